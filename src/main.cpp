@@ -1,0 +1,3 @@
+#include "Brevlin.h"
+
+int main() { return runBrevlin(); }

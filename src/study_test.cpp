@@ -1,0 +1,158 @@
+#include "study.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The order filled step by step: after every draw, every triple of slots is
+// scanned and a clash redraws slot k, the scan going on from j = 0.
+void scanStepByStep(int list[], int lSize) {
+    for (int s = 0; s < lSize; ++s) list[s] = -1;
+    for (int i = 0; i < lSize; ++i) {
+        list[i] = std::rand() % lSize;
+        int j = 0;
+        while (j < lSize) {
+            for (int k = 0; k < lSize; ++k) {
+                if (i == k || j == k || i == j) continue;
+                if ((list[k] == list[i] && list[k] > -1) || (list[k] == list[j] && list[k] > -1) ||
+                    (list[j] == list[i] && list[k] > -1)) {
+                    list[k] = std::rand() % lSize;
+                    j = 0;
+                }
+            }
+            ++j;
+        }
+    }
+}
+
+int rand32() { return std::rand(); }
+const RandomSource kRuntime{rand32, RAND_MAX + 1LL};
+
+std::vector<int> fastOrder(int lSize, unsigned seed) {
+    std::vector<int> order(static_cast<size_t>(lSize));
+    std::srand(seed);
+    fillOrder(order.data(), lSize, kRuntime);
+    return order;
+}
+
+std::vector<int> literalOrder(int lSize, unsigned seed) {
+    std::vector<int> order(static_cast<size_t>(lSize));
+    std::srand(seed);
+    scanStepByStep(order.data(), lSize);
+    return order;
+}
+
+bool isPermutation(std::vector<int> order) {
+    std::sort(order.begin(), order.end());
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] != static_cast<int>(i)) return false;
+    return true;
+}
+
+// A generator with only 16 values, far fewer than the lists it orders.
+unsigned smallState = 1;
+int sixteenValues() {
+    smallState = smallState * 1103515245u + 12345u;
+    return static_cast<int>((smallState >> 16) & 15u);
+}
+
+}  // namespace
+
+TEST(FillOrder, MatchesTheStepByStepScanForSmallLists) {
+    for (int lSize = 0; lSize <= 64; ++lSize) {
+        if (lSize == 2) continue;
+        for (unsigned seed = 1; seed <= 60; ++seed)
+            ASSERT_EQ(fastOrder(lSize, seed), literalOrder(lSize, seed)) << "lSize " << lSize << " seed " << seed;
+    }
+}
+
+TEST(FillOrder, MatchesTheStepByStepScanForLargerLists) {
+    for (int lSize : {150, 333})
+        for (unsigned seed : {7u, 2024u})
+            ASSERT_EQ(fastOrder(lSize, seed), literalOrder(lSize, seed)) << "lSize " << lSize << " seed " << seed;
+}
+
+TEST(FillOrder, MakesTheSameNumberOfDrawsAsTheScan) {
+    // The next value from the generator tells whether both used it alike.
+    for (int lSize : {3, 17, 64}) {
+        fastOrder(lSize, 99);
+        const int afterFast = std::rand();
+        literalOrder(lSize, 99);
+        EXPECT_EQ(afterFast, std::rand()) << lSize;
+    }
+}
+
+TEST(FillOrder, GivesEveryIndexOnceForEverySize) {
+    for (int lSize : {1, 2, 3, 4, 5, 10, 1000, 40000})
+        for (unsigned seed : {1u, 2u, 3u, 1234567u}) EXPECT_TRUE(isPermutation(fastOrder(lSize, seed))) << lSize;
+    EXPECT_EQ(fastOrder(1, 5), std::vector<int>{0});
+}
+
+TEST(FillOrder, TwoTermsGiveBothIndices) {
+    for (unsigned seed = 1; seed <= 50; ++seed) EXPECT_TRUE(isPermutation(fastOrder(2, seed))) << seed;
+}
+
+TEST(FillOrder, ListsLargerThanTheGeneratorStillGetAnOrder) {
+    const RandomSource small{sixteenValues, 16};
+    for (int lSize : {17, 100, 5000}) {
+        std::vector<int> order(static_cast<size_t>(lSize));
+        fillOrder(order.data(), lSize, small);
+        EXPECT_TRUE(isPermutation(order)) << lSize;
+    }
+}
+
+TEST(ShuffleList, LeavesSlotsBeyondTheSizeAlone) {
+    std::vector<int> order(13, 77);
+    shuffleList(order.data(), 10);
+    EXPECT_TRUE(isPermutation(std::vector<int>(order.begin(), order.begin() + 10)));
+    EXPECT_EQ(std::vector<int>(order.begin() + 10, order.end()), std::vector<int>(3, 77));
+
+    std::vector<int> untouched(3, 77);
+    shuffleList(untouched.data(), 0);
+    EXPECT_EQ(untouched, std::vector<int>(3, 77));
+}
+
+TEST(ShuffleList, SameSecondGivesTheSameOrder) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::vector<int> first(500), second(500);
+        const std::time_t before = std::time(nullptr);
+        shuffleList(first.data(), 500);
+        shuffleList(second.data(), 500);
+        if (std::time(nullptr) != before) continue;  // a second boundary fell between them
+        EXPECT_EQ(first, second);
+        return;
+    }
+    FAIL() << "every attempt crossed a second boundary";
+}
+
+TEST(SUpper, FoldsOnlyTheLettersAToZ) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"Paris", "PARIS"},
+        {"abc-Xyz-123", "ABC-XYZ-123"},
+        {"", ""},
+        {" a.b ", " A.B "},
+        {"caf\xe9", "CAF\xe9"},
+        {"\xe0\xff", "\xe0\xff"},
+        {std::string("a\0b", 3), std::string("A\0B", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sUpper(c.in), c.out) << c.in;
+}
+
+TEST(QuizGrade, RoundsUpExactly) {
+    const struct {
+        int questions, wrong, grade;
+    } cases[] = {
+        {3, 0, 100}, {3, 1, 67}, {3, 2, 34}, {3, 3, 0}, {7, 1, 86}, {12, 5, 59},
+        {20, 9, 55}, {100, 93, 7}, {1, 0, 100}, {1, 1, 0}, {117659, 1, 100}, {117659, 117658, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quizGrade(c.questions, c.wrong), c.grade) << c.questions << "/" << c.wrong;
+}

@@ -1,0 +1,59 @@
+// The console layer on Windows: the console's own text attributes and the
+// command interpreter's "Color F0", "cls" and "pause", used only when the
+// program is attached to a console.
+#include "terminal.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <windows.h>
+
+namespace {
+
+bool isConsole(DWORD standardHandle) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
+}
+
+bool outputIsConsole() {
+    static const bool console = isConsole(STD_OUTPUT_HANDLE);
+    return console;
+}
+
+bool inputIsConsole() {
+    static const bool console = isConsole(STD_INPUT_HANDLE);
+    return console;
+}
+
+bool coloursShown() {
+    static const bool shown = outputIsConsole() && coloursAllowed(std::getenv("NO_COLOR"));
+    return shown;
+}
+
+// Everything written so far must show before the console changes.
+void runCommand(const char* command) {
+    std::cout.flush();
+    std::system(command);
+}
+
+}  // namespace
+
+void setTextAttribute(int attribute) {
+    if (!coloursShown()) return;
+    std::cout.flush();
+    SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), static_cast<WORD>(attribute));
+}
+
+void setWindowColours() {
+    if (coloursShown()) runCommand("Color F0");
+}
+
+void clearScreen() {
+    if (outputIsConsole()) runCommand("cls");
+}
+
+bool waitForKey() {
+    if (!inputIsConsole()) return takeOneCharacter();
+    runCommand("pause");
+    return true;
+}

@@ -1,0 +1,267 @@
+#include "harness.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "whiteboard.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int remainingMs(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+[[noreturn]] void execBrevlin() {
+    const std::string command = "exec " + brevlinCommand();
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+void fillResult(RunResult& result, int status) {
+    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
+std::string withoutCarriageReturns(const std::string& text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
+    return plain;
+}
+
+}  // namespace
+
+std::string brevlinCommand() {
+    const char* command = std::getenv("BREVLIN_COMMAND");
+    return command != nullptr && command[0] != '\0' ? command : BREVLIN_PATH;
+}
+
+bool expectsCrLf() {
+    const char* crlf = std::getenv("BREVLIN_CRLF");
+    return crlf != nullptr && crlf[0] == '1';
+}
+
+Sandbox::Sandbox() {
+    char pattern[] = "/tmp/brevlin-e2e-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    std::filesystem::create_directory(folder_ + "/notes");
+}
+
+Sandbox::~Sandbox() {
+    std::error_code ignored;
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(folder_ + "/notes", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void Sandbox::writeList(const std::string& name, const std::string& bytes) const {
+    writeFile("notes/" + name + ".txt", bytes);
+}
+
+void Sandbox::writeFile(const std::string& relativePath, const std::string& bytes) const {
+    std::ofstream(folder_ + "/" + relativePath, std::ios::binary) << bytes;
+}
+
+bool Sandbox::exists(const std::string& relativePath) const {
+    return std::filesystem::exists(folder_ + "/" + relativePath);
+}
+
+void Sandbox::remove(const std::string& relativePath) const {
+    std::filesystem::remove(folder_ + "/" + relativePath);
+}
+
+std::string Sandbox::readFile(const std::string& relativePath) const {
+    std::ifstream in(folder_ + "/" + relativePath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+RunResult Sandbox::run(const std::string& input, int timeoutSeconds) const {
+    int toChild[2];
+    int fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toChild[0], STDIN_FILENO);
+        dup2(fromChild[1], STDOUT_FILENO);
+        close(toChild[0]);
+        close(toChild[1]);
+        close(fromChild[0]);
+        close(fromChild[1]);
+        if (chdir(folder_.c_str()) != 0) _exit(126);
+        execBrevlin();
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    fcntl(toChild[1], F_SETFL, O_NONBLOCK);
+
+    RunResult result;
+    size_t sent = 0;
+    int writeEnd = toChild[1];
+    if (input.empty()) {
+        close(writeEnd);
+        writeEnd = -1;
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    char chunk[1 << 16];
+    for (;;) {
+        pollfd fds[2] = {{fromChild[0], POLLIN, 0}, {writeEnd, POLLOUT, 0}};
+        if (poll(fds, writeEnd >= 0 ? 2 : 1, remainingMs(deadline)) == 0) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (writeEnd >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const ssize_t written = write(writeEnd, input.data() + sent, input.size() - sent);
+            if (written > 0) sent += static_cast<size_t>(written);
+            if (written < 0 && errno != EAGAIN) sent = input.size();  // the program stopped reading
+            if (sent == input.size()) {
+                close(writeEnd);
+                writeEnd = -1;
+            }
+        }
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t got = read(fromChild[0], chunk, sizeof chunk);
+            if (got <= 0) break;
+            result.output.append(chunk, static_cast<size_t>(got));
+        }
+    }
+    if (writeEnd >= 0) close(writeEnd);
+    close(fromChild[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fillResult(result, status);
+    if (expectsCrLf()) result.output = withoutCarriageReturns(result.output);
+    return result;
+}
+
+std::string band(const std::string& text) {
+    return text.size() >= 80 ? text : text + std::string(80 - text.size(), ' ');
+}
+
+std::string banner() { return band("") + band(" Brevlin v1.4") + band(std::string(80, '-')) + band(kCreditLine) + band(""); }
+
+std::string menuScreen() {
+    return banner() +
+           "****************************************\n"
+           "* Main Menu                            *\n"
+           "****************************************\n"
+           "1. Practice Terms (Using Keywords)\n"
+           "2. Practice Terms (Using Definitions)\n"
+           "3. Take a quiz\n"
+           "4. Take test (all terms)\n"
+           "5. Exit Program\n"
+           "\nPlease enter your choice in numeric value: ";
+}
+
+std::string namePrompt() {
+    return banner() + "Type EXIT to quit program\n\n" + "Please enter the name of the file you wish to open (no spaces): ";
+}
+
+std::string refusalWarnings(const std::string& path) {
+    return band(path + " corrupt or missing! ") + band("Please check directory for file and run program again!") +
+           band("NOTE: File must be in same directory as program for program to work properly!") +
+           band("File cannot contain ANY blank lines including at the end of the file.") + "\n" +
+           "Press any key to continue . . . \n";
+}
+
+std::string rememberedQuestion(const std::string& path) {
+    return banner() + "Program is currently set to read from " + path + ".\n" +
+           "Do you wish to read from a different file? [Y]es [N]o: ";
+}
+
+std::string waitingScreen() { return banner() + "Please wait, preparing list..."; }
+
+size_t occurrences(const std::string& text, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
+    return count;
+}
+
+TerminalSession::TerminalSession(const std::string& folder, bool noColor) {
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm-256color", 1);
+        if (noColor) setenv("NO_COLOR", "1", 1);
+        else unsetenv("NO_COLOR");
+        execBrevlin();
+    }
+}
+
+TerminalSession::~TerminalSession() {
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+}
+
+void TerminalSession::readAvailable(int timeoutMs) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return;
+    char chunk[4096];
+    const ssize_t got = read(master_, chunk, sizeof chunk);
+    if (got > 0) output_.append(chunk, static_cast<size_t>(got));
+}
+
+bool TerminalSession::waitFor(const std::string& text, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t found;
+    while ((found = output_.find(text, seen_)) == std::string::npos) {
+        if (remainingMs(deadline) == 0) return false;
+        readAvailable(remainingMs(deadline));
+    }
+    seen_ = found + text.size();
+    return true;
+}
+
+void TerminalSession::type(const std::string& keys) {
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+        throw std::runtime_error("typing failed");
+}
+
+int TerminalSession::wait(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (remainingMs(deadline) == 0) return -1;
+        readAvailable(20);
+    }
+    for (size_t before = 0; before != output_.size();) {
+        before = output_.size();
+        readAvailable(50);
+    }
+    pid_ = -1;
+    return status;
+}
+
+unsigned long TerminalSession::localModes() const {
+    termios modes{};
+    tcgetattr(master_, &modes);
+    return modes.c_lflag;
+}

@@ -1,0 +1,89 @@
+// Runs the built brevlin in a fresh temporary folder, as a user would from a
+// script (input through a pipe) or at a terminal (a pseudo-terminal).
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// What one run left behind.
+struct RunResult {
+    std::string output;   // everything written to standard output
+    int exitStatus = -1;  // -1 when it did not exit normally
+    int signal = 0;       // the signal that ended it, if any
+    bool timedOut = false;
+};
+
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // Writes notes/<name>.txt with exactly these bytes.
+    void writeList(const std::string& name, const std::string& bytes) const;
+    void writeFile(const std::string& relativePath, const std::string& bytes) const;
+    bool exists(const std::string& relativePath) const;
+    void remove(const std::string& relativePath) const;
+    std::string readFile(const std::string& relativePath) const;
+    const std::string& folder() const { return folder_; }
+
+    // Runs brevlin with this standard input and waits for it to end.
+    RunResult run(const std::string& input, int timeoutSeconds = 120) const;
+
+private:
+    std::string folder_;
+};
+
+// The command that starts brevlin: BREVLIN_COMMAND from the environment (for
+// instance brevlin.exe under wine), else the program built beside the tests.
+std::string brevlinCommand();
+
+// Whether the program under test writes CR LF line ends (Windows).
+bool expectsCrLf();
+
+// The screens Brevlin draws, as they read with output redirected.
+std::string band(const std::string& text);
+std::string banner();
+std::string menuScreen();
+// The list selection's screen that asks for a list name.
+std::string namePrompt();
+// The four warnings about a refused list, then the wait for a key.
+std::string refusalWarnings(const std::string& path);
+// The question about the list that data.bin names.
+std::string rememberedQuestion(const std::string& path);
+// The screen shown while a question order is drawn.
+std::string waitingScreen();
+
+// Counts the times needle stands in text.
+size_t occurrences(const std::string& text, const std::string& needle);
+
+// A child on a pseudo-terminal: its output read, its keys typed.
+class TerminalSession {
+public:
+    // Starts brevlin in folder on a new pseudo-terminal of 80 columns.
+    TerminalSession(const std::string& folder, bool noColor = false);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Reads until text appears after the end of the last text waited for,
+    // or time runs out.
+    bool waitFor(const std::string& text, int timeoutMs = 10000);
+    // Where the output after the last text waited for begins.
+    size_t mark() const { return seen_; }
+    void type(const std::string& keys);
+    // Waits for the child to end; returns its wait status.
+    int wait(int timeoutMs = 10000);
+    // Local mode flags of the terminal as the child left them.
+    unsigned long localModes() const;
+    const std::string& output() const { return output_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    void readAvailable(int timeoutMs);
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::string output_;
+    size_t seen_ = 0;
+};

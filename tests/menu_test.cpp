@@ -1,0 +1,84 @@
+// The main menu end to end: start-up, the choices, and every way of leaving.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+class Menu : public ::testing::Test {
+protected:
+    void SetUp() override { sandbox.writeList("animals", "cat|Katze\ndog|Hund"); }
+
+    // The output of a first run that chose the animals list and then typed menuInput.
+    RunResult choose(const std::string& menuInput) const {
+        sandbox.remove("data.bin");
+        return sandbox.run("animals\n" + menuInput);
+    }
+
+    Sandbox sandbox;
+};
+
+TEST_F(Menu, RedirectedOutputIsPlainBannerMenuAndPrompt) {
+    const RunResult result = choose("5\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, namePrompt() + menuScreen());
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
+}
+
+TEST_F(Menu, NumbersOutsideZeroToFourEndTheProgram) {
+    for (const char* choice : {"5\n", "6\n", "99\n", "-1\n", "2147483647\n", "  +5\n"}) {
+        const RunResult result = choose(choice);
+        EXPECT_EQ(result.exitStatus, 0) << choice;
+        EXPECT_EQ(result.output, namePrompt() + menuScreen()) << choice;
+    }
+}
+
+TEST_F(Menu, ZeroAndEmptyLinesShowTheMenuAgain) {
+    EXPECT_EQ(choose("0\n0\n5\n").output, namePrompt() + menuScreen() + menuScreen() + menuScreen());
+    // Blank lines are no choice: the read goes on waiting for a number.
+    EXPECT_EQ(choose("\n   \n\t\n5\n").output, namePrompt() + menuScreen());
+}
+
+TEST_F(Menu, EntriesThatAreNoNumberShowTheMenuAgainAndDropTheLine) {
+    for (const char* entry : {"x\n", "abc 1\n", "99999999999\n", "-\n", "+ 3\n"}) {
+        const RunResult result = choose(std::string(entry) + "5\n");
+        EXPECT_EQ(result.exitStatus, 0) << entry;
+        EXPECT_EQ(result.output, namePrompt() + menuScreen() + menuScreen()) << entry;
+    }
+}
+
+TEST_F(Menu, SignAndBlanksBeforeTheNumberAreAccepted) {
+    const RunResult result = choose("  +2\nKatze\nn\n5\n");
+    EXPECT_EQ(occurrences(result.output, "What term can be described as "), 1u);
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST_F(Menu, TextAfterTheChoiceIsLeftForTheDrillToDrop) {
+    sandbox.writeList("cats", "cat|Katze\ncat|Mieze");
+    const RunResult result = sandbox.run("cats\n2 abc\ncat\nn\n5\n");
+    ASSERT_EQ(occurrences(result.output, "What term can be described as "), 1u);
+    // The answer came from the line after the choice, and it was right.
+    EXPECT_EQ(occurrences(result.output, "That's correct!"), 1u) << result.output;
+}
+
+TEST_F(Menu, EndOfInputAtTheMenuIsTheNormalEnding) {
+    sandbox.writeFile("data.bin", "notes/animals.txt");
+    const RunResult result = sandbox.run("n\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, rememberedQuestion("notes/animals.txt") + menuScreen());
+
+    const RunResult typed = choose("");
+    EXPECT_EQ(typed.output, namePrompt() + menuScreen());
+    EXPECT_EQ(typed.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
+}
+
+TEST_F(Menu, EveryStudyModeReturnsToTheMenu) {
+    const RunResult result = choose("1\nx\nn\n2\nx\nn\n3\n1 a\nx\nkk4\na\nx\nx\nkk0\n5\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(occurrences(result.output, menuScreen()), 6u);
+    EXPECT_EQ(result.output.substr(result.output.size() - menuScreen().size()), menuScreen());
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Brevlin at a (pseudo-)terminal: colours, clearing, the one-key wait, and
+// the terminal put back as it was however the program ends.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include "harness.h"
+
+namespace {
+
+const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
+const std::string kNormal = "\x1b[30;107m";
+const std::string kInput = "\x1b[94;107m";
+const std::string kHeader = "\x1b[97;44m";
+const std::string kWarning = "\x1b[91;103m";
+const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
+const std::string kRestore = "\x1b[0m\x1b]110\x07\x1b]111\x07";
+const std::string kMenuPrompt = "Please enter your choice in numeric value: ";
+const std::string kNamePrompt = "(no spaces): ";
+const std::string kKeyPrompt = "Press any key to continue . . . ";
+
+class AtATerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox.writeList("animals", "cat|Katze\ndog|Hund");
+        sandbox.writeList("broken", "a|1\n");
+    }
+
+    static bool restored(const TerminalSession& session) {
+        const unsigned long modes = session.localModes();
+        return (modes & ICANON) != 0 && (modes & ECHO) != 0;
+    }
+
+    Sandbox sandbox;
+};
+
+TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("animals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    const std::string& out = session.output();
+    // The window first, then every band, each followed by NORMAL.
+    EXPECT_EQ(out.rfind(kWindowColours + kNormal, 0), 0u);
+    EXPECT_NE(out.find(kHeader + std::string(80, ' ') + kNormal), std::string::npos);
+    EXPECT_NE(out.find(kHeader + band(" Brevlin v1.4") + kNormal), std::string::npos);
+    // Clearing erases in the window colours and keeps the colour in force.
+    EXPECT_NE(out.find(kNormal + kClear + kInput), std::string::npos);
+    // The menu in NORMAL after the banner, then the prompt in INPUT.
+    EXPECT_NE(out.find(kNormal + "****************************************\r\n"), std::string::npos);
+    EXPECT_NE(out.find(kInput + "\r\n" + kMenuPrompt), std::string::npos);
+    session.type("5\r");
+    ASSERT_EQ(session.wait(), 0);
+}
+
+TEST_F(AtATerminal, NoColorKeepsClearingButDropsColours) {
+    TerminalSession session(sandbox.folder(), true);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("animals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    session.type("5\r");
+    ASSERT_EQ(session.wait(), 0);
+    EXPECT_NE(session.output().find(kClear), std::string::npos);
+    EXPECT_EQ(session.output().find("\x1b]"), std::string::npos);
+    EXPECT_EQ(session.output().find("\x1b[0m"), std::string::npos);
+    EXPECT_EQ(occurrences(session.output(), "\x1b["), occurrences(session.output(), kClear) * 3);
+}
+
+TEST_F(AtATerminal, TheKeyWaitTakesOneKeyWithoutEnterOrEcho) {
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("broken\r");
+    ASSERT_TRUE(session.waitFor(kWarning));
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    EXPECT_EQ(session.localModes() & (ICANON | ECHO), 0u);
+    const size_t waitEnds = session.mark();
+    session.type("Z");
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    EXPECT_TRUE(restored(session));
+    // Nothing of the key is echoed: only the line end, then the next screen.
+    const std::string afterKey = session.output().substr(waitEnds);
+    EXPECT_EQ(afterKey.find('Z'), std::string::npos);
+    EXPECT_EQ(afterKey.rfind("\r\n", 0), 0u);
+
+    // An arrow key sends three bytes and counts as one key.
+    session.type("broken\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type("\x1b[A");
+    ASSERT_TRUE(session.waitFor("Type EXIT to quit program\r\n\r\n" + kInput + "Please enter"));
+    session.type("animals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    session.type("5\r");
+    EXPECT_EQ(session.wait(), 0);
+}
+
+TEST_F(AtATerminal, TheMenusExitPutsTheTerminalBack) {
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("animals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    // data.bin removed during the run is written anew at the end.
+    std::remove((sandbox.folder() + "/data.bin").c_str());
+    session.type("5\r");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
+    EXPECT_TRUE(restored(session));
+    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
+}
+
+TEST_F(AtATerminal, ExitAtTheNamePromptPutsTheTerminalBack) {
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("exit\r");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
+}
+
+TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
+    const struct {
+        int signalNumber;
+        const char* typed;  // what the user types instead of sending it, if anything
+    } cases[] = {{SIGTERM, nullptr}, {SIGHUP, nullptr}, {SIGINT, "\x03"}};
+    for (const auto& c : cases) {
+        TerminalSession session(sandbox.folder());
+        ASSERT_TRUE(session.waitFor(kNamePrompt));
+        session.type("broken\r");
+        ASSERT_TRUE(session.waitFor(kKeyPrompt));
+        ASSERT_EQ(session.localModes() & ICANON, 0u);
+        if (c.typed != nullptr) {
+            // In the key wait Ctrl-C is an ordinary key; at a prompt it interrupts.
+            session.type("k");
+            ASSERT_TRUE(session.waitFor("Type EXIT to quit program\r\n\r\n" + kInput + "Please enter"));
+            session.type(c.typed);
+        } else {
+            kill(session.pid(), c.signalNumber);
+        }
+        const int status = session.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.signalNumber;
+        EXPECT_EQ(WTERMSIG(status), c.signalNumber);
+        EXPECT_TRUE(restored(session)) << c.signalNumber;
+        EXPECT_NE(session.output().rfind(kRestore), std::string::npos) << c.signalNumber;
+    }
+}
+
+}  // namespace
