@@ -71,7 +71,7 @@ private:
                 k = fired + 1;
                 continue;
             }
-            j = nextPassWithClash(j + 1);
+            j = nextPassThatCanRedraw(j + 1);
             if (j == size_) return;
             k = 0;
         }
@@ -92,22 +92,15 @@ private:
         return std::min(firstHolder(drawn, from, j), firstHolder(slot_[j], from, j));
     }
 
-    // The first pass j >= from in which some slot is redrawn, or size_.
-    int nextPassWithClash(int from) const {
+    // The first pass j >= from that can redraw a slot, or size_. While slot i
+    // has a twin, every other pass can; otherwise only the passes over a
+    // slot whose value another earlier slot shares.
+    int nextPassThatCanRedraw(int from) const {
         const int i = current_;
-        const int sharing = holders_[static_cast<size_t>(slot_[i])];
-        if (sharing == 0) {
-            // Only the passes over an earlier clash between two other slots.
-            int best = size_;
-            for (int value : sharedValues_) best = std::min(best, firstHolder(value, from, kNone));
-            return best;
-        }
-        const int twin = firstWith_[static_cast<size_t>(slot_[i])];
-        int j = from;
-        // With one twin and only slots 0 and 1 drawn, the twin's pass finds
-        // no third slot to redraw.
-        while (j < size_ && (j == i || (sharing == 1 && j == twin && i < 2))) ++j;
-        return std::min(j, size_);
+        if (holders_[static_cast<size_t>(slot_[i])] > 0) return (from == i) ? from + 1 : from;
+        int best = size_;
+        for (int value : sharedValues_) best = std::min(best, firstHolder(value, from, kNone));
+        return best;
     }
 
     // The lowest earlier slot at or after from holding value, other than skip.
