@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -30,6 +31,111 @@ int drawIndex(const RandomSource& random, int lSize) {
 
 int randomValue() { return std::rand(); }
 
+int lowestSetBit(std::uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(bits);
+#else
+    int index = 0;
+    for (; (bits & 1u) == 0; bits >>= 1) ++index;
+    return index;
+#endif
+}
+
+// A set of slots. Its few members, the usual case, sit in a short list;
+// a crowd of them moves to levels of bits, each bit of a level telling
+// whether a word of the level below has a member, so that the next member
+// at or after a slot is still found in a few word reads.
+class SlotSet {
+public:
+    explicit SlotSet(int size) {
+        size_t bits = static_cast<size_t>(std::max(size, 1));
+        do {
+            bits = (bits + 63) / 64;
+            levels_.emplace_back(bits, 0);
+        } while (bits > 1);
+    }
+
+    void insert(int slot) {
+        if (crowded_) return insertBits(slot);
+        if (std::find(few_.begin(), few_.end(), slot) != few_.end()) return;
+        if (few_.size() < kFew) return few_.push_back(slot);
+        crowded_ = true;
+        for (int member : few_) insertBits(member);
+        few_.clear();
+        insertBits(slot);
+    }
+
+    void erase(int slot) {
+        if (crowded_) {
+            eraseBits(slot);
+            crowded_ = crowd_ > 0;  // the bits are all clear again
+            return;
+        }
+        const auto member = std::find(few_.begin(), few_.end(), slot);
+        if (member == few_.end()) return;
+        *member = few_.back();
+        few_.pop_back();
+    }
+
+    // The lowest member at or after from, or none.
+    int nextAtOrAfter(int from, int none) const {
+        if (crowded_) return nextBit(from, none);
+        int next = none;
+        for (int member : few_)
+            if (member >= from && member < next) next = member;
+        return next;
+    }
+
+private:
+    static constexpr size_t kFew = 8;
+
+    static std::uint64_t bitAt(size_t index) { return std::uint64_t{1} << (index % 64); }
+
+    void insertBits(int slot) {
+        for (size_t index = static_cast<size_t>(slot), level = 0; level < levels_.size(); index /= 64, ++level) {
+            std::uint64_t& word = levels_[level][index / 64];
+            if (level == 0 && (word & bitAt(index)) != 0) return;
+            if (level == 0) ++crowd_;
+            const bool wasEmpty = word == 0;
+            word |= bitAt(index);
+            if (!wasEmpty) return;
+        }
+    }
+
+    void eraseBits(int slot) {
+        for (size_t index = static_cast<size_t>(slot), level = 0; level < levels_.size(); index /= 64, ++level) {
+            std::uint64_t& word = levels_[level][index / 64];
+            if (level == 0 && (word & bitAt(index)) == 0) return;
+            if (level == 0) --crowd_;
+            word &= ~bitAt(index);
+            if (word != 0) return;
+        }
+    }
+
+    int nextBit(int from, int none) const {
+        // Climb until a word holds a member at or after the position...
+        size_t index = static_cast<size_t>(from);
+        size_t level = 0;
+        for (;; ++level) {
+            if (level == levels_.size() || index / 64 >= levels_[level].size()) return none;
+            const std::uint64_t rest = levels_[level][index / 64] & (~std::uint64_t{0} << (index % 64));
+            if (rest != 0) {
+                index = index / 64 * 64 + static_cast<size_t>(lowestSetBit(rest));
+                break;
+            }
+            index = index / 64 + 1;
+        }
+        // ...then descend along the lowest members.
+        while (level-- > 0) index = index * 64 + static_cast<size_t>(lowestSetBit(levels_[level][index]));
+        return static_cast<int>(index);
+    }
+
+    std::vector<int> few_;
+    bool crowded_ = false;
+    int crowd_ = 0;  // members in the bits
+    std::vector<std::vector<std::uint64_t>> levels_;
+};
+
 // Fills an order the way a scan over every triple of slots (j, k) would,
 // redrawing slot k at each clash it meets, but without running that scan:
 // between redraws the values stand still, so where the scan next fires
@@ -37,13 +143,13 @@ int randomValue() { return std::rand(); }
 //
 // During the step for slot i, the drawn slots other than i are 0 to i - 1;
 // for each value, the slots among them that hold it are kept as a short
-// ascending list, and the values held more than once are kept aside.
+// ascending list, and the slots whose value is held more than once are kept
+// in order aside.
 class OrderFiller {
 public:
     OrderFiller(int list[], int lSize, const RandomSource& random)
         : slot_(list), size_(lSize), random_(random),
-          firstWith_(static_cast<size_t>(lSize), kNone), nextWith_(static_cast<size_t>(lSize), kNone),
-          holders_(static_cast<size_t>(lSize), 0) {}
+          holders_(static_cast<size_t>(lSize)), nextWith_(static_cast<size_t>(lSize), kNone), sharedSlots_(lSize) {}
 
     void fill() {
         for (int i = 0; i < size_; ++i) {
@@ -97,15 +203,13 @@ private:
     // slot whose value another earlier slot shares.
     int nextPassThatCanRedraw(int from) const {
         const int i = current_;
-        if (holders_[static_cast<size_t>(slot_[i])] > 0) return (from == i) ? from + 1 : from;
-        int best = size_;
-        for (int value : sharedValues_) best = std::min(best, firstHolder(value, from, kNone));
-        return best;
+        if (holders_[static_cast<size_t>(slot_[i])].count > 0) return (from == i) ? from + 1 : from;
+        return sharedSlots_.nextAtOrAfter(from, size_);
     }
 
     // The lowest earlier slot at or after from holding value, other than skip.
     int firstHolder(int value, int from, int skip) const {
-        for (int s = firstWith_[static_cast<size_t>(value)]; s != kNone; s = nextWith_[static_cast<size_t>(s)]) {
+        for (int s = holders_[static_cast<size_t>(value)].first; s != kNone; s = nextWith_[static_cast<size_t>(s)]) {
             if (s >= from && s != skip) return s;
         }
         return kNone;
@@ -119,33 +223,40 @@ private:
 
     void add(int s) {
         const auto value = static_cast<size_t>(slot_[s]);
-        int* link = &firstWith_[value];
+        Holders& holders = holders_[value];
+        int* link = &holders.first;
         while (*link != kNone && *link < s) link = &nextWith_[static_cast<size_t>(*link)];
         nextWith_[static_cast<size_t>(s)] = *link;
         *link = s;
-        if (++holders_[value] == 2) sharedValues_.push_back(slot_[s]);
+        if (++holders.count < 2) return;
+        sharedSlots_.insert(s);
+        sharedSlots_.insert(holders.first);  // the first holder, when it was alone
     }
 
     void remove(int s) {
         const auto value = static_cast<size_t>(slot_[s]);
-        int* link = &firstWith_[value];
+        Holders& holders = holders_[value];
+        int* link = &holders.first;
         while (*link != s) link = &nextWith_[static_cast<size_t>(*link)];
         *link = nextWith_[static_cast<size_t>(s)];
-        if (--holders_[value] == 1) {
-            auto shared = std::find(sharedValues_.begin(), sharedValues_.end(), slot_[s]);
-            *shared = sharedValues_.back();
-            sharedValues_.pop_back();
-        }
+        if (--holders.count == 0) return;
+        sharedSlots_.erase(s);
+        if (holders.count == 1) sharedSlots_.erase(holders.first);  // alone again
     }
 
     int* slot_;
     int size_;
     const RandomSource& random_;
     int current_ = 0;
-    std::vector<int> firstWith_;   // per value: lowest earlier slot holding it
-    std::vector<int> nextWith_;    // per slot: next higher slot of the same value
-    std::vector<int> holders_;     // per value: how many earlier slots hold it
-    std::vector<int> sharedValues_;
+    // The earlier slots that hold one value, kept together for the cache.
+    struct Holders {
+        int first = kNone;  // the lowest of them
+        int count = 0;
+    };
+
+    std::vector<Holders> holders_;  // per value
+    std::vector<int> nextWith_;     // per slot: next higher slot of the same value
+    SlotSet sharedSlots_;          // earlier slots whose value another one holds
 };
 
 void prepareOrder(StudyState& state) {

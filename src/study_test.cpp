@@ -1,5 +1,7 @@
 #include "study.h"
 
+#include "literal_order.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,27 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The order filled step by step: after every draw, every triple of slots is
-// scanned and a clash redraws slot k, the scan going on from j = 0.
-void scanStepByStep(int list[], int lSize) {
-    for (int s = 0; s < lSize; ++s) list[s] = -1;
-    for (int i = 0; i < lSize; ++i) {
-        list[i] = std::rand() % lSize;
-        int j = 0;
-        while (j < lSize) {
-            for (int k = 0; k < lSize; ++k) {
-                if (i == k || j == k || i == j) continue;
-                if ((list[k] == list[i] && list[k] > -1) || (list[k] == list[j] && list[k] > -1) ||
-                    (list[j] == list[i] && list[k] > -1)) {
-                    list[k] = std::rand() % lSize;
-                    j = 0;
-                }
-            }
-            ++j;
-        }
-    }
-}
 
 int rand32() { return std::rand(); }
 const RandomSource kRuntime{rand32, RAND_MAX + 1LL};

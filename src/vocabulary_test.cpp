@@ -101,6 +101,18 @@ TEST_F(LoadList, EachAttemptIsJudgedByItsOwnFile) {
     EXPECT_EQ(state_.definitions, (Entries{"1", "2", "2", "3"}));
 }
 
+TEST(SampleLists, AreAllAccepted) {
+    int lists = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(BREVLIN_SOURCE_DIR "/notes")) {
+        StudyState state;
+        EXPECT_TRUE(loadList(state, entry.path().string())) << entry.path();
+        vocabList.close();
+        EXPECT_GE(state.terms.size(), 8u) << entry.path();
+        ++lists;
+    }
+    EXPECT_GE(lists, 3);
+}
+
 TEST(ReadFirstLine, TakesTheFirstLineOnly) {
     const struct {
         std::string bytes;

@@ -1,0 +1,8 @@
+// The question order filled literally step by step, the cost of every triple
+// scan paid in full: the reference the fast fill is checked and measured
+// against.
+#pragma once
+
+// After each draw, every triple of slots (i, j, k) is scanned; a clash
+// redraws slot k with rand() % lSize and sends j back to 0.
+void scanStepByStep(int list[], int lSize);
