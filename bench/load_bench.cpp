@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <string>
 
 #include "vocabulary.h"
@@ -26,13 +28,21 @@ const std::string& generatedList() {
 
 const std::string& listFor(int which) { return which == 0 ? kWordNet : generatedList(); }
 
+// Memory freed by one iteration goes back to the system before the next, so
+// that every iteration pays for fresh memory, as a real start-up does.
+void releaseFreedMemory(benchmark::State& state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
 void readOnly(benchmark::State& state) {
     const std::string& path = listFor(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        releaseFreedMemory(state);
         std::ifstream in(path, std::ios::binary);
-        std::string bytes;
-        char chunk[1 << 16];
-        while (in.read(chunk, sizeof chunk), in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        std::string bytes(static_cast<size_t>(std::filesystem::file_size(path)), '\0');
+        in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
         if (bytes.empty()) state.SkipWithError("list not found");
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -41,6 +51,7 @@ void readOnly(benchmark::State& state) {
 void loadWholeList(benchmark::State& state) {
     const std::string& path = listFor(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        releaseFreedMemory(state);
         StudyState study;
         if (!loadList(study, path)) state.SkipWithError("list refused");
         vocabList.close();

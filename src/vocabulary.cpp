@@ -12,19 +12,13 @@ namespace {
 
 const char kDataFile[] = "data.bin";
 
-// Reads a whole stream; a read error leaves the stream bad.
-std::string readAllBytes(std::istream& in) {
-    std::string bytes;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk), in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
-    return bytes;
-}
+// The reading state of one load attempt. The file is read a chunk at a
+// time with every CR LF folded into a line feed, and each read with a
+// delimiter takes what std::getline would take from the folded bytes.
+class RecordReader {
+public:
+    explicit RecordReader(std::istream& in) : in_(in), chunk_(kChunk + 1, '\0') {}
 
-// The reading state of one load attempt over the file's bytes. Each read with
-// a delimiter behaves as std::getline would on the file.
-struct RecordReader {
-    const char* position;
-    const char* end;
     bool endReached = false;
     bool failed = false;
 
@@ -33,18 +27,55 @@ struct RecordReader {
             failed = true;  // the buffer keeps what it held
             return;
         }
-        const auto left = static_cast<size_t>(end - position);
-        const auto* stop = static_cast<const char*>(std::memchr(position, delimiter, left));
-        if (stop != nullptr) {
-            buffer.assign(position, stop);
-            position = stop + 1;
-            return;
+        buffer.clear();
+        bool tookCharacter = false;
+        for (;;) {
+            if (position_ == end_ && !refill()) {
+                endReached = true;
+                failed = !tookCharacter;  // took neither a character nor the delimiter
+                return;
+            }
+            const auto left = static_cast<size_t>(end_ - position_);
+            const auto* stop = static_cast<const char*>(std::memchr(position_, delimiter, left));
+            const char* until = stop != nullptr ? stop : end_;
+            tookCharacter = tookCharacter || until != position_;
+            buffer.append(position_, until);
+            position_ = until;
+            if (stop != nullptr) {
+                ++position_;
+                return;
+            }
         }
-        failed = position == end;  // took neither a character nor the delimiter
-        buffer.assign(position, end);
-        position = end;
-        endReached = true;
     }
+
+private:
+    static constexpr size_t kChunk = 1 << 16;
+
+    // Makes the next folded chunk current; false at the end of the file.
+    bool refill() {
+        for (;;) {
+            const size_t carried = holdingCr_ ? 1 : 0;
+            chunk_[0] = '\r';
+            in_.read(&chunk_[carried], static_cast<std::streamsize>(kChunk));
+            const auto got = static_cast<size_t>(in_.gcount());
+            size_t size = foldLineEnds(&chunk_[0], carried + got);
+            // A CR at the end of a chunk waits to see whether a line feed follows.
+            holdingCr_ = got == kChunk && size > 0 && chunk_[size - 1] == '\r';
+            if (holdingCr_) --size;
+            if (size > 0) {
+                position_ = chunk_.data();
+                end_ = position_ + size;
+                return true;
+            }
+            if (got < kChunk) return false;
+        }
+    }
+
+    std::istream& in_;
+    std::string chunk_;
+    const char* position_ = nullptr;
+    const char* end_ = nullptr;
+    bool holdingCr_ = false;
 };
 
 // A load attempt whose entries stay only if the file is accepted, so that the
@@ -129,17 +160,15 @@ std::string readFirstLine(std::istream& in) {
     return line;
 }
 
-void foldLineEnds(std::string& bytes) {
-    char* const begin = &bytes[0];
-    char* const end = begin + bytes.size();
-    char* cr = static_cast<char*>(std::memchr(begin, '\r', bytes.size()));
-    if (cr == nullptr) return;
-    char* out = cr;
-    for (const char* in = cr; in != end; ++in) {
+size_t foldLineEnds(char* bytes, size_t size) {
+    char* const end = bytes + size;
+    char* out = static_cast<char*>(std::memchr(bytes, '\r', size));
+    if (out == nullptr) return size;
+    for (const char* in = out; in != end; ++in) {
         if (*in == '\r' && in + 1 != end && in[1] == '\n') continue;
         *out++ = *in;
     }
-    bytes.resize(static_cast<size_t>(out - begin));
+    return static_cast<size_t>(out - bytes);
 }
 
 bool loadList(StudyState& state, const std::string& path) {
@@ -151,18 +180,15 @@ bool loadList(StudyState& state, const std::string& path) {
     }
     vocabList.open(path, std::ios::binary);
     if (!vocabList.is_open()) return false;
-    std::string bytes = readAllBytes(vocabList);
-    if (vocabList.bad()) return false;
-    foldLineEnds(bytes);
 
-    RecordReader reader{bytes.data(), bytes.data() + bytes.size()};
+    RecordReader reader(vocabList);
     while (!reader.endReached && !reader.failed) {
         reader.readUntil('|', state.tempTerm);
         reader.readUntil('\n', state.tempDef);
         state.terms.push_back(state.tempTerm);
         state.definitions.push_back(state.tempDef);
     }
-    return !reader.failed;
+    return !reader.failed && !vocabList.bad();
 }
 
 void selectList(StudyState& state) {

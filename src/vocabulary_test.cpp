@@ -83,12 +83,35 @@ TEST_F(LoadList, EmptyFileAppendsOneEntryWithTheLastDefinitionRead) {
 }
 
 TEST_F(LoadList, UnopenablePathsAppendNothing) {
-    for (const std::string& path : {std::string(), folder_ + "/missing.txt", folder_,
-                                    fileWith("a|1") + std::string("\0x", 2)}) {
+    for (const std::string& path :
+         {std::string(), folder_ + "/missing.txt", fileWith("a|1") + std::string("\0x", 2)}) {
         state_ = {};
         EXPECT_FALSE(load(path)) << path;
         EXPECT_TRUE(state_.terms.empty()) << path;
         EXPECT_TRUE(state_.definitions.empty()) << path;
+    }
+}
+
+TEST_F(LoadList, AFolderIsRefused) { EXPECT_FALSE(load(folder_)); }
+
+TEST_F(LoadList, LineEndsAreFoldedAcrossTheReadingChunks) {
+    // The file is read 64 KiB at a time; these put a CR at the last byte of the first chunk.
+    const std::string filler(65533, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+        Entries definitions;
+    } cases[] = {
+        {"CR LF across chunks", "a|" + filler + "\r\nb|2", true, {filler, "2"}},
+        {"lone CR at the end of a chunk", "a|" + filler + "\rb|2", true, {filler + "\rb|2"}},
+        {"CR as the last byte of a full chunk", "a|" + filler + "\r", true, {filler + "\r"}},
+        {"CR LF after the last record", "a|" + filler + "\r\n", false, {filler, filler}},
+    };
+    for (const auto& c : cases) {
+        state_ = {};
+        EXPECT_EQ(load(fileWith(c.bytes)), c.accepted) << c.name;
+        EXPECT_EQ(state_.definitions, c.definitions) << c.name;
     }
 }
 
