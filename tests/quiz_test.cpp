@@ -30,10 +30,10 @@ std::string answers(int right, int wrong) {
 
 class Graded : public ::testing::Test {
 protected:
-    RunResult session(const std::string& list, const std::string& input) {
+    RunResult session(const std::string& list, const std::string& input, int timeoutSeconds = 120) {
         sandbox.writeList("quiz", list);
         sandbox.remove("data.bin");
-        return sandbox.run("quiz\n" + input);
+        return sandbox.run("quiz\n" + input, timeoutSeconds);
     }
     Sandbox sandbox;
 };
@@ -135,6 +135,19 @@ TEST_F(Graded, TheTestAsksEveryTermOnceAndCountsUp) {
         EXPECT_GT(bar, previous);
         previous = bar;
     }
+}
+
+TEST_F(Graded, AListLargerThanTheWindowsGeneratorIsAskedWhole) {
+    // 40,000 terms: more than the 32,768 values of rand() on Windows.
+    constexpr int kTerms = 40000;
+    const RunResult result = session(sameDefinitions(kTerms), "4\na\n" + answers(kTerms, 0) + "k5\n", 600);
+    ASSERT_FALSE(result.timedOut);
+    std::set<std::string> asked;
+    const std::string prompt = "What is the definition of ";
+    for (size_t at = result.output.find(prompt); at != std::string::npos; at = result.output.find(prompt, at + 1))
+        asked.insert(result.output.substr(at + prompt.size(), result.output.find(':', at) - at - prompt.size()));
+    EXPECT_EQ(asked.size(), static_cast<size_t>(kTerms));
+    EXPECT_EQ(occurrences(result.output, "Total Wrong: 0\nQuiz Grade: 100%"), 1u);
 }
 
 TEST_F(Graded, GradesRoundUpFromTheCounts) {
