@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -122,29 +123,63 @@ TEST_F(AtATerminal, ExitAtTheNamePromptPutsTheTerminalBack) {
 }
 
 TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
-    const struct {
-        int signalNumber;
-        const char* typed;  // what the user types instead of sending it, if anything
-    } cases[] = {{SIGTERM, nullptr}, {SIGHUP, nullptr}, {SIGINT, "\x03"}};
-    for (const auto& c : cases) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         TerminalSession session(sandbox.folder());
         ASSERT_TRUE(session.waitFor(kNamePrompt));
         session.type("broken\r");
         ASSERT_TRUE(session.waitFor(kKeyPrompt));
         ASSERT_EQ(session.localModes() & ICANON, 0u);
-        if (c.typed != nullptr) {
-            // In the key wait Ctrl-C is an ordinary key; at a prompt it interrupts.
-            session.type("k");
-            ASSERT_TRUE(session.waitFor("Type EXIT to quit program\r\n\r\n" + kInput + "Please enter"));
-            session.type(c.typed);
-        } else {
-            kill(session.pid(), c.signalNumber);
-        }
+        kill(session.pid(), signalNumber);
         const int status = session.wait();
-        ASSERT_TRUE(WIFSIGNALED(status)) << c.signalNumber;
-        EXPECT_EQ(WTERMSIG(status), c.signalNumber);
-        EXPECT_TRUE(restored(session)) << c.signalNumber;
-        EXPECT_NE(session.output().rfind(kRestore), std::string::npos) << c.signalNumber;
+        ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber;
+        EXPECT_EQ(WTERMSIG(status), signalNumber);
+        EXPECT_TRUE(restored(session)) << signalNumber;
+        EXPECT_NE(session.output().rfind(kRestore), std::string::npos) << signalNumber;
+    }
+}
+
+TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
+    struct Step {
+        std::string awaited;
+        std::string typed;
+    };
+    const std::string question = "What is the definition of ";
+    const std::string kinds = "a) definitions or b) terms ";
+    const struct {
+        const char* prompt;
+        bool remembered;  // data.bin names the animals list
+        std::vector<Step> steps;
+    } cases[] = {
+        {"remembered list", true, {{"[Y]es [N]o: ", ""}}},
+        {"list name", false, {{kNamePrompt, ""}}},
+        {"menu", false, {{kNamePrompt, "animals\r"}, {kMenuPrompt, ""}}},
+        {"practice answer", false, {{kNamePrompt, "animals\r"}, {kMenuPrompt, "1\r"}, {question, ""}}},
+        {"practice reply", false,
+         {{kNamePrompt, "animals\r"}, {kMenuPrompt, "1\r"}, {question, "x\r"}, {"[N]o?", ""}}},
+        {"quiz length", false, {{kNamePrompt, "animals\r"}, {kMenuPrompt, "3\r"}, {"quiz to be? ", ""}}},
+        {"quiz letter", false,
+         {{kNamePrompt, "animals\r"}, {kMenuPrompt, "3\r"}, {"quiz to be? ", "1\r"}, {kinds, ""}}},
+        {"test letter", false, {{kNamePrompt, "animals\r"}, {kMenuPrompt, "4\r"}, {kinds, ""}}},
+        {"quiz answer", false,
+         {{kNamePrompt, "animals\r"}, {kMenuPrompt, "3\r"}, {"quiz to be? ", "1 a\r"}, {question, ""}}},
+        {"key wait", false,
+         {{kNamePrompt, "animals\r"}, {kMenuPrompt, "3\r"}, {"quiz to be? ", "1 a\r"}, {question, "x\r"},
+          {kKeyPrompt, ""}}},
+    };
+    for (const auto& c : cases) {
+        if (c.remembered) sandbox.writeFile("data.bin", "notes/animals.txt");
+        else sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder());
+        for (const Step& step : c.steps) {
+            ASSERT_TRUE(session.waitFor(step.awaited)) << c.prompt << ": " << step.awaited;
+            if (!step.typed.empty()) session.type(step.typed);
+        }
+        session.type("\x03");
+        const int status = session.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.prompt;
+        EXPECT_EQ(WTERMSIG(status), SIGINT) << c.prompt;
+        EXPECT_TRUE(restored(session)) << c.prompt;
+        EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore) << c.prompt;
     }
 }
 
