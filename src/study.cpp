@@ -164,6 +164,12 @@ private:
     // Above every slot, so that the lower of two results is the one found.
     static constexpr int kNone = std::numeric_limits<int>::max();
 
+    // The earlier slots that hold one value, kept together for the cache.
+    struct Holders {
+        int first = kNone;  // the lowest of them
+        int count = 0;
+    };
+
     // The scan for the current slot: passes j = 0, 1, ... over k = 0, 1, ...;
     // a redraw sends j back to 0 for the rest of its pass.
     void scan() {
@@ -230,7 +236,12 @@ private:
         *link = s;
         if (++holders.count < 2) return;
         sharedSlots_.insert(s);
-        sharedSlots_.insert(holders.first);  // the first holder, when it was alone
+        if (holders.count == 2) sharedSlots_.insert(otherHolder(holders, s));  // alone until now
+    }
+
+    // The one holder of a value held twice that is not slot s.
+    int otherHolder(const Holders& holders, int s) const {
+        return holders.first != s ? holders.first : nextWith_[static_cast<size_t>(s)];
     }
 
     void remove(int s) {
@@ -241,19 +252,13 @@ private:
         *link = nextWith_[static_cast<size_t>(s)];
         if (--holders.count == 0) return;
         sharedSlots_.erase(s);
-        if (holders.count == 1) sharedSlots_.erase(holders.first);  // alone again
+        if (holders.count == 1) sharedSlots_.erase(holders.first);  // alone again, the first
     }
 
     int* slot_;
     int size_;
     const RandomSource& random_;
     int current_ = 0;
-    // The earlier slots that hold one value, kept together for the cache.
-    struct Holders {
-        int first = kNone;  // the lowest of them
-        int count = 0;
-    };
-
     std::vector<Holders> holders_;  // per value
     std::vector<int> nextWith_;     // per slot: next higher slot of the same value
     SlotSet sharedSlots_;          // earlier slots whose value another one holds

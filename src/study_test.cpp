@@ -59,6 +59,25 @@ TEST(FillOrder, MatchesTheStepByStepScanForLargerLists) {
             ASSERT_EQ(fastOrder(lSize, seed), literalOrder(lSize, seed)) << "lSize " << lSize << " seed " << seed;
 }
 
+// Three draws in four come from 0 to 3, so that values are often held by
+// three or more slots at once; the fourth can be any index.
+int biased() {
+    const int value = std::rand();
+    return value % 4 == 0 ? value / 4 : value % 4;
+}
+
+TEST(FillOrder, MatchesTheStepByStepScanWhenClashesCrowd) {
+    for (int lSize : {3, 4, 5, 8, 13, 21, 34})
+        for (unsigned seed = 1; seed <= 200; ++seed) {
+            std::vector<int> fast(static_cast<size_t>(lSize)), literal(static_cast<size_t>(lSize));
+            std::srand(seed);
+            fillOrder(fast.data(), lSize, RandomSource{biased, RAND_MAX / 4 + 1LL});
+            std::srand(seed);
+            scanStepByStep(literal.data(), lSize, biased);
+            ASSERT_EQ(fast, literal) << "lSize " << lSize << " seed " << seed;
+        }
+}
+
 TEST(FillOrder, MakesTheSameNumberOfDrawsAsTheScan) {
     // The next value from the generator tells whether both used it alike.
     for (int lSize : {3, 17, 64}) {

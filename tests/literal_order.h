@@ -3,6 +3,8 @@
 // against.
 #pragma once
 
+#include <cstdlib>
+
 // After each draw, every triple of slots (i, j, k) is scanned; a clash
-// redraws slot k with rand() % lSize and sends j back to 0.
-void scanStepByStep(int list[], int lSize);
+// redraws slot k with next() % lSize and sends j back to 0.
+void scanStepByStep(int list[], int lSize, int (*next)() = std::rand);
