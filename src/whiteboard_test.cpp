@@ -5,6 +5,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "expected_screens.h"
+
 namespace {
 
 // Runs an output step with standard output captured; colours never show
@@ -58,14 +60,4 @@ TEST(Banner, IsFiveBandsOfEightyWithNoLineEnd) {
     EXPECT_LT(std::string(kCreditLine).size(), 80u);
 }
 
-TEST(Menu, IsEightRowsEachEnded) {
-    EXPECT_EQ(captured(getMenu),
-              "****************************************\n"
-              "* Main Menu                            *\n"
-              "****************************************\n"
-              "1. Practice Terms (Using Keywords)\n"
-              "2. Practice Terms (Using Definitions)\n"
-              "3. Take a quiz\n"
-              "4. Take test (all terms)\n"
-              "5. Exit Program\n");
-}
+TEST(Menu, IsEightRowsEachEnded) { EXPECT_EQ(captured(getMenu), kMenuRows); }

@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "expected_screens.h"
 #include "whiteboard.h"
 
 namespace {
@@ -161,18 +162,7 @@ std::string band(const std::string& text) {
 
 std::string banner() { return band("") + band(" Brevlin v1.4") + band(std::string(80, '-')) + band(kCreditLine) + band(""); }
 
-std::string menuScreen() {
-    return banner() +
-           "****************************************\n"
-           "* Main Menu                            *\n"
-           "****************************************\n"
-           "1. Practice Terms (Using Keywords)\n"
-           "2. Practice Terms (Using Definitions)\n"
-           "3. Take a quiz\n"
-           "4. Take test (all terms)\n"
-           "5. Exit Program\n"
-           "\nPlease enter your choice in numeric value: ";
-}
+std::string menuScreen() { return banner() + kMenuRows + "\nPlease enter your choice in numeric value: "; }
 
 std::string namePrompt() {
     return banner() + "Type EXIT to quit program\n\n" + "Please enter the name of the file you wish to open (no spaces): ";
