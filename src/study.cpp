@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
-#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -272,7 +272,7 @@ void prepareOrder(StudyState& state) {
     clearScreen();
 }
 
-void askForKind() {
+void showKindChoice() {
     std::cout << "a) definitions or b) terms ";
 }
 
@@ -285,7 +285,7 @@ void setUpQuiz(StudyState& state) {
         if (read == NumberRead::InputEnded) return;
         if (read == NumberRead::Number) {
             std::cout << "\n What type of quiz do you want to take?\n";
-            askForKind();
+            showKindChoice();
             if (!(std::cin >> state.quizType)) return;
         } else {
             state.quizLength = 0;  // a line that is no number asks again
@@ -302,7 +302,7 @@ void setUpTest(StudyState& state) {
         getHeader();
         console.setBlockInput();
         std::cout << "What type of test do you want to take?\n";
-        askForKind();
+        showKindChoice();
         if (!(std::cin >> state.quizType)) return;
         clearScreen();
         discardLine();
