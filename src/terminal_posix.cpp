@@ -21,10 +21,10 @@ struct Terminal {
     bool output = false;   // standard output is a capable terminal
     bool input = false;    // standard input is a terminal
     bool colours = false;  // colours may be shown
-    termios saved{};       // input settings to restore
 };
 
-// Written from signal handlers, so kept as plain flags.
+// Read from signal handlers, so kept as plain globals.
+termios savedInputModes{};
 volatile std::sig_atomic_t coloursUsed = 0;
 volatile std::sig_atomic_t windowColoursSet = 0;
 volatile std::sig_atomic_t keyModeActive = 0;
@@ -40,12 +40,10 @@ void writeRaw(const char* bytes) {
     }
 }
 
-const Terminal& terminal();
-
 // Async-signal-safe: only write(2) and tcsetattr(3).
 void restoreTerminal() {
     if (keyModeActive) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &terminal().saved);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
         keyModeActive = 0;
     }
     if (coloursUsed) writeRaw("\x1b[0m");
@@ -69,7 +67,7 @@ void restoreAndRaise(int signalNumber) {
 Terminal detect() {
     Terminal t;
     t.output = isCapableTerminal(::isatty(STDOUT_FILENO) != 0, std::getenv("TERM"));
-    t.input = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &t.saved) == 0;
+    t.input = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &savedInputModes) == 0;
     t.colours = t.output && coloursAllowed(std::getenv("NO_COLOR"));
     if (t.output || t.input) {
         std::atexit(restoreAtExit);
@@ -118,7 +116,7 @@ void consumeRestOfKey(unsigned char first, termios& keyMode) {
 }
 
 bool readOneKey() {
-    termios keyMode = terminal().saved;
+    termios keyMode = savedInputModes;
     keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     keyMode.c_cc[VMIN] = 1;
     keyMode.c_cc[VTIME] = 0;
@@ -129,7 +127,7 @@ bool readOneKey() {
     unsigned char first = 0;
     const bool pressed = readByte(first);
     if (pressed) consumeRestOfKey(first, keyMode);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &terminal().saved);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
     keyModeActive = 0;
     return pressed;
 }
