@@ -96,6 +96,12 @@ bool readByte(unsigned char& byte) {
     }
 }
 
+// Drops up to count bytes, fewer if the input runs dry first.
+void dropBytes(int count) {
+    unsigned char byte = 0;
+    while (count-- > 0 && readByte(byte)) continue;
+}
+
 // The bytes that follow the first byte of one key press: the rest of an escape
 // sequence (arrows, function keys) or of a UTF-8 character.
 void consumeRestOfKey(unsigned char first, termios& keyMode) {
@@ -104,15 +110,10 @@ void consumeRestOfKey(unsigned char first, termios& keyMode) {
         keyMode.c_cc[VMIN] = 0;
         keyMode.c_cc[VTIME] = 1;
         ::tcsetattr(STDIN_FILENO, TCSANOW, &keyMode);
-        unsigned char next = 0;
-        for (int i = 0; i < 16 && readByte(next); ++i) {
-        }
+        dropBytes(16);
         return;
     }
-    const int continuation = (first >= 0xF0) ? 3 : (first >= 0xE0) ? 2 : (first >= 0xC0) ? 1 : 0;
-    unsigned char next = 0;
-    for (int i = 0; i < continuation && readByte(next); ++i) {
-    }
+    dropBytes((first >= 0xF0) ? 3 : (first >= 0xE0) ? 2 : (first >= 0xC0) ? 1 : 0);
 }
 
 bool readOneKey() {
