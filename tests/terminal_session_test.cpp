@@ -85,11 +85,14 @@ TEST_F(AtATerminal, TheKeyWaitTakesOneKeyWithoutEnterOrEcho) {
     EXPECT_EQ(afterKey.find('Z'), std::string::npos);
     EXPECT_EQ(afterKey.rfind("\r\n", 0), 0u);
 
-    // An arrow key sends three bytes and counts as one key.
-    session.type("broken\r");
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    session.type("\x1b[A");
-    ASSERT_TRUE(session.waitFor("Type EXIT to quit program\r\n\r\n" + kInput + "Please enter"));
+    // An arrow key sends three bytes, an accented letter two: each counts as
+    // one key, and none of its bytes is left for the next read.
+    for (const char* key : {"\x1b[A", "\xc3\xa9"}) {
+        session.type("broken\r");
+        ASSERT_TRUE(session.waitFor(kKeyPrompt));
+        session.type(key);
+        ASSERT_TRUE(session.waitFor("Type EXIT to quit program\r\n\r\n" + kInput + "Please enter"));
+    }
     session.type("animals\r");
     ASSERT_TRUE(session.waitFor(kMenuPrompt));
     session.type("5\r");
