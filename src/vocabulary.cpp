@@ -12,6 +12,19 @@ namespace {
 
 const char kDataFile[] = "data.bin";
 
+// Folds every CR LF into a line feed, in place; other CRs stay. Returns the
+// new size.
+size_t foldLineEnds(char* bytes, size_t size) {
+    char* const end = bytes + size;
+    char* out = static_cast<char*>(std::memchr(bytes, '\r', size));
+    if (out == nullptr) return size;
+    for (const char* in = out; in != end; ++in) {
+        if (*in == '\r' && in + 1 != end && in[1] == '\n') continue;
+        *out++ = *in;
+    }
+    return static_cast<size_t>(out - bytes);
+}
+
 // The reading state of one load attempt. The file is read a chunk at a
 // time with every CR LF folded into a line feed, and each read with a
 // delimiter takes what std::getline would take from the folded bytes.
@@ -158,17 +171,6 @@ std::string readFirstLine(std::istream& in) {
     std::getline(in, line);
     if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
     return line;
-}
-
-size_t foldLineEnds(char* bytes, size_t size) {
-    char* const end = bytes + size;
-    char* out = static_cast<char*>(std::memchr(bytes, '\r', size));
-    if (out == nullptr) return size;
-    for (const char* in = out; in != end; ++in) {
-        if (*in == '\r' && in + 1 != end && in[1] == '\n') continue;
-        *out++ = *in;
-    }
-    return static_cast<size_t>(out - bytes);
 }
 
 bool loadList(StudyState& state, const std::string& path) {

@@ -27,6 +27,3 @@ void saveListPath(const StudyState& state);
 // The first line of a stream, a CR LF end read as a line feed.
 std::string readFirstLine(std::istream& in);
 
-// Folds every CR LF into a line feed, in place; other CRs stay. Returns the
-// new size.
-size_t foldLineEnds(char* bytes, size_t size);
