@@ -26,4 +26,3 @@ void saveListPath(const StudyState& state);
 
 // The first line of a stream, a CR LF end read as a line feed.
 std::string readFirstLine(std::istream& in);
-
