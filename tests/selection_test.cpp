@@ -29,7 +29,6 @@ TEST_F(Selection, AnyAnswerButYKeepsTheRememberedList) {
 
 TEST_F(Selection, YAsksForAName) {
     sandbox.writeList("fruit", "apple|Apfel");
-    sandbox.writeFile("data.bin", "notes/animals.txt");
     for (const char* answer : {"y\n", "Y\n"}) {
         sandbox.writeFile("data.bin", "notes/animals.txt");
         const RunResult result = sandbox.run(std::string(answer) + "fruit\n5\n");
