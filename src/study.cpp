@@ -56,9 +56,15 @@ public:
     }
 
     void insert(int slot) {
-        if (crowded_) return insertBits(slot);
+        if (crowded_) {
+            insertBits(slot);
+            return;
+        }
         if (std::find(few_.begin(), few_.end(), slot) != few_.end()) return;
-        if (few_.size() < kFew) return few_.push_back(slot);
+        if (few_.size() < kFew) {
+            few_.push_back(slot);
+            return;
+        }
         crowded_ = true;
         for (int member : few_) insertBits(member);
         few_.clear();

@@ -21,8 +21,6 @@ std::string captured(Step step) {
     return capture.str();
 }
 
-std::string band(const std::string& text) { return text + std::string(text.size() < 80 ? 80 - text.size() : 0, ' '); }
-
 }  // namespace
 
 TEST(WhiteboardBand, PadsToEightyAndNeverCuts) {

@@ -3,6 +3,12 @@
 
 #include <string>
 
+// A coloured band as redirected output shows it: the text, padded with blanks
+// to 80 characters, never cut.
+inline std::string band(const std::string& text) {
+    return text.size() >= 80 ? text : text + std::string(80 - text.size(), ' ');
+}
+
 inline const std::string kMenuRows =
     "****************************************\n"
     "* Main Menu                            *\n"

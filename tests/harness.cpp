@@ -156,10 +156,6 @@ RunResult Sandbox::run(const std::string& input, int timeoutSeconds) const {
     return result;
 }
 
-std::string band(const std::string& text) {
-    return text.size() >= 80 ? text : text + std::string(80 - text.size(), ' ');
-}
-
 std::string banner() { return band("") + band(" Brevlin v1.4") + band(std::string(80, '-')) + band(kCreditLine) + band(""); }
 
 std::string menuScreen() { return banner() + kMenuRows + "\nPlease enter your choice in numeric value: "; }

@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "expected_screens.h"
+
 // What one run left behind.
 struct RunResult {
     std::string output;   // everything written to standard output
@@ -43,7 +45,6 @@ std::string brevlinCommand();
 bool expectsCrLf();
 
 // The screens Brevlin draws, as they read with output redirected.
-std::string band(const std::string& text);
 std::string banner();
 std::string menuScreen();
 // The list selection's screen that asks for a list name.
