@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "literal_order.h"
-#include "study.h"
+#include "question_order.h"
 
 namespace {
 

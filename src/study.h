@@ -5,26 +5,12 @@
 #include <string>
 
 #include "Brevlin.h"
+#include "question_order.h"
 
 enum QuestionKind {
     ASK_DEFINITION,  // the term is shown, its definition asked for
     ASK_TERM,        // the definition is shown, its term asked for
 };
-
-// A source of random values from 0 to range - 1.
-struct RandomSource {
-    int (*next)();
-    long long range;
-};
-
-// Fills list[0] to list[lSize - 1] with a random order of 0 to lSize - 1,
-// from the runtime's generator seeded with the time in whole seconds.
-void shuffleList(int list[], int lSize);
-
-// The same order from a given source: each slot is drawn in turn, and a slot
-// drawn earlier that clashes is drawn again, as a scan over triples of slots
-// finds the clashes, until all drawn slots differ.
-void fillOrder(int list[], int lSize, const RandomSource& random);
 
 // Upper-cases the letters a to z and leaves every other byte as it is.
 std::string sUpper(std::string uString);
