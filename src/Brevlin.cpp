@@ -3,13 +3,19 @@
 #include <fstream>
 #include <iostream>
 
-#include "study.h"
+#include "input.h"
+#include "list_selection.h"
+#include "practice.h"
+#include "quiz.h"
+#include "study_state.h"
 #include "terminal.h"
 #include "vocabulary.h"
 #include "whiteboard.h"
 
-// Created in this order before the main routine runs: the console first, so
-// that the window has its colours before anything is printed.
+// The four program-wide objects, defined together in this one file because
+// their order is behaviour: C++ creates them in the order written here, the
+// console first, so that the window has its colours before anything is
+// printed, and tears them down in the reverse order.
 Whiteboard console;
 std::ifstream vocabList;
 std::ifstream iBinData;

@@ -1,41 +1,20 @@
-// The study modes: question order, the question exchange, the practice
-// drills, the quiz and the full test, and the keyboard reads they share.
+// What every study mode shares: the two kinds of question, the waiting screen
+// while a question order is drawn, and the exchange of one question.
 #pragma once
 
-#include <string>
-
-#include "Brevlin.h"
-#include "question_order.h"
+#include "study_state.h"
 
 enum QuestionKind {
     ASK_DEFINITION,  // the term is shown, its definition asked for
     ASK_TERM,        // the definition is shown, its term asked for
 };
 
-// Upper-cases the letters a to z and leaves every other byte as it is.
-std::string sUpper(std::string uString);
-char upperCase(char c);
+// Draws a new question order into rIndex behind "Please wait, preparing
+// list...", then clears the screen.
+void prepareOrder(StudyState& state);
 
 // Poses one question about entry, reads the answer line into userAns and
 // shows the verdict. Returns whether the answer was right; false also when
-// no answer could be read (see inputEnded).
+// no answer could be read (see inputEnded). A practice drill passes over the
+// lead of the pending line first.
 bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRestOfLine);
-
-void runPractice(StudyState& state, QuestionKind kind);
-void runQuiz(StudyState& state);
-void runTest(StudyState& state);
-
-// The grade in whole percent, rounded up, from the number of questions and
-// the number of wrong answers.
-int quizGrade(int questions, int wrong);
-
-enum class NumberRead { Number, NotANumber, InputEnded };
-
-// Reads one whole number; after NotANumber the rest of the line is pending.
-NumberRead readWholeNumber(int& target);
-
-// Drops the rest of the current input line.
-void discardLine();
-
-// Whether a read has met the end of input, so that nothing more can be asked.
-bool inputEnded();

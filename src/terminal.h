@@ -3,8 +3,6 @@
 // behaves the same at a terminal and in a script.
 #pragma once
 
-#include <string>
-
 // Sets the colour of what is written next (a Windows console attribute:
 // foreground in the low four bits, background in the next four).
 void setTextAttribute(int attribute);
@@ -18,21 +16,3 @@ void clearScreen();
 // Prints "Press any key to continue . . . ", waits for one key and ends the
 // line. Returns false when input has ended and no key can be read.
 bool waitForKey();
-
-// Pure helpers, shared by the platform files and tested directly.
-
-// The SGR escape sequence that shows a console attribute on an ANSI terminal.
-std::string sgrSequence(int attribute);
-
-// Whether a terminal of this TERM can take escape sequences.
-bool isCapableTerminal(bool isTty, const char* term);
-
-// Whether NO_COLOR (given its value, or null) leaves colours on.
-bool coloursAllowed(const char* noColor);
-
-// What the wait for a key prints first.
-extern const char kKeyPrompt[];
-
-// The wait for a key when input is not a console: one character from the
-// same stream as every other read, so that nothing typed ahead is lost.
-bool takeOneCharacter();

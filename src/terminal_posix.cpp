@@ -2,6 +2,7 @@
 // clearing, a one-key read in non-canonical mode, and the terminal put back as
 // it was on every ending.
 #include "terminal.h"
+#include "terminal_common.h"
 
 #include <cerrno>
 #include <csignal>

@@ -2,6 +2,7 @@
 // command interpreter's "Color F0", "cls" and "pause", used only when the
 // program is attached to a console.
 #include "terminal.h"
+#include "terminal_common.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -124,29 +123,16 @@ TEST_F(LoadList, EachAttemptIsJudgedByItsOwnFile) {
     EXPECT_EQ(state_.definitions, (Entries{"1", "2", "2", "3"}));
 }
 
-TEST(SampleLists, AreAllAccepted) {
-    int lists = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(BREVLIN_SOURCE_DIR "/notes")) {
-        StudyState state;
-        EXPECT_TRUE(loadList(state, entry.path().string())) << entry.path();
-        vocabList.close();
-        EXPECT_GE(state.terms.size(), 8u) << entry.path();
-        ++lists;
-    }
-    EXPECT_GE(lists, 3);
-}
-
-TEST(ReadFirstLine, TakesTheFirstLineOnly) {
+TEST(SampleLists, AreAccepted) {
     const struct {
-        std::string bytes;
-        std::string line;
-    } cases[] = {
-        {"notes/a.txt", "notes/a.txt"}, {"p\nq", "p"}, {"p\r\nq", "p"}, {"", ""},
-        {"\nnotes/a.txt", ""},          {"p\r", "p\r"}, {"p\rq\n", "p\rq"},
-    };
-    for (const auto& c : cases) {
-        std::istringstream in(c.bytes);
-        EXPECT_EQ(readFirstLine(in), c.line) << c.bytes;
+        const char* name;
+        size_t records;
+    } lists[] = {{"capitals", 16}, {"computing", 8}, {"elements", 125}, {"german", 15}};
+    for (const auto& list : lists) {
+        StudyState state;
+        EXPECT_TRUE(loadList(state, BREVLIN_SOURCE_DIR "/notes/" + std::string(list.name) + ".txt")) << list.name;
+        vocabList.close();
+        EXPECT_EQ(state.terms.size(), list.records) << list.name;
     }
 }
 

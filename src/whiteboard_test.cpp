@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "expected_screens.h"
+#include "terminal_common.h"
 
 namespace {
 
@@ -53,9 +54,19 @@ TEST(Banner, IsFiveBandsOfEightyWithNoLineEnd) {
     const std::string banner = captured(getHeader);
     ASSERT_EQ(banner.size(), 400u);
     EXPECT_EQ(banner.find('\n'), std::string::npos);
-    EXPECT_EQ(banner, band("") + band(" Brevlin v1.4") + std::string(80, '-') + band(kCreditLine) + band(""));
-    EXPECT_EQ(kCreditLine[0], ' ');
-    EXPECT_LT(std::string(kCreditLine).size(), 80u);
+    EXPECT_EQ(banner, expectedBanner());
 }
 
 TEST(Menu, IsEightRowsEachEnded) { EXPECT_EQ(captured(getMenu), kMenuRows); }
+
+TEST(Palette, ShowsAtATerminalAsTheseSgrSequences) {
+    const struct {
+        int attribute;
+        const char* sequence;
+    } cases[] = {
+        {NORMAL, "\x1b[30;107m"},       {INPUT, "\x1b[94;107m"},   {SYSTEM, "\x1b[37;107m"},
+        {MESSAGE, "\x1b[32;107m"},      {NOTIFICATION, "\x1b[35;107m"}, {URGENT, "\x1b[91;107m"},
+        {WARNING, "\x1b[91;103m"},      {HEADER, "\x1b[97;44m"},   {CATEGORY, "\x1b[97;104m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sgrSequence(c.attribute), c.sequence) << std::hex << c.attribute;
+}

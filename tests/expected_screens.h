@@ -9,6 +9,12 @@ inline std::string band(const std::string& text) {
     return text.size() >= 80 ? text : text + std::string(80 - text.size(), ' ');
 }
 
+// The five bands of the banner, spelled out as the user reads them.
+inline std::string expectedBanner() {
+    return band("") + band(" Brevlin v1.4") + std::string(80, '-') +
+           band(" Written by the Brevlin team, completed 14 December 2026") + band("");
+}
+
 inline const std::string kMenuRows =
     "****************************************\n"
     "* Main Menu                            *\n"

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "expected_screens.h"
-#include "whiteboard.h"
 
 namespace {
 
@@ -156,7 +155,7 @@ RunResult Sandbox::run(const std::string& input, int timeoutSeconds) const {
     return result;
 }
 
-std::string banner() { return band("") + band(" Brevlin v1.4") + band(std::string(80, '-')) + band(kCreditLine) + band(""); }
+std::string banner() { return expectedBanner(); }
 
 std::string menuScreen() { return banner() + kMenuRows + "\nPlease enter your choice in numeric value: "; }
 

@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "terminal_common.h"
 
 #include <cstring>
 #include <iostream>

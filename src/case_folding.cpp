@@ -1,0 +1,9 @@
+#include "case_folding.h"
+
+// Not std::toupper: a locale set by anyone must never fold more than a to z.
+char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string sUpper(std::string uString) {
+    for (char& c : uString) c = upperCase(c);
+    return uString;
+}

@@ -1,0 +1,7 @@
+// The practice drills: questions in a random order, one cycle after another,
+// for as long as the user wants more.
+#pragma once
+
+#include "study.h"
+
+void runPractice(StudyState& state, QuestionKind kind);
