@@ -4,8 +4,10 @@
 
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "expected_screens.h"
+#include "fake_console.h"
 #include "terminal_common.h"
 
 namespace {
@@ -39,6 +41,34 @@ TEST(WhiteboardBand, PadsToEightyAndNeverCuts) {
         EXPECT_EQ(captured([&] { console.setLineWarning(c.message); }), c.written);
         EXPECT_EQ(captured([&] { console.setLineMessage(c.message); }), c.written);
         EXPECT_EQ(captured([&] { console.setLineCategory(c.message); }), c.written);
+    }
+}
+
+TEST(WhiteboardColours, EachOperationSetsItsColourAndABandPutsNormalBack) {
+    const struct {
+        void (Whiteboard::*operation)();
+        std::vector<int> attributes;
+    } blocks[] = {
+        {&Whiteboard::setBlockNormal, {NORMAL}},   {&Whiteboard::setBlockInput, {INPUT}},
+        {&Whiteboard::setBlockSystem, {SYSTEM}},   {&Whiteboard::setBlockMessage, {MESSAGE}},
+        {&Whiteboard::setBlockNotification, {NOTIFICATION}}, {&Whiteboard::setHeaderBlank, {HEADER, NORMAL}},
+    };
+    for (const auto& block : blocks) {
+        attributesSet().clear();
+        captured([&] { (console.*block.operation)(); });
+        EXPECT_EQ(attributesSet(), block.attributes);
+    }
+    const struct {
+        void (Whiteboard::*operation)(const std::string&);
+        std::vector<int> attributes;
+    } bands[] = {
+        {&Whiteboard::setLineHeader, {HEADER, NORMAL}},     {&Whiteboard::setLineMessage, {MESSAGE, NORMAL}},
+        {&Whiteboard::setLineWarning, {WARNING, NORMAL}},   {&Whiteboard::setLineCategory, {CATEGORY, NORMAL}},
+    };
+    for (const auto& band : bands) {
+        attributesSet().clear();
+        captured([&] { (console.*band.operation)("text"); });
+        EXPECT_EQ(attributesSet(), band.attributes);
     }
 }
 

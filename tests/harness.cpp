@@ -12,9 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "expected_screens.h"
@@ -22,17 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int remainingMs(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-[[noreturn]] void execBrevlin() {
-    const std::string command = "exec " + brevlinCommand();
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-}
 
 void fillResult(RunResult& result, int status) {
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
@@ -48,6 +35,18 @@ std::string withoutCarriageReturns(const std::string& text) {
 }
 
 }  // namespace
+
+int remainingMs(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void execBrevlin() {
+    const std::string command = "exec " + brevlinCommand();
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
 
 std::string brevlinCommand() {
     const char* command = std::getenv("BREVLIN_COMMAND");
@@ -181,72 +180,4 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     size_t count = 0;
     for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
     return count;
-}
-
-TerminalSession::TerminalSession(const std::string& folder, bool noColor) {
-    winsize size{};
-    size.ws_row = 30;
-    size.ws_col = 80;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        setenv("TERM", "xterm-256color", 1);
-        if (noColor) setenv("NO_COLOR", "1", 1);
-        else unsetenv("NO_COLOR");
-        execBrevlin();
-    }
-}
-
-TerminalSession::~TerminalSession() {
-    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-}
-
-void TerminalSession::readAvailable(int timeoutMs) {
-    pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, timeoutMs) <= 0) return;
-    char chunk[4096];
-    const ssize_t got = read(master_, chunk, sizeof chunk);
-    if (got > 0) output_.append(chunk, static_cast<size_t>(got));
-}
-
-bool TerminalSession::waitFor(const std::string& text, int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    size_t found;
-    while ((found = output_.find(text, seen_)) == std::string::npos) {
-        if (remainingMs(deadline) == 0) return false;
-        readAvailable(remainingMs(deadline));
-    }
-    seen_ = found + text.size();
-    return true;
-}
-
-void TerminalSession::type(const std::string& keys) {
-    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-        throw std::runtime_error("typing failed");
-}
-
-int TerminalSession::wait(int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-        if (remainingMs(deadline) == 0) return -1;
-        readAvailable(20);
-    }
-    for (size_t before = 0; before != output_.size();) {
-        before = output_.size();
-        readAvailable(50);
-    }
-    pid_ = -1;
-    return status;
-}
-
-unsigned long TerminalSession::localModes() const {
-    termios modes{};
-    tcgetattr(master_, &modes);
-    return modes.c_lflag;
 }

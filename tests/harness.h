@@ -2,6 +2,7 @@
 // script (input through a pipe) or at a terminal (a pseudo-terminal).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 
@@ -37,6 +38,12 @@ private:
     std::string folder_;
 };
 
+// Replaces this process, a child, with brevlin started by brevlinCommand.
+[[noreturn]] void execBrevlin();
+
+// Milliseconds until deadline, 0 once it has passed.
+int remainingMs(std::chrono::steady_clock::time_point deadline);
+
 // The command that starts brevlin: BREVLIN_COMMAND from the environment (for
 // instance brevlin.exe under wine), else the program built beside the tests.
 std::string brevlinCommand();
@@ -58,33 +65,3 @@ std::string waitingScreen();
 
 // Counts the times needle stands in text.
 size_t occurrences(const std::string& text, const std::string& needle);
-
-// A child on a pseudo-terminal: its output read, its keys typed.
-class TerminalSession {
-public:
-    // Starts brevlin in folder on a new pseudo-terminal of 80 columns.
-    TerminalSession(const std::string& folder, bool noColor = false);
-    ~TerminalSession();
-    TerminalSession(const TerminalSession&) = delete;
-    TerminalSession& operator=(const TerminalSession&) = delete;
-
-    // Reads until text appears after the end of the last text waited for,
-    // or time runs out.
-    bool waitFor(const std::string& text, int timeoutMs = 10000);
-    // Where the output after the last text waited for begins.
-    size_t mark() const { return seen_; }
-    void type(const std::string& keys);
-    // Waits for the child to end; returns its wait status.
-    int wait(int timeoutMs = 10000);
-    // Local mode flags of the terminal as the child left them.
-    unsigned long localModes() const;
-    const std::string& output() const { return output_; }
-    pid_t pid() const { return pid_; }
-
-private:
-    void readAvailable(int timeoutMs);
-    int master_ = -1;
-    pid_t pid_ = -1;
-    std::string output_;
-    size_t seen_ = 0;
-};

@@ -101,12 +101,23 @@ TEST_F(Practice, ARestartedDrillDrawsANewOrder) {
     EXPECT_EQ(occurrences(result.output, "Please wait, preparing list..."), 2u);
 }
 
-TEST_F(Practice, EndOfInputEndsTheDrillAndTheProgram) {
-    for (const char* input : {"1\n", "1\nd", "1\nd\n", "1\nd\ny\n"}) {
-        const RunResult result = drill("a|d\nb|d", input);
-        EXPECT_EQ(result.exitStatus, 0) << input;
-        EXPECT_FALSE(result.timedOut);
-        EXPECT_LE(occurrences(result.output, "What is the definition of "), 2u) << input;
+TEST_F(Practice, EndOfInputEndsRightAfterTheLastRead) {
+    // Both terms read a, so that every question reads the same.
+    const std::string question = banner() + "What is the definition of a: ";
+    const std::string start = namePrompt() + menuScreen() + waitingScreen() + question;
+    const struct {
+        const char* input;
+        std::string output;
+    } cases[] = {
+        {"1\n", start},
+        {"1\nd", start + kCorrect + kGoOn},
+        {"1\nd\n", start + kCorrect + kGoOn},
+        {"1\nd\ny\n", start + kCorrect + kGoOn + question},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = drill("a|d\na|d", c.input);
+        EXPECT_EQ(result.exitStatus, 0) << c.input;
+        EXPECT_EQ(result.output, c.output) << c.input;
         EXPECT_EQ(sandbox.readFile("data.bin"), "notes/drill.txt");
     }
 }

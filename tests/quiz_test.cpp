@@ -114,6 +114,28 @@ TEST_F(Graded, TextAfterTheLetterIsNotTheFirstAnswer) {
     EXPECT_EQ(occurrences(result.output, "That's correct!"), 1u);
 }
 
+TEST_F(Graded, ASecondQuizCountsItsWrongAnswersFromZero) {
+    const RunResult result = session(sameDefinitions(2), "3\n1 a\nx\nkk3\n1 a\nd\nkk5\n");
+    EXPECT_EQ(occurrences(result.output, "Total Wrong: 1\nQuiz Grade: 0%"), 1u);
+    EXPECT_EQ(occurrences(result.output, "Total Wrong: 0\nQuiz Grade: 100%"), 1u);
+    EXPECT_LT(result.output.find("Total Wrong: 1"), result.output.find("Total Wrong: 0"));
+}
+
+TEST_F(Graded, TheTestTakesTheLettersAAndBInEitherCase) {
+    const struct {
+        const char* letter;
+        const char* prompt;
+    } cases[] = {
+        {"a", "What is the definition of "}, {"A", "What is the definition of "},
+        {"b", "What term can be described as "}, {"B", "What term can be described as "},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = session(sameDefinitions(2), std::string("4\n") + c.letter + "\n" + answers(0, 2) + "k5\n");
+        EXPECT_EQ(occurrences(result.output, kTestSetUp), 1u) << c.letter;
+        EXPECT_EQ(occurrences(result.output, c.prompt), 2u) << c.letter;
+    }
+}
+
 TEST_F(Graded, TheTestTakesOnlyAOrB) {
     const RunResult result = session(sameDefinitions(3), "4\nc\n?\nb\n" + answers(0, 3) + "k5\n");
     EXPECT_EQ(occurrences(result.output, kTestSetUp), 3u);
@@ -175,15 +197,35 @@ TEST_F(Graded, ASecondQuizAsksItsLengthAgain) {
     EXPECT_EQ(occurrences(result.output, " Question: "), 3u);
 }
 
-TEST_F(Graded, EndOfInputAtAnyReadEndsTheProgram) {
-    for (const char* input : {"3\n", "3\n2", "3\n2\n", "3\n2 a\n", "3\n2 a\nd\n", "3\n2 a\nd", "3\n2 a\nd\nk",
-                              "4\n", "4\nc\n", "4\na\nd\nkd\nk"}) {
-        const RunResult result = session(sameDefinitions(2), input);
-        EXPECT_EQ(result.exitStatus, 0) << input;
-        EXPECT_FALSE(result.timedOut) << input;
-        EXPECT_LE(occurrences(result.output, " Question: "), 2u) << input;
-        EXPECT_LE(occurrences(result.output, kQuizSetUp) + occurrences(result.output, kTestSetUp), 2u) << input;
-        EXPECT_EQ(sandbox.readFile("data.bin"), "notes/quiz.txt") << input;
+TEST_F(Graded, EndOfInputEndsRightAfterTheLastRead) {
+    // Both terms read t, so that every question reads the same.
+    const std::string start = namePrompt() + menuScreen() + waitingScreen() + banner();
+    const std::string kinds = "a) definitions or b) terms ";
+    const std::string quizKinds = "\n What type of quiz do you want to take?\n" + kinds;
+    const std::string question = "What is the definition of t: ";
+    const std::string right = band("That's correct!") + kPause;
+    const std::string first = band(" Question: 1/2") + question;
+    const std::string second = banner() + band(" Question: 2/2") + question;
+    const struct {
+        const char* input;
+        std::string output;
+    } cases[] = {
+        {"3\n", start + kQuizSetUp},
+        {"3\n2", start + kQuizSetUp + quizKinds},
+        {"3\n2\n", start + kQuizSetUp + quizKinds},
+        {"3\n2 a\n", start + kQuizSetUp + quizKinds + banner() + first},
+        {"3\n2 a\nd", start + kQuizSetUp + quizKinds + banner() + first + right},
+        {"3\n2 a\nd\nk", start + kQuizSetUp + quizKinds + banner() + first + right + second},
+        {"4\n", start + kTestSetUp + kinds},
+        {"4\nc\n", start + kTestSetUp + kinds + banner() + kTestSetUp + kinds},
+        {"4\na\nd\nkd\nk", start + kTestSetUp + kinds + banner() + first + right + second + right + banner() +
+                                 "\nTotal Wrong: 0\nQuiz Grade: 100%" + kPause},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = session("t|d\nt|d", c.input);
+        EXPECT_EQ(result.exitStatus, 0) << c.input;
+        EXPECT_EQ(result.output, c.output) << c.input;
+        EXPECT_EQ(sandbox.readFile("data.bin"), "notes/quiz.txt") << c.input;
     }
 }
 

@@ -97,15 +97,19 @@ TEST_F(Selection, AnEmptyDataBinLeadsToTheNamePromptEitherWay) {
 }
 
 TEST_F(Selection, ARefusedRememberedListIsNamedInTheWarnings) {
+    sandbox.writeFile("data.bin", "notes/gone.txt");
+    const RunResult result = sandbox.run("n\nanimals\n5\n");
+    EXPECT_EQ(result.output, rememberedQuestion("notes/gone.txt") + banner() + "Type EXIT to quit program\n\n" +
+                                 refusalWarnings("notes/gone.txt") + namePrompt() + menuScreen());
+    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
+}
+
+TEST_F(Selection, AWarningLongerThanTheWindowIsShownWhole) {
     const std::string longPath = "notes/" + std::string(60, 'p') + ".txt";
-    for (const std::string& path : {std::string("notes/gone.txt"), longPath}) {
-        sandbox.writeFile("data.bin", path);
-        const RunResult result = sandbox.run("n\nanimals\n5\n");
-        EXPECT_EQ(result.output, rememberedQuestion(path) + banner() + "Type EXIT to quit program\n\n" +
-                                     refusalWarnings(path) + namePrompt() + menuScreen());
-        EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
-    }
-    EXPECT_GT(band(longPath + " corrupt or missing! ").size(), 80u);
+    sandbox.writeFile("data.bin", longPath);
+    const RunResult result = sandbox.run("n\nanimals\n5\n");
+    // 86 characters, neither cut nor padded: the next band follows at once.
+    EXPECT_NE(result.output.find(longPath + " corrupt or missing! Please check directory"), std::string::npos);
 }
 
 TEST_F(Selection, EndOfInputAtTheQuestionKeepsTheRememberedList) {

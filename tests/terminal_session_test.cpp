@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include "harness.h"
+#include "terminal_session.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ const std::string kNormal = "\x1b[30;107m";
 const std::string kInput = "\x1b[94;107m";
 const std::string kHeader = "\x1b[97;44m";
 const std::string kWarning = "\x1b[91;103m";
+const std::string kMessage = "\x1b[32;107m";
+const std::string kCategory = "\x1b[97;104m";
 const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
 const std::string kRestore = "\x1b[0m\x1b]110\x07\x1b]111\x07";
 const std::string kMenuPrompt = "Please enter your choice in numeric value: ";
@@ -56,8 +59,42 @@ TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     ASSERT_EQ(session.wait(), 0);
 }
 
+TEST_F(AtATerminal, BandsShowInTheirColoursAndPutNormalBack) {
+    sandbox.writeList("one", "cat|Katze");
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("broken\r");
+    EXPECT_TRUE(session.waitFor(kWarning + band("notes/broken.txt corrupt or missing! ") + kNormal + kWarning +
+                                band("Please check directory for file and run program again!") + kNormal + kWarning +
+                                band("NOTE: File must be in same directory as program for program to work properly!") +
+                                kNormal + kWarning +
+                                band("File cannot contain ANY blank lines including at the end of the file.") +
+                                kNormal));
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type("k");
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("one\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    session.type("3\r");
+    ASSERT_TRUE(session.waitFor("quiz to be? "));
+    session.type("1 a\r");
+    EXPECT_TRUE(session.waitFor(kCategory + band(" Question: 1/1") + kNormal));
+    ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
+    session.type("katze\r");
+    EXPECT_TRUE(session.waitFor(kMessage + band("That's correct!") + kNormal));
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type("k");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type("k");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    session.type("5\r");
+    EXPECT_EQ(session.wait(), 0);
+}
+
 TEST_F(AtATerminal, NoColorKeepsClearingButDropsColours) {
-    TerminalSession session(sandbox.folder(), true);
+    SessionOptions options;
+    options.noColor = true;
+    TerminalSession session(sandbox.folder(), options);
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     session.type("animals\r");
     ASSERT_TRUE(session.waitFor(kMenuPrompt));
@@ -139,6 +176,36 @@ TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
         EXPECT_TRUE(restored(session)) << signalNumber;
         EXPECT_NE(session.output().rfind(kRestore), std::string::npos) << signalNumber;
     }
+}
+
+TEST_F(AtATerminal, TheListIsRememberedAsSoonAsItIsAccepted) {
+    for (int signalNumber : {SIGINT, SIGHUP}) {
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder());
+        ASSERT_TRUE(session.waitFor(kNamePrompt));
+        session.type("animals\r");
+        ASSERT_TRUE(session.waitFor(kMenuPrompt));
+        kill(session.pid(), signalNumber);
+        const int status = session.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber;
+        EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt") << signalNumber;
+    }
+}
+
+TEST_F(AtATerminal, CtrlCAtAKeyWaitPutsTheTerminalBackWhenOnlyInputIsATerminal) {
+    SessionOptions options;
+    options.outputPiped = true;
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("broken\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    ASSERT_EQ(session.localModes() & (ICANON | ECHO), 0u);
+    session.type("\x03");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_TRUE(restored(session));
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
 }
 
 TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
