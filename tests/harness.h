@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include "expected_screens.h"
@@ -88,3 +89,14 @@ private:
     std::string output_;
     size_t seen_ = 0;
 };
+
+// What a program other than brevlin printed, and how it ended.
+struct ProgramRun {
+    std::string output;   // standard output
+    std::string errors;   // standard error
+    int exitStatus = -1;  // -1 when it did not exit normally
+};
+
+// Runs a program (found on PATH unless the name holds a /) with these
+// arguments in folder, with no input, and waits for it to end.
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder);
