@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 const std::string kOldPath = "notes/animals.txt";
@@ -35,7 +37,10 @@ public:
     Started(const std::string& folder, const std::string& input) {
         int toChild[2];
         int fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+        // Close on exec, so that no other Brevlin started meanwhile holds the
+        // input open after endInput.
+        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
         pid_ = fork();
         if (pid_ == 0) {
             dup2(toChild[0], STDIN_FILENO);
@@ -202,19 +207,19 @@ TEST_F(Survival, HangUpOrKillAtEachPromptOfATerminal) {
     }
 }
 
-TEST_F(Survival, TwoBrevlinsEndingTogetherLeaveOnePathWhole) {
+TEST_F(Survival, BrevlinsEndingTogetherLeaveOnePathWhole) {
+    // Paths of different lengths, so that two writes into one file would show.
     sandbox.writeList("a", "x|y");
-    for (int pair = 0; pair < 150; ++pair) {
-        sandbox.remove("data.bin");
-        Started first(sandbox.folder(), "a\n");
-        Started second(sandbox.folder(), "fruit-and-vegetables\n");
-        ASSERT_TRUE(first.waitFor("numeric value: "));
-        ASSERT_TRUE(second.waitFor("numeric value: "));
-        first.endInput();
-        second.endInput();
-        EXPECT_EQ(first.wait(), 0);
-        EXPECT_EQ(second.wait(), 0);
-        expectWhole({"notes/a.txt", kNewPath}, "pair " + std::to_string(pair));
+    const Lines names = {"a", "fruit-and-vegetables", "a", "fruit-and-vegetables"};
+    for (int round = 0; round < 100; ++round) {
+        sandbox.writeFile("data.bin", kOldPath);
+        std::vector<std::unique_ptr<Started>> runs;
+        for (const std::string& name : names)
+            runs.push_back(std::make_unique<Started>(sandbox.folder(), "y\n" + name + "\n"));
+        for (const auto& run : runs) ASSERT_TRUE(run->waitFor("numeric value: "));
+        for (const auto& run : runs) run->endInput();
+        for (const auto& run : runs) EXPECT_EQ(run->wait(), 0);
+        expectWhole({"notes/a.txt", kNewPath}, "round " + std::to_string(round));
     }
 }
 
