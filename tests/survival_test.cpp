@@ -126,6 +126,7 @@ protected:
         const std::string stray = "data.bin." + std::to_string(killed) + ".tmp";
         if (killed != 0 && sandbox.exists(stray)) sandbox.remove(stray);
         EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"}) << context;
+        for (const std::string& name : leftBehind()) sandbox.remove(name);  // a fault is told once
     }
 
     Sandbox sandbox;
