@@ -8,6 +8,7 @@
 #include <random>
 
 #include "generated_lists.h"
+#include "line_starts.h"
 #include "vocabulary.h"
 
 namespace {
@@ -20,14 +21,6 @@ Lines described(const std::vector<Finding>& findings) {
     for (const Finding& f : findings)
         lines.push_back(std::to_string(f.line) + (f.error ? " error " : " warning ") + f.text);
     return lines;
-}
-
-// Each finding must start as expected: its line, its kind and the first words.
-void expectFindings(const std::string& bytes, const Lines& expected, const char* name) {
-    const Lines actual = described(findingsIn(bytes));
-    ASSERT_EQ(actual.size(), expected.size()) << name << "\n" << ::testing::PrintToString(actual);
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(actual[i].substr(0, expected[i].size()), expected[i]) << name << ": " << actual[i];
 }
 
 TEST(FindingsIn, NameEachFaultByItsLine) {
@@ -72,7 +65,7 @@ TEST(FindingsIn, NameEachFaultByItsLine) {
          {"2 warning blank line", "3 warning blanks at an end of the term", "3 warning the definition holds |",
           "4 error line end after the last record"}},
     };
-    for (const auto& c : cases) expectFindings(c.bytes, c.findings, c.name);
+    for (const auto& c : cases) expectLineStarts(described(findingsIn(c.bytes)), c.findings, c.name);
 }
 
 TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {

@@ -9,6 +9,7 @@
 
 #include "generated_lists.h"
 #include "harness.h"
+#include "line_starts.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ protected:
 
     Sandbox sandbox;
 };
-
-// Each output line starts as expected: the verdict, then each finding by
-// its file, line, kind and first words.
-void expectOutput(const std::string& output, const Lines& expected, const std::string& context) {
-    const Lines actual = linesOf(output);
-    ASSERT_EQ(actual.size(), expected.size()) << context << "\n" << output;
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(actual[i].substr(0, expected[i].size()), expected[i]) << context << ": " << actual[i];
-}
 
 TEST_F(Check, TellsTheVerdictAndEachFindingByLine) {
     const struct {
@@ -77,7 +69,7 @@ TEST_F(Check, TellsTheVerdictAndEachFindingByLine) {
     for (const auto& c : cases) {
         sandbox.writeFile(c.file, c.bytes);
         const ProgramRun run = check({c.file});
-        expectOutput(run.output, c.output, c.file);
+        expectLineStarts(linesOf(run.output), c.output, c.file);
         EXPECT_EQ(run.exitStatus, c.exitStatus) << c.file;
         EXPECT_EQ(run.errors, "") << c.file;
     }
@@ -89,7 +81,7 @@ TEST_F(Check, RefusesWhatIsNoRegularFileAtOnce) {
     fs::create_symlink("/dev/zero", sandbox.folder() + "/zero");
     for (const std::string file : {"missing.txt", "folder", "fifo", "zero"}) {
         const ProgramRun run = check({file});
-        expectOutput(run.output, {file + ": refused", file + ": error: "}, file);
+        expectLineStarts(linesOf(run.output), {file + ": refused", file + ": error: "}, file);
         EXPECT_EQ(run.exitStatus, 1) << file;
     }
 }
@@ -101,7 +93,7 @@ TEST_F(Check, ExitsOneWhenAnyFileIsRefused) {
     EXPECT_EQ(check({"good.txt", "warned.txt"}).exitStatus, 0);
     const ProgramRun run = check({"good.txt", "saved.txt", "warned.txt"});
     EXPECT_EQ(run.exitStatus, 1);
-    expectOutput(run.output,
+    expectLineStarts(linesOf(run.output),
                  {"good.txt: accepted, 1 record", "saved.txt: refused", "saved.txt:1: error: ",
                   "warned.txt: accepted, 2 records", "warned.txt:2: warning: "},
                  "three files");
