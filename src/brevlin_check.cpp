@@ -112,8 +112,20 @@ void fix(const std::string& path, std::string& bytes) {
     }
 }
 
-void printFinding(const std::string& path, const Finding& finding) {
-    std::cout << path << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text << '\n';
+void printVerdict(const std::string& path, bool verdict, size_t records) {
+    if (verdict) std::cout << path << ": accepted, " << records << (records == 1 ? " record\n" : " records\n");
+    else std::cout << path << ": refused\n";
+}
+
+void printFindings(const std::string& path, const std::string& bytes, bool verdict) {
+    bool errorShown = false;
+    for (const Finding& finding : findingsIn(bytes)) {
+        std::cout << path << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text
+                  << '\n';
+        errorShown = errorShown || finding.error;
+    }
+    // A refusal that the bytes do not explain came from the reading itself.
+    if (!verdict && !errorShown) std::cout << path << ": error: the file could not be read to its end\n";
 }
 
 // Prints the verdict and the findings; returns whether the file is accepted.
@@ -123,19 +135,9 @@ bool check(const std::string& path, bool fixing) {
     if (readable && fixing) fix(path, bytes);
     size_t records = 0;
     const bool verdict = accepted(path, records);
-    if (verdict) std::cout << path << ": accepted, " << records << (records == 1 ? " record\n" : " records\n");
-    else std::cout << path << ": refused\n";
-    if (!readable) {
-        std::cout << path << ": error: " << whyUnreadable(path) << '\n';
-        return verdict;
-    }
-    bool errorShown = false;
-    for (const Finding& finding : findingsIn(bytes)) {
-        printFinding(path, finding);
-        errorShown = errorShown || finding.error;
-    }
-    // A refusal that the bytes do not explain came from the reading itself.
-    if (!verdict && !errorShown) std::cout << path << ": error: the file could not be read to its end\n";
+    printVerdict(path, verdict, records);
+    if (readable) printFindings(path, bytes, verdict);
+    else std::cout << path << ": error: " << whyUnreadable(path) << '\n';
     return verdict;
 }
 
