@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 #include <sys/types.h>
 
 #include "expected_screens.h"
@@ -89,6 +88,8 @@ private:
     std::string output_;
     size_t seen_ = 0;
 };
+
+#include <vector>
 
 // What a program other than brevlin printed, and how it ended.
 struct ProgramRun {
