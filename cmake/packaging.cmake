@@ -2,7 +2,7 @@
 # .tar.gz and a .deb on Linux, a .zip from the Windows cross build.
 include(GNUInstallDirs)
 
-set(BREVLIN_PROGRAMS brevlin)
+set(BREVLIN_PROGRAMS brevlin brevlin-check)
 
 if(WIN32)
     # One folder that works wherever it is unpacked: start brevlin.exe from it

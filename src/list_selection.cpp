@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "case_folding.h"
+#include "files.h"
 #include "input.h"
 #include "terminal.h"
 #include "vocabulary.h"
@@ -27,14 +28,19 @@ bool loadAccepted(StudyState& state) {
 
 [[noreturn]] void endBeforeListChosen() { std::exit(0); }
 
-// Returns false when data.bin cannot be opened or read.
+// Returns false when data.bin is missing, cannot be read, or is no regular
+// file (a FIFO would block the open, a device never end).
 bool readRememberedPath(std::string& path) {
+    if (!isRegularFile(kDataFile)) return false;
     iBinData.open(kDataFile, std::ios::binary);
     if (!iBinData.is_open()) return false;
     path = readFirstLine(iBinData);
-    if (!iBinData.bad()) return true;
-    path.clear();  // unreadable, for instance a directory
-    return false;
+    if (iBinData.bad()) {
+        path.clear();
+        return false;
+    }
+    path.erase(0, byteOrderMarkLength(path.data(), path.size()));
+    return true;
 }
 
 void askAboutRememberedList(StudyState& state) {
@@ -113,8 +119,12 @@ void selectList(StudyState& state) {
 }
 
 void saveListPath(const StudyState& state) {
-    oBinData.open(kDataFile, std::ios::binary | std::ios::trunc);
-    oBinData << state.filename;
-    oBinData.close();
-    oBinData.clear();
+    replaceFileThrough(kDataFile, [&state](const std::string& newPath) {
+        oBinData.open(newPath, std::ios::binary | std::ios::trunc);
+        oBinData << state.filename;
+        oBinData.close();
+        const bool written = !oBinData.fail();
+        oBinData.clear();
+        return written;
+    });
 }

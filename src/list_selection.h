@@ -8,13 +8,15 @@
 #include "study_state.h"
 
 extern std::ifstream iBinData;  // reads data.bin
-extern std::ofstream oBinData;  // writes data.bin
+extern std::ofstream oBinData;  // writes the new data.bin that replaces it
 
 // Offers the remembered list or asks for a list name until a list is
 // accepted, then saves its path. Ends the program on EXIT and when input ends.
 void selectList(StudyState& state);
 
-// Writes filename into data.bin; a failure changes nothing and is not shown.
+// Replaces data.bin with one that holds filename, in one step, so that it
+// holds the old path or the new one whatever ends the program meanwhile. A
+// failure changes nothing and is not shown.
 void saveListPath(const StudyState& state);
 
 // The first line of a stream, a CR LF end read as a line feed.

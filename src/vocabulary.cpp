@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "files.h"
+
 namespace {
 
 // Folds every CR LF into a line feed, in place; other CRs stay. Returns the
@@ -23,6 +25,11 @@ size_t foldLineEnds(char* bytes, size_t size) {
 class RecordReader {
 public:
     explicit RecordReader(std::istream& in) : in_(in), chunk_(kChunk + 1, '\0') {}
+
+    void skipByteOrderMark() {
+        if (position_ == end_ && !refill()) return;
+        position_ += byteOrderMarkLength(position_, static_cast<size_t>(end_ - position_));
+    }
 
     bool endReached = false;
     bool failed = false;
@@ -85,23 +92,32 @@ private:
 
 }  // namespace
 
-bool loadList(StudyState& state, const std::string& path) {
-    vocabList.clear();
-    // A NUL byte would cut the path short and open another file.
-    if (path.find('\0') != std::string::npos) {
-        vocabList.setstate(std::ios::failbit);
-        return false;
-    }
-    vocabList.open(path, std::ios::binary);
-    if (!vocabList.is_open()) return false;
+size_t byteOrderMarkLength(const char* bytes, size_t size) {
+    static const char kMark[] = "\xEF\xBB\xBF";
+    const size_t length = sizeof kMark - 1;
+    return size >= length && std::memcmp(bytes, kMark, length) == 0 ? length : 0;
+}
 
-    RecordReader reader(vocabList);
+bool readRecords(StudyState& state, std::istream& in) {
+    RecordReader reader(in);
+    reader.skipByteOrderMark();
     while (!reader.endReached && !reader.failed) {
         reader.readUntil('|', state.tempTerm);
         reader.readUntil('\n', state.tempDef);
         state.terms.push_back(state.tempTerm);
         state.definitions.push_back(state.tempDef);
     }
-    return !reader.failed && !vocabList.bad();
+    return !reader.failed && !in.bad();
 }
 
+bool loadList(StudyState& state, const std::string& path) {
+    vocabList.clear();
+    // A NUL byte would cut the path short and open another file. Anything but
+    // a regular file could block the open (a FIFO) or never end (a device).
+    if (path.find('\0') != std::string::npos || !isRegularFile(path)) {
+        vocabList.setstate(std::ios::failbit);
+        return false;
+    }
+    vocabList.open(path, std::ios::binary);
+    return vocabList.is_open() && readRecords(state, vocabList);
+}

@@ -127,7 +127,7 @@ TEST(SampleLists, AreAccepted) {
     const struct {
         const char* name;
         size_t records;
-    } lists[] = {{"capitals", 16}, {"computing", 8}, {"elements", 125}, {"german", 15}};
+    } lists[] = {{"capitals", 16}, {"computing", 8}, {"elements", 118}, {"german", 15}};
     for (const auto& list : lists) {
         StudyState state;
         EXPECT_TRUE(loadList(state, BREVLIN_SOURCE_DIR "/notes/" + std::string(list.name) + ".txt")) << list.name;

@@ -181,3 +181,47 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
     return count;
 }
+
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder) {
+    int outputPipe[2];
+    int errorPipe[2];
+    if (pipe(outputPipe) != 0 || pipe(errorPipe) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
+        dup2(outputPipe[1], STDOUT_FILENO);
+        dup2(errorPipe[1], STDERR_FILENO);
+        for (int fd : {nothing, outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) close(fd);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(outputPipe[1]);
+    close(errorPipe[1]);
+    ProgramRun run;
+    pollfd fds[2] = {{outputPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}};
+    std::string* targets[2] = {&run.output, &run.errors};
+    char chunk[1 << 16];
+    for (int openPipes = 2; openPipes > 0;) {
+        poll(fds, 2, -1);
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            const ssize_t got = read(fds[i].fd, chunk, sizeof chunk);
+            if (got > 0) {
+                targets[i]->append(chunk, static_cast<size_t>(got));
+                continue;
+            }
+            close(fds[i].fd);
+            fds[i].fd = -1;
+            --openPipes;
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+    return run;
+}

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include "expected_screens.h"
@@ -65,3 +66,14 @@ std::string waitingScreen();
 
 // Counts the times needle stands in text.
 size_t occurrences(const std::string& text, const std::string& needle);
+
+// What a program other than brevlin printed, and how it ended.
+struct ProgramRun {
+    std::string output;   // standard output
+    std::string errors;   // standard error
+    int exitStatus = -1;  // -1 when it did not exit normally
+};
+
+// Runs a program (found on PATH unless the name holds a /) with these
+// arguments in folder, with no input, and waits for it to end.
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to loadList and checks it against a plain model of
 // the record rules: std::getline with '|', then with a line feed, over the
-// bytes with every CR LF read as a line feed.
+// bytes with every CR LF read as a line feed and a byte-order mark at the
+// very start dropped.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,8 @@ struct Outcome {
 
 std::string foldedModel(const std::string& bytes) {
     std::string folded;
-    for (size_t i = 0; i < bytes.size(); ++i)
+    const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (size_t i = start; i < bytes.size(); ++i)
         if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) folded += bytes[i];
     return folded;
 }

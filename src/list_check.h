@@ -1,0 +1,27 @@
+// Why a vocabulary list is refused, or loads other than meant: findings by
+// line, read from the list's bytes by the loader's own rules, and the mends
+// that have one sound reading. Pure: no files, no console.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct Finding {
+    size_t line = 0;     // from 1
+    bool error = false;  // an error refuses the list; a warning does not
+    std::string text;    // what is wrong, then a hint of the mend
+};
+
+// Every finding in a list of these bytes, in line order. An error among them
+// exactly when the loader refuses the bytes.
+std::vector<Finding> findingsIn(const std::string& bytes);
+
+struct Mend {
+    std::string bytes;                 // the list with the mends made
+    std::vector<std::string> changes;  // what was changed, one phrase each
+};
+
+// Drops a byte-order mark, blank lines and the line ends after the last
+// record; everything else stays byte for byte.
+Mend mended(const std::string& bytes);

@@ -1,0 +1,115 @@
+#include "list_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "generated_lists.h"
+#include "line_starts.h"
+#include "vocabulary.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// "LINE error TEXT" or "LINE warning TEXT", one a finding.
+Lines described(const std::vector<Finding>& findings) {
+    Lines lines;
+    for (const Finding& f : findings)
+        lines.push_back(std::to_string(f.line) + (f.error ? " error " : " warning ") + f.text);
+    return lines;
+}
+
+TEST(FindingsIn, NameEachFaultByItsLine) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines findings;
+    } cases[] = {
+        {"accepted", "a|1\nb|2", {}},
+        {"CR LF line ends", "a|1\r\nb|2", {}},
+        {"byte-order mark", "\xEF\xBB\xBF" "a|1", {}},
+        {"line end after the last record", "a|1\nb|2\n", {"2 error line end after the last record"}},
+        {"CR LF after the last record", "a|1\r\nb|2\r\n", {"2 error line end after the last record"}},
+        {"blank lines after the last record", "a|1\n\n \n", {"1 error line end after the last record"}},
+        {"empty file", "", {"1 error the file is empty"}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {"1 error the file is empty"}},
+        {"only line ends", "\n\r\n", {"1 error no records"}},
+        {"last record without a bar", "a|1\nb", {"2 error the last record has no |"}},
+        {"last record with an empty definition", "a|1\nb|", {"2 error the last record has no definition"}},
+        {"both faults of a last record", "a|1\nb\n",
+         {"2 error the last record has no |", "2 error line end after the last record"}},
+        {"blank line", "a|1\n\nb|2", {"2 warning blank line"}},
+        {"line of blanks", "a|1\n \t\nb|2", {"2 warning blank line"}},
+        {"line without a bar", "a|1\nnote\nb|2", {"2 warning no | in this line"}},
+        {"bar in a definition", "a|x|y", {"1 warning the definition holds |"}},
+        {"blanks around a term", " a|1\nb |2", {"1 warning blanks at an end of the term",
+                                                "2 warning blanks at an end of the term"}},
+        {"blanks around a definition", "a| 1\nb|2\t", {"1 warning blanks at an end of the definition",
+                                                     "2 warning blanks at an end of the definition"}},
+        {"blanks inside are fine", "good morning|guten Morgen", {}},
+        {"the same term, another definition", "a|1\nb|2\na|3", {"3 warning the same term as on line 1"}},
+        {"the same term, the same definition", "a|1\na|1", {}},
+        {"a joined term is another term", "a|1\nx\na|2", {"2 warning no | in this line"}},
+        {"empty term", "|1", {"1 warning empty term"}},
+        {"an empty term made by a blank line is not empty", "a|1\n\n|2", {"2 warning blank line"}},
+        {"control characters", "a|\x1b[31m\nb\x7f|2\nc|\r3", {"1 warning control character 0x1B",
+                                                           "2 warning control character 0x7F",
+                                                           "3 warning control character 0x0D"}},
+        {"a tab inside is no control character", "a\tb|1", {}},
+        {"NUL byte", std::string("a|\0", 3), {"1 warning control character 0x00"}},
+        {"several findings in order", "a|1\n\n b|x|y\nb|2\n",
+         {"2 warning blank line", "3 warning blanks at an end of the term", "3 warning the definition holds |",
+          "4 error line end after the last record"}},
+    };
+    for (const auto& c : cases) expectLineStarts(described(findingsIn(c.bytes)), c.findings, c.name);
+}
+
+TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {
+    char pattern[] = "/tmp/brevlin-check-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/list.txt";
+    std::mt19937 generator(12);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string bytes = generatedList(generator);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        StudyState state;
+        const bool accepted = loadList(state, path);
+        vocabList.close();
+        bool refusedByFindings = false;
+        for (const Finding& finding : findingsIn(bytes)) refusedByFindings = refusedByFindings || finding.error;
+        ASSERT_EQ(refusedByFindings, !accepted) << ::testing::PrintToString(bytes);
+    }
+    std::filesystem::remove_all(pattern);
+}
+
+TEST(Mended, MakesOnlyTheMendsWithOneReading) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string mended;
+        Lines changes;
+    } cases[] = {
+        {"nothing to mend", "a|1\nb|2", "a|1\nb|2", {}},
+        {"line end after the last record", "a|1\nb|2\n", "a|1\nb|2", {"removed 1 line end after the last record"}},
+        {"CR LF after the last record", "a|1\r\nb|2\r\n", "a|1\r\nb|2", {"removed 1 line end after the last record"}},
+        {"blank lines after the last record", "a|1\n\n \n", "a|1", {"removed 3 line ends after the last record"}},
+        {"blank lines", "\na|1\n\n\t\r\nb|2", "a|1\nb|2", {"removed 3 blank lines"}},
+        {"byte-order mark", "\xEF\xBB\xBF" "a|1", "a|1", {"removed the byte-order mark"}},
+        {"all at once", "\xEF\xBB\xBF" "a|1\n\nb|2\n",
+         "a|1\nb|2", {"removed the byte-order mark", "removed 1 blank line", "removed 1 line end after the last record"}},
+        {"a line without a bar stays", "a|1\nnote\nb", "a|1\nnote\nb", {}},
+        {"a lone CR at the end stays", "a|1\r", "a|1\r", {}},
+        {"only blank lines", "\n \n", "", {"removed 3 blank lines"}},
+    };
+    for (const auto& c : cases) {
+        const Mend mend = mended(c.bytes);
+        EXPECT_EQ(mend.bytes, c.mended) << c.name;
+        EXPECT_EQ(mend.changes, c.changes) << c.name;
+    }
+}
+
+}  // namespace

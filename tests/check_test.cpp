@@ -1,0 +1,217 @@
+// brevlin-check, the built program: its verdicts, findings and exit status,
+// its agreement with Brevlin over many files, and --fix.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "generated_lists.h"
+#include "harness.h"
+#include "line_starts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Lines = std::vector<std::string>;
+
+Lines linesOf(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class Check : public ::testing::Test {
+protected:
+    ProgramRun check(const Lines& arguments) const {
+        Lines command{BREVLIN_CHECK_PATH};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return runProgram(command, sandbox.folder());
+    }
+
+    Sandbox sandbox;
+};
+
+TEST_F(Check, TellsTheVerdictAndEachFindingByLine) {
+    const struct {
+        const char* file;
+        std::string bytes;
+        Lines output;
+        int exitStatus;
+    } cases[] = {
+        {"good.txt", "a|1\nb|2", {"good.txt: accepted, 2 records"}, 0},
+        {"one.txt", "a|1", {"one.txt: accepted, 1 record"}, 0},
+        {"saved.txt", "a|1\nb|2\nc|3\n",
+         {"saved.txt: refused", "saved.txt:3: error: line end after the last record"}, 1},
+        {"windows.txt", "a|1\r\nb|2\r\n",
+         {"windows.txt: refused", "windows.txt:2: error: line end after the last record"}, 1},
+        {"empty.txt", "", {"empty.txt: refused", "empty.txt:1: error: the file is empty"}, 1},
+        {"nobar.txt", "a|1\nb", {"nobar.txt: refused", "nobar.txt:2: error: the last record has no |"}, 1},
+        {"nodef.txt", "a|1\nb|", {"nodef.txt: refused", "nodef.txt:2: error: the last record has no definition"}, 1},
+        {"blank.txt", "a|1\n\nb|2", {"blank.txt: accepted, 2 records", "blank.txt:2: warning: blank line"}, 0},
+        {"note.txt", "a|1\nnote\nb|2",
+         {"note.txt: accepted, 2 records", "note.txt:2: warning: no | in this line"}, 0},
+        {"appended.txt", "a|1\nc|de|f",
+         {"appended.txt: accepted, 2 records", "appended.txt:2: warning: the definition holds |"}, 0},
+        {"blanks.txt", "a |1\nb| 2",
+         {"blanks.txt: accepted, 2 records", "blanks.txt:1: warning: blanks at an end of the term",
+          "blanks.txt:2: warning: blanks at an end of the definition"}, 0},
+        {"twice.txt", "a|1\nb|2\na|3",
+         {"twice.txt: accepted, 3 records", "twice.txt:3: warning: the same term as on line 1"}, 0},
+        {"noterm.txt", "|1", {"noterm.txt: accepted, 1 record", "noterm.txt:1: warning: empty term"}, 0},
+        {"control.txt", "a|1\nb|\x1b]0;x\x07",
+         {"control.txt: accepted, 2 records", "control.txt:2: warning: control character 0x1B"}, 0},
+        {"marked.txt", "\xEF\xBB\xBF" "a|1", {"marked.txt: accepted, 1 record"}, 0},
+    };
+    for (const auto& c : cases) {
+        sandbox.writeFile(c.file, c.bytes);
+        const ProgramRun run = check({c.file});
+        expectLineStarts(linesOf(run.output), c.output, c.file);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.file;
+        EXPECT_EQ(run.errors, "") << c.file;
+    }
+}
+
+TEST_F(Check, RefusesWhatIsNoRegularFileAtOnce) {
+    fs::create_directory(sandbox.folder() + "/folder");
+    ASSERT_EQ(mkfifo((sandbox.folder() + "/fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", sandbox.folder() + "/zero");
+    for (const std::string file : {"missing.txt", "folder", "fifo", "zero"}) {
+        const ProgramRun run = check({file});
+        expectLineStarts(linesOf(run.output), {file + ": refused", file + ": error: "}, file);
+        EXPECT_EQ(run.exitStatus, 1) << file;
+    }
+}
+
+TEST_F(Check, ExitsOneWhenAnyFileIsRefused) {
+    sandbox.writeFile("good.txt", "a|1");
+    sandbox.writeFile("warned.txt", "a|1\n\nb|2");
+    sandbox.writeFile("saved.txt", "a|1\n");
+    EXPECT_EQ(check({"good.txt", "warned.txt"}).exitStatus, 0);
+    const ProgramRun run = check({"good.txt", "saved.txt", "warned.txt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    expectLineStarts(linesOf(run.output),
+                 {"good.txt: accepted, 1 record", "saved.txt: refused", "saved.txt:1: error: ",
+                  "warned.txt: accepted, 2 records", "warned.txt:2: warning: "},
+                 "three files");
+}
+
+TEST_F(Check, UsageErrorsHelpAndVersion) {
+    const struct {
+        Lines arguments;
+        int exitStatus;
+        std::string outputStart;
+        std::string errorsStart;
+    } cases[] = {
+        {{}, 2, "", "brevlin-check: no file given\nusage: brevlin-check [--fix] FILE..."},
+        {{"--fix"}, 2, "", "brevlin-check: no file given\n"},
+        {{"--frobnicate", "list.txt"}, 2, "", "brevlin-check: unknown option --frobnicate\nusage: "},
+        {{"-x"}, 2, "", "brevlin-check: unknown option -x\n"},
+        {{"--help"}, 0, "usage: brevlin-check [--fix] FILE...\n", ""},
+        {{"--version"}, 0, "brevlin-check 1.4\n", ""},
+        {{"--", "-x"}, 1, "-x: refused\n", ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = check(c.arguments);
+        const std::string context = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << context;
+        EXPECT_EQ(run.output.substr(0, c.outputStart.size()), c.outputStart) << context;
+        EXPECT_EQ(run.errors.substr(0, c.errorsStart.size()), c.errorsStart) << context;
+        // Nothing expected means nothing at all.
+        EXPECT_EQ(run.output.empty(), c.outputStart.empty()) << context;
+        EXPECT_EQ(run.errors.empty(), c.errorsStart.empty()) << context;
+    }
+}
+
+TEST_F(Check, AgreesWithBrevlinOnEveryFile) {
+    std::mt19937 generator(7);
+    Lines files;
+    for (int file = 0; file < 120; ++file) {
+        files.push_back("list" + std::to_string(file));
+        sandbox.writeList(files.back(), generatedList(generator));
+    }
+    Lines paths;
+    for (const std::string& file : files) paths.push_back("notes/" + file + ".txt");
+    const Lines verdicts = linesOf(check(paths).output);
+    for (size_t i = 0; i < files.size(); ++i) {
+        sandbox.remove("data.bin");
+        const std::string screens = sandbox.run(files[i] + "\n").output;
+        const bool brevlinAccepts = screens == namePrompt() + menuScreen();
+        ASSERT_TRUE(brevlinAccepts || screens == namePrompt() + refusalWarnings(paths[i]) + namePrompt()) << screens;
+        const auto verdict = std::find_if(verdicts.begin(), verdicts.end(), [&](const std::string& line) {
+            return line.rfind(paths[i] + ": accepted", 0) == 0 || line == paths[i] + ": refused";
+        });
+        ASSERT_NE(verdict, verdicts.end()) << paths[i];
+        EXPECT_EQ(*verdict != paths[i] + ": refused", brevlinAccepts)
+            << paths[i] << ": " << ::testing::PrintToString(sandbox.readFile(paths[i]));
+    }
+}
+
+TEST_F(Check, FixMendsWhatHasOneReading) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string mended;
+        std::string changes;
+    } cases[] = {
+        {"line end after the last record", "a|1\nb|2\n", "a|1\nb|2", "removed 1 line end after the last record"},
+        {"CR LF after the last record", "a|1\r\nb|2\r\n", "a|1\r\nb|2", "removed 1 line end after the last record"},
+        {"blank lines", "a|1\n\n\nb|2", "a|1\nb|2", "removed 2 blank lines"},
+        {"byte-order mark", "\xEF\xBB\xBF" "a|1\nb|2", "a|1\nb|2", "removed the byte-order mark"},
+        {"all three", "\xEF\xBB\xBF" "a|1\n\nb|2\n\n", "a|1\nb|2",
+         "removed the byte-order mark, removed 1 blank line, removed 2 line ends after the last record"},
+    };
+    for (const auto& c : cases) {
+        sandbox.writeFile("list.txt", c.bytes);
+        const ProgramRun run = check({"--fix", "list.txt"});
+        EXPECT_EQ(run.output, "list.txt: fixed: " + c.changes + "\nlist.txt: accepted, 2 records\n") << c.name;
+        EXPECT_EQ(run.exitStatus, 0) << c.name;
+        EXPECT_EQ(sandbox.readFile("list.txt"), c.mended) << c.name;
+    }
+}
+
+TEST_F(Check, FixLeavesAFileItCannotMakeAcceptableAsItWas) {
+    for (const std::string bytes : {"a|1\nb\n", "\n\n", "a|1\nb|\n\n", "\xEF\xBB\xBF"}) {
+        sandbox.writeFile("list.txt", bytes);
+        const ProgramRun run = check({"--fix", "list.txt"});
+        EXPECT_EQ(linesOf(run.output).at(0), "list.txt: not changed: still refused after mending what --fix can");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(sandbox.readFile("list.txt"), bytes);
+        EXPECT_FALSE(sandbox.exists("list.txt." + std::to_string(getpid()) + ".tmp"));
+    }
+}
+
+TEST_F(Check, FixKeepsThePermissionBitsAndLinks) {
+    sandbox.writeFile("list.txt", "a|1\n");
+    const std::string list = sandbox.folder() + "/list.txt";
+    fs::permissions(list, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("list.txt", sandbox.folder() + "/link.txt");
+    const ProgramRun run = check({"--fix", "link.txt"});
+    EXPECT_EQ(run.output, "link.txt: fixed: removed 1 line end after the last record\nlink.txt: accepted, 1 record\n");
+    EXPECT_EQ(sandbox.readFile("list.txt"), "a|1");
+    EXPECT_EQ(fs::status(list).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(sandbox.folder() + "/link.txt"));
+}
+
+TEST_F(Check, ASavedListIsNamedAtItsLastLineAndFixedToLoad) {
+    sandbox.writeList("german", "hello|hallo\nthank you|danke\n");
+    const ProgramRun before = check({"notes/german.txt"});
+    EXPECT_EQ(linesOf(before.output).at(1).rfind("notes/german.txt:2: error: line end after the last record", 0), 0u);
+    check({"--fix", "notes/german.txt"});
+    EXPECT_EQ(sandbox.run("german\n5\n").output, namePrompt() + menuScreen());
+}
+
+TEST_F(Check, EverySampleListIsAccepted) {
+    for (const std::string name : {"capitals", "computing", "elements", "german"}) {
+        const std::string path = std::string(BREVLIN_SOURCE_DIR) + "/notes/" + name + ".txt";
+        const ProgramRun run = check({path});
+        EXPECT_EQ(linesOf(run.output).size(), 1u) << run.output;
+        EXPECT_EQ(run.output.rfind(path + ": accepted, ", 0), 0u) << run.output;
+        EXPECT_EQ(run.exitStatus, 0) << name;
+    }
+}
+
+}  // namespace
