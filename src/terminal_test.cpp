@@ -26,3 +26,20 @@ TEST(ConsoleDecision, NoColorOnlyWhenSetAndNotEmpty) {
     EXPECT_FALSE(coloursAllowed("1"));
     EXPECT_FALSE(coloursAllowed("no"));
 }
+
+TEST(ConsoleDecision, Utf8LocaleFromTheFirstOfLcAllLcCtypeAndLangThatIsSet) {
+    const struct {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        bool utf8;
+    } cases[] = {
+        {nullptr, nullptr, "en_US.UTF-8", true},    {nullptr, nullptr, "C.utf8", true},
+        {nullptr, "UTF-8", nullptr, true},          {"C", nullptr, "en_US.UTF-8", false},
+        {"", "", "de_DE.utf-8", true},              {nullptr, "de_DE.ISO-8859-1", "en_US.UTF-8", false},
+        {nullptr, nullptr, nullptr, false},         {"POSIX", nullptr, nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isUtf8Locale(c.lcAll, c.lcCtype, c.lang), c.utf8)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
+}

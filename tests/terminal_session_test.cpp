@@ -37,6 +37,13 @@ protected:
         return (modes & ICANON) != 0 && (modes & ECHO) != 0;
     }
 
+    // The mode Brevlin edits lines in at a terminal: no echo and no line
+    // editing by the kernel, its signal keys kept.
+    static bool editing(const TerminalSession& session) {
+        const unsigned long modes = session.localModes();
+        return (modes & (ICANON | ECHO)) == 0 && (modes & ISIG) != 0;
+    }
+
     Sandbox sandbox;
 };
 
@@ -116,7 +123,7 @@ TEST_F(AtATerminal, TheKeyWaitTakesOneKeyWithoutEnterOrEcho) {
     const size_t waitEnds = session.mark();
     session.type("Z");
     ASSERT_TRUE(session.waitFor(kNamePrompt));
-    EXPECT_TRUE(restored(session));
+    EXPECT_TRUE(editing(session));
     // Nothing of the key is echoed: only the line end, then the next screen.
     const std::string afterKey = session.output().substr(waitEnds);
     EXPECT_EQ(afterKey.find('Z'), std::string::npos);
