@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <vector>
 #include <sys/wait.h>
 #include <termios.h>
@@ -14,38 +15,10 @@ namespace {
 
 const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
 const std::string kNormal = "\x1b[30;107m";
-const std::string kInput = "\x1b[94;107m";
 const std::string kHeader = "\x1b[97;44m";
 const std::string kWarning = "\x1b[91;103m";
 const std::string kMessage = "\x1b[32;107m";
 const std::string kCategory = "\x1b[97;104m";
-const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
-const std::string kRestore = "\x1b[0m\x1b]110\x07\x1b]111\x07";
-const std::string kMenuPrompt = "Please enter your choice in numeric value: ";
-const std::string kNamePrompt = "(no spaces): ";
-const std::string kKeyPrompt = "Press any key to continue . . . ";
-
-class AtATerminal : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sandbox.writeList("animals", "cat|Katze\ndog|Hund");
-        sandbox.writeList("broken", "a|1\n");
-    }
-
-    static bool restored(const TerminalSession& session) {
-        const unsigned long modes = session.localModes();
-        return (modes & ICANON) != 0 && (modes & ECHO) != 0;
-    }
-
-    // The mode Brevlin edits lines in at a terminal: no echo and no line
-    // editing by the kernel, its signal keys kept.
-    static bool editing(const TerminalSession& session) {
-        const unsigned long modes = session.localModes();
-        return (modes & (ICANON | ECHO)) == 0 && (modes & ISIG) != 0;
-    }
-
-    Sandbox sandbox;
-};
 
 TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     TerminalSession session(sandbox.folder());
@@ -170,7 +143,7 @@ TEST_F(AtATerminal, ExitAtTheNamePromptPutsTheTerminalBack) {
 }
 
 TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGABRT}) {
         TerminalSession session(sandbox.folder());
         ASSERT_TRUE(session.waitFor(kNamePrompt));
         session.type("broken\r");
@@ -213,6 +186,44 @@ TEST_F(AtATerminal, CtrlCAtAKeyWaitPutsTheTerminalBackWhenOnlyInputIsATerminal) 
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     EXPECT_TRUE(restored(session));
     EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
+}
+
+TEST_F(AtATerminal, OutputClosedDuringAKeyWaitPutsTheTerminalBack) {
+    // brevlin | cat, and the cat ends: the next write raises SIGPIPE.
+    SessionOptions options;
+    options.outputPiped = true;
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("broken\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    ASSERT_EQ(session.localModes() & (ICANON | ECHO), 0u);
+    session.closeOutput();
+    session.type("k");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    EXPECT_TRUE(restored(session));
+}
+
+TEST_F(AtATerminal, RunningOutOfMemoryPutsTheTerminalBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+#endif
+    // A list far larger than the memory allowed: the loader's allocation
+    // fails, the exception ends the program through std::terminate.
+    sandbox.writeList("huge", "a|");
+    std::filesystem::resize_file(sandbox.folder() + "/notes/huge.txt", size_t{512} << 20);
+    SessionOptions options;
+    options.memoryLimit = size_t{256} << 20;
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    ASSERT_TRUE(editing(session));
+    session.type("huge\r");
+    const int status = session.wait(60000);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_TRUE(restored(session));
+    EXPECT_NE(session.output().rfind(kRestore), std::string::npos);
 }
 
 TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {

@@ -1,0 +1,325 @@
+// Typing at a terminal: the line editor end to end, judged by the program's
+// own verdicts, and Ctrl-Z, resizing and pasting while a line is edited.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+
+#include "harness.h"
+#include "screen_model.h"
+#include "terminal_session.h"
+
+namespace {
+
+const std::string kQuestion = "What is the definition of Portugal: ";
+const std::string kCorrect = "That's correct!";
+const std::string kGoOn = "[Y]es or [N]o?";
+
+const std::string kLeft = "\x1b[D";
+const std::string kHome = "\x1b[H";
+const std::string kEnd = "\x1b[F";
+const std::string kDelete = "\x1b[3~";
+
+// At the first question of the definitions drill on the capitals list.
+void startDrill(TerminalSession& session) {
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("capitals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    session.type("1\r");
+    ASSERT_TRUE(session.waitFor(kQuestion));
+}
+
+// Types an answer and Enter; returns whether it was judged right. The drill
+// then waits at its "go on?" question.
+bool answer(TerminalSession& session, const std::string& keys) {
+    const size_t asked = session.mark();
+    session.type(keys + "\r");
+    if (!session.waitFor(kGoOn)) return false;
+    return session.output().find(kCorrect, asked) < session.mark();
+}
+
+// The screen a user of a window this wide sees now.
+ScreenModel screenOf(const TerminalSession& session, int columns) {
+    ScreenModel screen(columns, 30);
+    screen.write(session.output());
+    return screen;
+}
+
+// Ctrl-Z as a shell sees it, then fg: the terminal as the user had it while
+// stopped, the program's mode again once continued.
+void suspendAndResume(TerminalSession& session) {
+    kill(session.pid(), SIGTSTP);
+    ASSERT_TRUE(session.waitUntilStopped());
+    EXPECT_TRUE(restored(session));
+    ASSERT_TRUE(session.waitFor(kRestore));
+    kill(session.pid(), SIGCONT);
+    ASSERT_TRUE(session.waitUntilContinued());
+}
+
+SessionOptions withJobControl() {
+    SessionOptions options;
+    options.jobControl = true;
+    return options;
+}
+
+}  // namespace
+
+TEST_F(AtATerminal, AnAnswerMendedWithEachKeyIsJudgedRight) {
+    const struct {
+        const char* key;
+        std::vector<std::string> encodings;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"Left", {"\x1b[D", "\x1bOD", "\x02"}, "Lisbn", "o"},
+        {"Home", {"\x1b[H", "\x1bOH", "\x1b[1~", "\x01"}, "isbon", "L"},
+        {"End", {"\x1b[F", "\x1bOF", "\x1b[4~", "\x05"}, "Lisbo" + kHome, "n"},
+        {"Right", {"\x1b[C", "\x1bOC", "\x06"}, "Lsbon" + kHome, "i"},
+        {"Delete", {"\x1b[3~", "\x04"}, "Lxisbon" + kHome + "\x1b[C", ""},
+        {"Backspace", {"\x7f", "\x08"}, "Lisbox", "n"},
+        {"Ctrl-U", {"\x15"}, "Paris", "Lisbon"},
+        {"Ctrl-K", {"\x0b"}, "LisbonXY" + kLeft + kLeft, ""},
+        {"Ctrl-W", {"\x17"}, "Lisbon Paris", "\x7f"},
+        // The lines before: the last answer, then the y that went on.
+        {"Up", {"\x1b[A\x1b[A", "\x1bOA\x1bOA"}, "", ""},
+        {"Down", {"\x1b[B", "\x1bOB"}, "\x1b[A\x1b[A\x1b[A", ""},
+        {"an unused key", {"\x1b[15~", "\x1b[2~", "\x1b[1;5D", "\x07"}, "Lis", "bon"},
+    };
+    TerminalSession session(sandbox.folder());
+    startDrill(session);
+    ASSERT_TRUE(answer(session, "Lisbon"));
+    for (const auto& c : cases) {
+        for (const std::string& encoding : c.encodings) {
+            session.type("y\r");
+            ASSERT_TRUE(session.waitFor(kQuestion));
+            EXPECT_TRUE(answer(session, c.before + encoding + c.after)) << c.key << " " << testing::PrintToString(encoding);
+        }
+    }
+    // And a mistake left in is still a mistake.
+    session.type("y\r");
+    ASSERT_TRUE(session.waitFor(kQuestion));
+    EXPECT_FALSE(answer(session, "Lisbn" + kLeft));
+}
+
+TEST_F(AtATerminal, TheListNamePromptAndTheMenuAreEditedToo) {
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("germn" + kLeft + "a\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/german.txt");
+    session.type("15" + kHome + kDelete + "\r");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(restored(session));
+}
+
+TEST_F(AtATerminal, TheTypedTextIsShownWhereItIsTyped) {
+    TerminalSession session(sandbox.folder());
+    startDrill(session);
+    // Each key alone: only what changed is written.
+    session.type("Lisbn");
+    ASSERT_TRUE(session.waitFor("Lisbn"));
+    session.type(kLeft);
+    ASSERT_TRUE(session.waitFor("\x1b[1D"));
+    session.type("o");
+    ASSERT_TRUE(session.waitFor("on\x1b[1D"));
+    session.type(kLeft + kLeft);
+    ASSERT_TRUE(session.waitFor("\x1b[2D"));
+    const ScreenModel screen = screenOf(session, 80);
+    EXPECT_EQ(screen.row(screen.cursorRow()), kQuestion + "Lisbon");
+    EXPECT_EQ(screen.cursorColumn(), static_cast<int>(kQuestion.size()) + 3);
+}
+
+TEST_F(AtATerminal, CtrlDEndsInputOnAnEmptyLineAndDeletesOtherwise) {
+    TerminalSession session(sandbox.folder());
+    startDrill(session);
+    EXPECT_TRUE(answer(session, "Lisbonx" + kLeft + "\x04"));
+    session.type("\x04");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(restored(session));
+    EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
+}
+
+TEST_F(AtATerminal, CtrlCWhileEditingPutsTheTerminalBack) {
+    TerminalSession session(sandbox.folder());
+    startDrill(session);
+    session.type("Lis");
+    ASSERT_TRUE(session.waitFor("Lis"));
+    session.type("\x03");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_TRUE(restored(session));
+}
+
+TEST_F(AtATerminal, CtrlLShowsTheQuestionAndTheLineAgain) {
+    TerminalSession session(sandbox.folder());
+    startDrill(session);
+    session.type("Lis\x0c");
+    ASSERT_TRUE(session.waitFor(kClear));
+    ASSERT_TRUE(session.waitFor(kQuestion + "Lis"));
+    EXPECT_TRUE(answer(session, "bon"));
+}
+
+TEST_F(AtATerminal, SeveralPastedLinesReachTheReadsOneAfterAnother) {
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("capitals\r1\rLisbon\rn\r5\r");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(occurrences(session.output(), kCorrect), 1u);
+    EXPECT_EQ(occurrences(session.output(), kMenuPrompt), 2u);
+}
+
+TEST_F(AtATerminal, AMegabytePasteIsOneAnswer) {
+    const std::string definition(1 << 20, 'q');
+    sandbox.writeList("long", "long|" + definition);
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("long\r1\r");
+    ASSERT_TRUE(session.waitFor("What is the definition of long: "));
+    const size_t asked = session.mark();
+    session.type(definition + "\r");
+    ASSERT_TRUE(session.waitFor(kGoOn, 60000));
+    EXPECT_NE(session.output().find(kCorrect, asked), std::string::npos);
+}
+
+TEST_F(AtATerminal, APromptLongerThanTheWindow) {
+    const std::string definition = "the capital of a country far in the west of Europe, " + std::string(140, 'x');
+    sandbox.writeList("wide", "Portugal|" + definition);
+    for (const unsigned short columns : {static_cast<unsigned short>(80), static_cast<unsigned short>(50)}) {
+        SessionOptions options;
+        options.columns = columns;
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt));
+        session.type("wide\r2\r");
+        ASSERT_TRUE(session.waitFor(definition + ": "));
+        session.type("Portugl" + kLeft + "a");
+        ASSERT_TRUE(session.waitFor("l\x1b[1D"));
+        const ScreenModel screen = screenOf(session, columns);
+        const int promptEnd = static_cast<int>(("What term can be described as " + definition + ": ").size()) % columns;
+        EXPECT_EQ(screen.row(screen.cursorRow()).substr(static_cast<size_t>(promptEnd)), "Portugal") << columns;
+        EXPECT_EQ(screen.cursorColumn(), promptEnd + 7) << columns;
+        const size_t asked = session.mark();
+        session.type("\r");
+        ASSERT_TRUE(session.waitFor(kGoOn));
+        EXPECT_NE(session.output().find(kCorrect, asked), std::string::npos) << columns;
+    }
+}
+
+TEST_F(AtATerminal, AWindowResizedMidLine) {
+    TerminalSession session(sandbox.folder());
+    startDrill(session);
+    session.type("Lisbn");
+    ASSERT_TRUE(session.waitFor("Lisbn"));
+    session.resize(50);
+    // The question and the line are shown anew for the new width.
+    ASSERT_TRUE(session.waitFor(kQuestion + "Lisbn"));
+    session.type(kLeft + "o");
+    ASSERT_TRUE(session.waitFor("on\x1b[1D"));
+    session.resize(20);
+    ASSERT_TRUE(session.waitFor(kQuestion + "Lisbon"));
+    session.resize(80);
+    ASSERT_TRUE(session.waitFor(kQuestion + "Lisbon"));
+    EXPECT_TRUE(answer(session, ""));
+}
+
+TEST_F(AtATerminal, StoppedWhileEditingAndContinuedTheLineIsShownAgain) {
+    TerminalSession session(sandbox.folder(), withJobControl());
+    startDrill(session);
+    session.type("Lis");
+    ASSERT_TRUE(session.waitFor("Lis"));
+    suspendAndResume(session);
+    ASSERT_TRUE(session.waitFor(kQuestion + "Lis"));
+    EXPECT_TRUE(editing(session));
+    EXPECT_TRUE(answer(session, "bon"));
+}
+
+TEST_F(AtATerminal, StoppedAtTheMenuAndContinuedItsPromptIsShownAgain) {
+    TerminalSession session(sandbox.folder(), withJobControl());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("capitals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    suspendAndResume(session);
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    EXPECT_TRUE(editing(session));
+    session.type("5\r");
+    const int status = session.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(AtATerminal, StoppedAtAKeyWaitAndContinuedItWaitsForAKeyAgain) {
+    sandbox.writeList("twice", "Portugal|Lisbon\nPortugal|Lisbon");
+    TerminalSession session(sandbox.folder(), withJobControl());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("twice\r3\r2 a\r");
+    ASSERT_TRUE(session.waitFor(kQuestion));
+    session.type("Lisbon\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    suspendAndResume(session);
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    EXPECT_TRUE(editing(session));
+    const size_t resumedAt = session.mark();
+    session.type("k");
+    // Only the key went on to the second question: no answer was taken.
+    ASSERT_TRUE(session.waitFor(" Question: 2/2"));
+    EXPECT_EQ(session.output().find(kQuestion, resumedAt), session.output().find(kQuestion, session.mark()));
+    ASSERT_TRUE(session.waitFor(kQuestion));
+    session.type("Lisbon\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type("k");
+    EXPECT_TRUE(session.waitFor("Total Wrong: 0"));
+}
+
+TEST_F(AtATerminal, CharactersAreUtf8UnderAUtf8LocaleAndBytesOtherwise) {
+    sandbox.writeList("cities", "K\xc3\xb6ln|Cologne\nK\xc3\xb6ln|Cologne");
+    const std::string wrongLetter = "K\xc3\xa9ln" + kLeft + kLeft + "\x7f";  // Kéln, then é removed
+    const struct {
+        const char* locale;
+        std::string keys;
+        bool correct;
+    } cases[] = {
+        {"C.UTF-8", wrongLetter + "\xc3\xb6", true},
+        {"C", wrongLetter + "\xc3\xb6", false},  // only the second byte of é went
+        {"C", wrongLetter + "\x7f\xc3\xb6", true},
+        {"C.UTF-8", "K\xc3\xb6" "ln" + kHome + kDelete + "K", true},
+    };
+    for (const auto& c : cases) {
+        SessionOptions options;
+        options.locale = c.locale;
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt));
+        session.type("cities\r2\r");
+        ASSERT_TRUE(session.waitFor("What term can be described as Cologne: "));
+        EXPECT_EQ(answer(session, c.keys), c.correct) << c.locale << " " << testing::PrintToString(c.keys);
+    }
+}
+
+TEST_F(AtATerminal, WideCharactersTakeTwoColumns) {
+    sandbox.writeList("japan", "\xe6\x97\xa5\xe6\x9c\xac|Japan");  // 日本
+    SessionOptions options;
+    options.locale = "C.UTF-8";
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("japan\r2\r");
+    const std::string question = "What term can be described as Japan: ";
+    ASSERT_TRUE(session.waitFor(question));
+    session.type("\xe6\x97\xa5x\xe6\x9c\xac");
+    ASSERT_TRUE(session.waitFor("\xe6\x9c\xac"));
+    session.type(kLeft);
+    ASSERT_TRUE(session.waitFor("\x1b[2D"));
+    session.type(kLeft);
+    ASSERT_TRUE(session.waitFor("\x1b[1D"));
+    const ScreenModel screen = screenOf(session, 80);
+    EXPECT_EQ(screen.cursorColumn(), static_cast<int>(question.size()) + 2);
+    EXPECT_TRUE(answer(session, "\x1b[3~"));
+}
