@@ -114,13 +114,11 @@ void restoreAtExit() {
     restoreTerminal();
 }
 
+// A full pipe holds a wake already, so a write that fails loses nothing.
 void wakeTheRead() {
-    const int savedErrno = errno;
+    if (wakePipe[1] < 0) return;
     const char byte = 0;
-    if (wakePipe[1] >= 0 && ::write(wakePipe[1], &byte, 1) < 0) {
-        // The pipe is full: a wake is waiting already.
-    }
-    errno = savedErrno;
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
 }
 
 void onSignal(int signalNumber, void (*handler)(int)) {
@@ -141,6 +139,7 @@ void endBySignal(int signalNumber) {
 // Ctrl-Z: the terminal as it was while the program is stopped; on SIGCONT
 // the mode and colours back, and a read in progress shows itself again.
 void suspend(int) {
+    const int savedErrno = errno;  // the interrupted code may be about to read it
     putTerminalBack();
     onSignal(SIGTSTP, SIG_DFL);
     sigset_t stop;
@@ -152,11 +151,14 @@ void suspend(int) {
     takeTerminalAgain();
     resumed = 1;
     wakeTheRead();
+    errno = savedErrno;
 }
 
 void noteResize(int) {
+    const int savedErrno = errno;
     resized = 1;
     wakeTheRead();
+    errno = savedErrno;
 }
 
 void setInputMode(InputMode mode) {
