@@ -211,9 +211,11 @@ EditingState& editing() {
 
 // --- What has been written on the current line ---
 
+// A line begun after a resume is all on the screen: it needs no showing anew.
 void beginOutputLine() {
     editing().lineOutput.clear();
     editing().lineStartAttribute = currentAttribute;
+    resumed = 0;
 }
 
 void keepOutput(const char* bytes, size_t size) {
@@ -277,14 +279,18 @@ bool readTyped() {
     }
 }
 
-void forgetSignalsSoFar() {
+enum class Wake { Key, Resumed, Resized, Ended };
+
+// What the signals since the last look ask of a read: a resume, which shows
+// the read anew whatever the size, or a resize.
+Wake signalTaken() {
     char bytes[64];
     while (::read(wakePipe[0], bytes, sizeof bytes) > 0) continue;
+    const Wake wake = resumed ? Wake::Resumed : Wake::Resized;
     resumed = 0;
     resized = 0;
+    return wake;
 }
-
-enum class Wake { Key, Resumed, Resized, Ended };
 
 // What ended a wait for input: bytes, a signal, the time, or the terminal.
 enum class Readiness { Bytes, Signal, TimedOut, Ended };
@@ -309,22 +315,16 @@ Wake take(const DecodedKey& key, std::string_view& bytes) {
 // A signal that interrupts the wait is never taken as a key.
 Wake readKey(DecodedKey& key, std::string_view& bytes, bool utf8) {
     for (;;) {
+        if (resumed || resized) return signalTaken();
         if (!untaken().empty()) {
             key = decodeKey(untaken(), utf8, true);
             if (key.length > 0) return take(key, bytes);
         }
         switch (waitForInput(untaken().empty() ? -1 : kEscapeWaitMs)) {
-        case Readiness::Bytes: break;
+        case Readiness::Bytes:
+        case Readiness::Signal: break;
         case Readiness::TimedOut: key = decodeKey(untaken(), utf8, false); return take(key, bytes);
         case Readiness::Ended: return Wake::Ended;
-        case Readiness::Signal: {
-            const bool wasResumed = resumed != 0;
-            const bool wasResized = resized != 0;
-            forgetSignalsSoFar();
-            if (wasResumed) return Wake::Resumed;
-            if (wasResized) return Wake::Resized;
-            break;
-        }
         }
     }
 }
@@ -361,7 +361,7 @@ std::string clearingSequence(bool colours) {
 // terminal is gone).
 bool editLine(const Terminal& t, std::string& line) {
     std::cout.flush();
-    forgetSignalsSoFar();
+    resized = 0;  // the width is read now
     const int columns = windowColumns();
     writeAll(startLine(editing().editor, columns, promptEnd(columns, t.utf8).column));
     for (;;) {
@@ -472,7 +472,6 @@ bool readOneKey() {
 // While editing: one key from what was typed, ahead of time or now.
 bool takeOneKey(const Terminal& t) {
     std::cout << kKeyPrompt << std::flush;
-    forgetSignalsSoFar();
     for (;;) {
         DecodedKey key;
         std::string_view bytes;

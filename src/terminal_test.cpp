@@ -9,6 +9,7 @@ TEST(SgrSequence, MapsEachNibbleWithRedAndBlueSwapped) {
         const char* sequence;
     } cases[] = {
         {0x00, "\x1b[30;40m"}, {0x4E, "\x1b[93;41m"}, {0x36, "\x1b[33;46m"}, {0x1F, "\x1b[97;44m"},
+        {0xF9, "\x1b[94;107m"}, {0xEC, "\x1b[91;103m"},
     };
     for (const auto& c : cases) EXPECT_EQ(sgrSequence(c.attribute), c.sequence) << std::hex << c.attribute;
 }

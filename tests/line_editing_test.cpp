@@ -131,6 +131,29 @@ TEST_F(AtATerminal, TheTypedTextIsShownWhereItIsTyped) {
     const ScreenModel screen = screenOf(session, 80);
     EXPECT_EQ(screen.row(screen.cursorRow()), kQuestion + "Lisbon");
     EXPECT_EQ(screen.cursorColumn(), static_cast<int>(kQuestion.size()) + 3);
+    // To the row's last column, then past it, each time back Home to insert
+    // there: the editor knows where the prompt ends and where rows break.
+    const struct {
+        std::string added;
+        std::string inserted;
+        std::string rewritten;  // from the inserted character on
+        std::string back;       // from the end of the line to after the inserted character
+        std::vector<std::string> rows;
+    } steps[] = {
+        {std::string(37, 'x'), "!", "!Lisbon", "x \b\x1b[1A\x1b[37C", {kQuestion + "!Lisbon" + std::string(37, 'x'), ""}},
+        {std::string(40, 'x'), "?", "?!Lisbon", "x\x1b[1A\x1b[4D",
+         {kQuestion + "?!Lisbon" + std::string(36, 'x'), std::string(41, 'x')}},
+    };
+    for (const auto& step : steps) {
+        session.type("\x05" + step.added + kHome + step.inserted);
+        ASSERT_TRUE(session.waitFor(step.rewritten));
+        ASSERT_TRUE(session.waitFor(step.back)) << testing::PrintToString(session.output().substr(session.mark()));
+        const ScreenModel wrapped = screenOf(session, 80);
+        const int row = wrapped.cursorRow();
+        for (size_t r = 0; r < step.rows.size(); ++r)
+            EXPECT_EQ(wrapped.row(row + static_cast<int>(r)), step.rows[r]) << step.inserted;
+        EXPECT_EQ(wrapped.cursorColumn(), static_cast<int>(kQuestion.size()) + 1) << step.inserted;
+    }
 }
 
 TEST_F(AtATerminal, CtrlDEndsInputOnAnEmptyLineAndDeletesOtherwise) {
