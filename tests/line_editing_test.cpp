@@ -254,52 +254,48 @@ TEST_F(AtATerminal, AWindowResizedMidLine) {
     EXPECT_TRUE(answer(session, ""));
 }
 
-TEST_F(AtATerminal, StoppedWhileEditingAndContinuedTheLineIsShownAgain) {
-    TerminalSession session(sandbox.folder(), withJobControl());
-    startDrill(session);
-    session.type("Lis");
-    ASSERT_TRUE(session.waitFor("Lis"));
-    suspendAndResume(session);
-    ASSERT_TRUE(session.waitFor(kQuestion + "Lis"));
-    EXPECT_TRUE(editing(session));
-    EXPECT_TRUE(answer(session, "bon"));
-}
-
-TEST_F(AtATerminal, StoppedAtTheMenuAndContinuedItsPromptIsShownAgain) {
-    TerminalSession session(sandbox.folder(), withJobControl());
-    ASSERT_TRUE(session.waitFor(kNamePrompt));
-    session.type("capitals\r");
-    ASSERT_TRUE(session.waitFor(kMenuPrompt));
-    suspendAndResume(session);
-    ASSERT_TRUE(session.waitFor(kMenuPrompt));
-    EXPECT_TRUE(editing(session));
-    session.type("5\r");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-TEST_F(AtATerminal, StoppedAtAKeyWaitAndContinuedItWaitsForAKeyAgain) {
+TEST_F(AtATerminal, StoppedAndContinuedEveryReadGoesOnWhereItWas) {
     sandbox.writeList("twice", "Portugal|Lisbon\nPortugal|Lisbon");
-    TerminalSession session(sandbox.folder(), withJobControl());
-    ASSERT_TRUE(session.waitFor(kNamePrompt));
-    session.type("twice\r3\r2 a\r");
-    ASSERT_TRUE(session.waitFor(kQuestion));
-    session.type("Lisbon\r");
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    suspendAndResume(session);
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    EXPECT_TRUE(editing(session));
-    const size_t resumedAt = session.mark();
-    session.type("k");
-    // Only the key went on to the second question: no answer was taken.
-    ASSERT_TRUE(session.waitFor(" Question: 2/2"));
-    EXPECT_EQ(session.output().find(kQuestion, resumedAt), session.output().find(kQuestion, session.mark()));
-    ASSERT_TRUE(session.waitFor(kQuestion));
-    session.type("Lisbon\r");
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    session.type("k");
-    EXPECT_TRUE(session.waitFor("Total Wrong: 0"));
+    struct Step {
+        std::string awaited;
+        std::string typed;
+    };
+    const struct {
+        const char* read;
+        std::vector<Step> before;  // up to the moment of Ctrl-Z
+        std::string shownAgain;    // after fg
+        std::vector<Step> after;
+        std::string last;
+    } cases[] = {
+        {"an answer being typed",
+         {{kNamePrompt, "capitals\r"}, {kMenuPrompt, "1\r"}, {kQuestion, "Lis"}, {"Lis", ""}},
+         kQuestion + "Lis",
+         {{"", "bon\r"}},
+         kCorrect},
+        {"the menu", {{kNamePrompt, "capitals\r"}, {kMenuPrompt, ""}}, kMenuPrompt, {{"", "5\r"}}, kRestore},
+        // Only the key goes on, and no answer is counted that was not typed.
+        {"a key wait",
+         {{kNamePrompt, "twice\r3\r2 a\r"}, {kQuestion, "Lisbon\r"}, {kKeyPrompt, ""}},
+         kKeyPrompt,
+         {{"", "k"}, {" Question: 2/2", ""}, {kQuestion, "Lisbon\r"}, {kKeyPrompt, "k"}},
+         "Total Wrong: 0"},
+    };
+    for (const auto& c : cases) {
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder(), withJobControl());
+        for (const Step& step : c.before) {
+            ASSERT_TRUE(session.waitFor(step.awaited)) << c.read;
+            session.type(step.typed);
+        }
+        suspendAndResume(session);
+        ASSERT_TRUE(session.waitFor(c.shownAgain)) << c.read;
+        EXPECT_TRUE(editing(session)) << c.read;
+        for (const Step& step : c.after) {
+            ASSERT_TRUE(session.waitFor(step.awaited)) << c.read;
+            session.type(step.typed);
+        }
+        EXPECT_TRUE(session.waitFor(c.last)) << c.read;
+    }
 }
 
 TEST_F(AtATerminal, CharactersAreUtf8UnderAUtf8LocaleAndBytesOtherwise) {

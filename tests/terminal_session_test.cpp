@@ -13,6 +13,20 @@
 
 namespace {
 
+// At the key wait after a refused list, in the mode of that read.
+void untilTheKeyWait(TerminalSession& session) {
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("broken\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    ASSERT_EQ(session.localModes() & (ICANON | ECHO), 0u);
+}
+
+SessionOptions withOutputPiped() {
+    SessionOptions options;
+    options.outputPiped = true;
+    return options;
+}
+
 const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
 const std::string kNormal = "\x1b[30;107m";
 const std::string kHeader = "\x1b[97;44m";
@@ -145,10 +159,7 @@ TEST_F(AtATerminal, ExitAtTheNamePromptPutsTheTerminalBack) {
 TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGABRT}) {
         TerminalSession session(sandbox.folder());
-        ASSERT_TRUE(session.waitFor(kNamePrompt));
-        session.type("broken\r");
-        ASSERT_TRUE(session.waitFor(kKeyPrompt));
-        ASSERT_EQ(session.localModes() & ICANON, 0u);
+        untilTheKeyWait(session);
         kill(session.pid(), signalNumber);
         const int status = session.wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber;
@@ -173,13 +184,8 @@ TEST_F(AtATerminal, TheListIsRememberedAsSoonAsItIsAccepted) {
 }
 
 TEST_F(AtATerminal, CtrlCAtAKeyWaitPutsTheTerminalBackWhenOnlyInputIsATerminal) {
-    SessionOptions options;
-    options.outputPiped = true;
-    TerminalSession session(sandbox.folder(), options);
-    ASSERT_TRUE(session.waitFor(kNamePrompt));
-    session.type("broken\r");
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    ASSERT_EQ(session.localModes() & (ICANON | ECHO), 0u);
+    TerminalSession session(sandbox.folder(), withOutputPiped());
+    untilTheKeyWait(session);
     session.type("\x03");
     const int status = session.wait();
     ASSERT_TRUE(WIFSIGNALED(status));
@@ -190,13 +196,8 @@ TEST_F(AtATerminal, CtrlCAtAKeyWaitPutsTheTerminalBackWhenOnlyInputIsATerminal) 
 
 TEST_F(AtATerminal, OutputClosedDuringAKeyWaitPutsTheTerminalBack) {
     // brevlin | cat, and the cat ends: the next write raises SIGPIPE.
-    SessionOptions options;
-    options.outputPiped = true;
-    TerminalSession session(sandbox.folder(), options);
-    ASSERT_TRUE(session.waitFor(kNamePrompt));
-    session.type("broken\r");
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    ASSERT_EQ(session.localModes() & (ICANON | ECHO), 0u);
+    TerminalSession session(sandbox.folder(), withOutputPiped());
+    untilTheKeyWait(session);
     session.closeOutput();
     session.type("k");
     const int status = session.wait();
