@@ -284,8 +284,6 @@ enum class Wake { Key, Resumed, Resized, Ended };
 // What the signals since the last look ask of a read: a resume, which shows
 // the read anew whatever the size, or a resize.
 Wake signalTaken() {
-    char bytes[64];
-    while (::read(wakePipe[0], bytes, sizeof bytes) > 0) continue;
     const Wake wake = resumed ? Wake::Resumed : Wake::Resized;
     resumed = 0;
     resized = 0;
@@ -301,7 +299,13 @@ Readiness waitForInput(int timeoutMs) {
     const int ready = ::poll(watched, 2, timeoutMs);
     if (ready < 0) return errno == EINTR ? Readiness::Signal : Readiness::Ended;
     if (ready == 0) return Readiness::TimedOut;
-    if (watched[1].revents != 0) return Readiness::Signal;
+    if (watched[1].revents != 0) {
+        // Emptied each time: what the signals ask is in their flags, which a
+        // new output line may have cleared already.
+        char wakes[64];
+        while (::read(wakePipe[0], wakes, sizeof wakes) > 0) continue;
+        return Readiness::Signal;
+    }
     return readTyped() ? Readiness::Bytes : Readiness::Ended;
 }
 

@@ -2,8 +2,10 @@
 // own verdicts, and Ctrl-Z, resizing and pasting while a line is edited.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/wait.h>
 
@@ -296,6 +298,26 @@ TEST_F(AtATerminal, StoppedAndContinuedEveryReadGoesOnWhereItWas) {
         }
         EXPECT_TRUE(session.waitFor(c.last)) << c.read;
     }
+}
+
+TEST_F(AtATerminal, StoppedWhileBusyTheNextReadWaitsWithoutWorking) {
+    // Stopped while the long right answer is being written: the lines after
+    // fg are new, and the next read only waits for a key.
+    sandbox.writeList("long", "long|" + std::string(1 << 20, 'q'));
+    TerminalSession session(sandbox.folder(), withJobControl());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("long\r1\r");
+    ASSERT_TRUE(session.waitFor("What is the definition of long: "));
+    session.type("wrong\r");
+    ASSERT_TRUE(session.waitFor("Sorry, that's wrong!"));
+    suspendAndResume(session);
+    ASSERT_TRUE(session.waitFor(kGoOn));
+    const double before = session.cpuSeconds();
+    if (before < 0) GTEST_SKIP() << "this system does not tell another process's processor time";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(session.cpuSeconds() - before, 0.05);
+    session.type("n\r5\r");
+    EXPECT_EQ(session.wait(), 0);
 }
 
 TEST_F(AtATerminal, CharactersAreUtf8UnderAUtf8LocaleAndBytesOtherwise) {

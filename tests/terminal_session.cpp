@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -187,9 +188,14 @@ int TerminalSession::wait(int timeoutMs) {
 
 bool TerminalSession::waitForStatus(bool (*wanted)(int status), int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int status = 0;
-    while (readFully(statusPipe_, &status, sizeof status, deadline))
-        if (wanted(status)) return true;
+    while (remainingMs(deadline) > 0) {
+        int status = 0;
+        if (readFully(statusPipe_, &status, sizeof status, Clock::now() + std::chrono::milliseconds(20))) {
+            if (wanted(status)) return true;
+        } else {
+            readAvailable(0);  // a stop may be waiting on a write to the terminal
+        }
+    }
     return false;
 }
 
@@ -199,6 +205,13 @@ bool TerminalSession::waitUntilStopped(int timeoutMs) {
 
 bool TerminalSession::waitUntilContinued(int timeoutMs) {
     return waitForStatus([](int status) { return WIFCONTINUED(status); }, timeoutMs);
+}
+
+double TerminalSession::cpuSeconds() const {
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(brevlin_, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 unsigned long TerminalSession::localModes() const {

@@ -46,6 +46,9 @@ public:
     // With job control: waits until brevlin is stopped, or continued.
     bool waitUntilStopped(int timeoutMs = 10000);
     bool waitUntilContinued(int timeoutMs = 10000);
+    // The processor time brevlin has used so far, in seconds; negative where
+    // the system does not tell.
+    double cpuSeconds() const;
     // Local mode flags of the terminal as the child left them.
     unsigned long localModes() const;
     // Gives the window a new width, as a user dragging its edge would.
