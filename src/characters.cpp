@@ -77,6 +77,12 @@ const Range kZeroWidth[] = {
     {0xFE20, 0xFE2F}, {0xE0100, 0xE01EF},
 };
 
+int codePointWidth(char32_t codePoint) {
+    if (inRanges(codePoint, std::begin(kZeroWidth), std::end(kZeroWidth))) return 0;
+    if (inRanges(codePoint, std::begin(kWide), std::end(kWide))) return 2;
+    return 1;
+}
+
 }  // namespace
 
 size_t utf8Length(std::string_view bytes) {
@@ -115,12 +121,6 @@ size_t characterStartAtOrBefore(std::string_view text, size_t at, bool utf8) {
     for (size_t next = start; next <= at && next < text.size(); next += characterLength(text.substr(next), true))
         start = next;
     return start;
-}
-
-int codePointWidth(char32_t codePoint) {
-    if (inRanges(codePoint, std::begin(kZeroWidth), std::end(kZeroWidth))) return 0;
-    if (inRanges(codePoint, std::begin(kWide), std::end(kWide))) return 2;
-    return 1;
 }
 
 int characterWidth(std::string_view character, bool utf8) {

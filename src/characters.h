@@ -21,10 +21,7 @@ size_t previousCharacterStart(std::string_view text, size_t end, bool utf8);
 // reading text from its beginning.
 size_t characterStartAtOrBefore(std::string_view text, size_t at, bool utf8);
 
-// Columns a code point takes: 2 for East Asian wide and fullwidth characters
-// and emoji, 0 for combining marks, 1 otherwise.
-int codePointWidth(char32_t codePoint);
-
 // Columns of one printable character (its bytes, as characterLength gives
-// them).
+// them): 2 for East Asian wide and fullwidth characters and emoji, 0 for
+// combining marks, 1 otherwise.
 int characterWidth(std::string_view character, bool utf8);

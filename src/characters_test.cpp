@@ -66,5 +66,6 @@ TEST(Characters, WidthsOfNarrowWideAndCombiningCharacters) {
         {"\xe2\x82\xac", true, 1},      // €
         {"\xe9", false, 1},             // é in Latin-1
     };
-    for (const auto& c : cases) EXPECT_EQ(characterWidth(c.character, c.utf8), c.width) << testing::PrintToString(c.character);
+    for (const auto& c : cases)
+        EXPECT_EQ(characterWidth(c.character, c.utf8), c.width) << testing::PrintToString(c.character);
 }

@@ -12,6 +12,7 @@ constexpr char kEraseBelow[] = "\x1b[J";
 // whether or not the terminal defers its wrap, and the backspace returns to
 // that row's start.
 constexpr char kToNextRow[] = " \b";
+
 std::string cursorSequence(int count, char direction) {
     return "\x1b[" + std::to_string(count) + direction;  // CUU A, CUD B, CUF C, CUB D
 }
@@ -44,10 +45,10 @@ int widthOf(std::string_view character, bool utf8) {
 
 ScreenPoint origin(const LineEditor& editor) { return {0, editor.startColumn}; }
 
-// The point after the characters of text from `from` up to `end`, the first
-// of them drawn at `at`.
-ScreenPoint pointAfter(const LineEditor& editor, size_t from, ScreenPoint at, size_t end) {
-    for (size_t i = from; i < end;) {
+// The point after the characters of the text before `end`.
+ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
+    ScreenPoint at = origin(editor);
+    for (size_t i = 0; i < end;) {
         const std::string_view character = characterAt(editor, i);
         at = after(at, widthOf(character, editor.utf8), editor.columns);
         i += character.size();
@@ -57,7 +58,7 @@ ScreenPoint pointAfter(const LineEditor& editor, size_t from, ScreenPoint at, si
 
 // Where the terminal's cursor shows when it stands before character `at`.
 ScreenPoint cursorPoint(const LineEditor& editor, size_t at) {
-    const ScreenPoint before = pointAfter(editor, 0, origin(editor), at);
+    const ScreenPoint before = pointAfter(editor, at);
     if (at == editor.text.size()) return shownAt(before, editor.columns);
     return shownAt(placeOf(before, widthOf(characterAt(editor, at), editor.utf8), editor.columns), editor.columns);
 }
@@ -100,7 +101,7 @@ ScreenPoint writeFrom(const LineEditor& editor, size_t from, ScreenPoint at, std
 // Rewrites the text from its first change; returns where the text now ends.
 ScreenPoint rewriteChanged(LineEditor& editor, size_t changed, std::string& out) {
     const ScreenPoint at =
-        changed == editor.shown.size() ? editor.shownEnd : pointAfter(editor, 0, origin(editor), changed);
+        changed == editor.shown.size() ? editor.shownEnd : pointAfter(editor, changed);
     out += cursorMoves(editor.screenCursor, shownAt(at, editor.columns));
     const ScreenPoint end = writeFrom(editor, changed, at, out);
     if (end.column >= editor.columns) out += kToNextRow;
@@ -125,7 +126,8 @@ void removeBetween(LineEditor& editor, size_t from, size_t to) {
 }
 
 void removeBeforeCursor(LineEditor& editor) {
-    if (editor.cursor > 0) removeBetween(editor, previousCharacterStart(editor.text, editor.cursor, editor.utf8), editor.cursor);
+    if (editor.cursor > 0)
+        removeBetween(editor, previousCharacterStart(editor.text, editor.cursor, editor.utf8), editor.cursor);
 }
 
 void removeUnderCursor(LineEditor& editor) {

@@ -33,8 +33,6 @@ ScreenPoint afterTab(ScreenPoint at, int columns) {
 
 }  // namespace
 
-bool operator==(const ScreenPoint& a, const ScreenPoint& b) { return a.row == b.row && a.column == b.column; }
-
 bool operator<(const ScreenPoint& a, const ScreenPoint& b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
 }

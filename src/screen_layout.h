@@ -12,7 +12,6 @@ struct ScreenPoint {
     int column = 0;  // equals the width while a wrap is deferred
 };
 
-bool operator==(const ScreenPoint& a, const ScreenPoint& b);
 bool operator<(const ScreenPoint& a, const ScreenPoint& b);
 
 // Where a character of this width is drawn when the cursor stands at `at`.

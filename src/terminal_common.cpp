@@ -59,7 +59,8 @@ bool isUtf8Locale(const char* lcAll, const char* lcCtype, const char* lang) {
     }
     // "en_US.UTF-8", "C.utf8", and macOS's bare "UTF-8".
     std::string lower;
-    for (const char* c = name; *c != '\0'; ++c) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (const char* c = name; *c != '\0'; ++c)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

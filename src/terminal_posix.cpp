@@ -347,7 +347,8 @@ ScreenPoint promptEnd(int columns, bool utf8) { return pointAfterOutput(editing(
 // Writes the prompt and the line anew once lead has made room for them.
 void showLineAgain(const Terminal& t, const std::string& lead) {
     const int columns = windowColumns();
-    writeAll(lead + lineOutputAgain(t.colours) + drawAgain(editing().editor, columns, promptEnd(columns, t.utf8).column));
+    const int startColumn = promptEnd(columns, t.utf8).column;
+    writeAll(lead + lineOutputAgain(t.colours) + drawAgain(editing().editor, columns, startColumn));
 }
 
 void showLineAfterResize(const Terminal& t) {

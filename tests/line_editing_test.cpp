@@ -96,7 +96,8 @@ TEST_F(AtATerminal, AnAnswerMendedWithEachKeyIsJudgedRight) {
         for (const std::string& encoding : c.encodings) {
             session.type("y\r");
             ASSERT_TRUE(session.waitFor(kQuestion));
-            EXPECT_TRUE(answer(session, c.before + encoding + c.after)) << c.key << " " << testing::PrintToString(encoding);
+            EXPECT_TRUE(answer(session, c.before + encoding + c.after))
+                << c.key << " " << testing::PrintToString(encoding);
         }
     }
     // And a mistake left in is still a mistake.
@@ -142,7 +143,8 @@ TEST_F(AtATerminal, TheTypedTextIsShownWhereItIsTyped) {
         std::string back;       // from the end of the line to after the inserted character
         std::vector<std::string> rows;
     } steps[] = {
-        {std::string(37, 'x'), "!", "!Lisbon", "x \b\x1b[1A\x1b[37C", {kQuestion + "!Lisbon" + std::string(37, 'x'), ""}},
+        {std::string(37, 'x'), "!", "!Lisbon", "x \b\x1b[1A\x1b[37C",
+         {kQuestion + "!Lisbon" + std::string(37, 'x'), ""}},
         {std::string(40, 'x'), "?", "?!Lisbon", "x\x1b[1A\x1b[4D",
          {kQuestion + "?!Lisbon" + std::string(36, 'x'), std::string(41, 'x')}},
     };

@@ -126,7 +126,8 @@ void ScreenModel::lineFeed() {
 
 void ScreenModel::eraseFrom(int row, int column, int toRow) {
     for (int r = row; r < toRow; ++r)
-        for (int c = (r == row ? column : 0); c < columns_; ++c) cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = " ";
+        for (int c = (r == row ? column : 0); c < columns_; ++c)
+            cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = " ";
 }
 
 std::string ScreenModel::row(int index) const {
