@@ -113,10 +113,7 @@ TEST_F(AtATerminal, TheListNamePromptAndTheMenuAreEditedToo) {
     ASSERT_TRUE(session.waitFor(kMenuPrompt));
     EXPECT_EQ(sandbox.readFile("data.bin"), "notes/german.txt");
     session.type("15" + kHome + kDelete + "\r");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(restored(session));
+    expectExitedCleanly(session);
 }
 
 TEST_F(AtATerminal, TheTypedTextIsShownWhereItIsTyped) {
@@ -165,10 +162,7 @@ TEST_F(AtATerminal, CtrlDEndsInputOnAnEmptyLineAndDeletesOtherwise) {
     startDrill(session);
     EXPECT_TRUE(answer(session, "Lisbonx" + kLeft + "\x04"));
     session.type("\x04");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(restored(session));
+    expectExitedCleanly(session);
     EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
 }
 
@@ -178,10 +172,7 @@ TEST_F(AtATerminal, CtrlCWhileEditingPutsTheTerminalBack) {
     session.type("Lis");
     ASSERT_TRUE(session.waitFor("Lis"));
     session.type("\x03");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_TRUE(restored(session));
+    expectEndedBySignal(session, SIGINT);
 }
 
 TEST_F(AtATerminal, CtrlLShowsTheQuestionAndTheLineAgain) {
@@ -197,9 +188,7 @@ TEST_F(AtATerminal, SeveralPastedLinesReachTheReadsOneAfterAnother) {
     TerminalSession session(sandbox.folder());
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     session.type("capitals\r1\rLisbon\rn\r5\r");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectExitedCleanly(session);
     EXPECT_EQ(occurrences(session.output(), kCorrect), 1u);
     EXPECT_EQ(occurrences(session.output(), kMenuPrompt), 2u);
 }

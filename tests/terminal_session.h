@@ -6,6 +6,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 #include "harness.h"
@@ -91,6 +92,24 @@ inline bool restored(const TerminalSession& session) {
 inline bool editing(const TerminalSession& session) {
     const unsigned long modes = session.localModes();
     return (modes & (ICANON | ECHO)) == 0 && (modes & ISIG) != 0;
+}
+
+// Waits for brevlin to end by this signal, and for the terminal as the user
+// had it.
+inline void expectEndedBySignal(TerminalSession& session, int signalNumber, int timeoutMs = 10000) {
+    const int status = session.wait(timeoutMs);
+    ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber;
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_TRUE(restored(session)) << signalNumber;
+}
+
+// Waits for brevlin to exit with status 0, and for the terminal as the user
+// had it.
+inline void expectExitedCleanly(TerminalSession& session) {
+    const int status = session.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(restored(session));
 }
 
 // Every test at a pseudo-terminal is in this one suite, so that the runs

@@ -138,11 +138,8 @@ TEST_F(AtATerminal, TheMenusExitPutsTheTerminalBack) {
     // data.bin removed during the run is written anew at the end.
     std::remove((sandbox.folder() + "/data.bin").c_str());
     session.type("5\r");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectExitedCleanly(session);
     EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
-    EXPECT_TRUE(restored(session));
     EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
 }
 
@@ -150,9 +147,7 @@ TEST_F(AtATerminal, ExitAtTheNamePromptPutsTheTerminalBack) {
     TerminalSession session(sandbox.folder());
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     session.type("exit\r");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectExitedCleanly(session);
     EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
 }
 
@@ -161,10 +156,7 @@ TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
         TerminalSession session(sandbox.folder());
         untilTheKeyWait(session);
         kill(session.pid(), signalNumber);
-        const int status = session.wait();
-        ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber;
-        EXPECT_EQ(WTERMSIG(status), signalNumber);
-        EXPECT_TRUE(restored(session)) << signalNumber;
+        expectEndedBySignal(session, signalNumber);
         EXPECT_NE(session.output().rfind(kRestore), std::string::npos) << signalNumber;
     }
 }
@@ -187,10 +179,7 @@ TEST_F(AtATerminal, CtrlCAtAKeyWaitPutsTheTerminalBackWhenOnlyInputIsATerminal) 
     TerminalSession session(sandbox.folder(), withOutputPiped());
     untilTheKeyWait(session);
     session.type("\x03");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_TRUE(restored(session));
+    expectEndedBySignal(session, SIGINT);
     EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
 }
 
@@ -200,10 +189,7 @@ TEST_F(AtATerminal, OutputClosedDuringAKeyWaitPutsTheTerminalBack) {
     untilTheKeyWait(session);
     session.closeOutput();
     session.type("k");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
-    EXPECT_TRUE(restored(session));
+    expectEndedBySignal(session, SIGPIPE);
 }
 
 TEST_F(AtATerminal, RunningOutOfMemoryPutsTheTerminalBack) {
@@ -220,10 +206,7 @@ TEST_F(AtATerminal, RunningOutOfMemoryPutsTheTerminalBack) {
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     ASSERT_TRUE(editing(session));
     session.type("huge\r");
-    const int status = session.wait(60000);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGABRT);
-    EXPECT_TRUE(restored(session));
+    expectEndedBySignal(session, SIGABRT, 60000);
     EXPECT_NE(session.output().rfind(kRestore), std::string::npos);
 }
 
@@ -264,10 +247,8 @@ TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
             if (!step.typed.empty()) session.type(step.typed);
         }
         session.type("\x03");
-        const int status = session.wait();
-        ASSERT_TRUE(WIFSIGNALED(status)) << c.prompt;
-        EXPECT_EQ(WTERMSIG(status), SIGINT) << c.prompt;
-        EXPECT_TRUE(restored(session)) << c.prompt;
+        SCOPED_TRACE(c.prompt);
+        expectEndedBySignal(session, SIGINT);
         EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore) << c.prompt;
     }
 }
