@@ -48,7 +48,7 @@ void askAboutRememberedList(StudyState& state) {
     console.setBlockInput();
     std::cout << "Program is currently set to read from ";
     console.setBlockNotification();
-    std::cout << state.filename;
+    std::cout << visibleText(state.filename);
     console.setBlockInput();
     std::cout << ".\n"
               << "Do you wish to read from a different file? [Y]es [N]o: ";
@@ -80,7 +80,7 @@ void askForListName(StudyState& state) {
 }
 
 void warnAboutRefusedList(StudyState& state) {
-    console.setLineWarning(state.filename + " corrupt or missing! ");
+    console.setLineWarning(visibleText(state.filename) + " corrupt or missing! ");
     console.setLineWarning("Please check directory for file and run program again!");
     console.setLineWarning("NOTE: File must be in same directory as program for program to work properly!");
     console.setLineWarning("File cannot contain ANY blank lines including at the end of the file.");

@@ -23,7 +23,8 @@ bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRe
     const std::string& expected = askDefinition ? state.definitions[index] : state.terms[index];
 
     console.setBlockInput();
-    std::cout << (askDefinition ? "What is the definition of " : "What term can be described as ") << shown << ": ";
+    std::cout << (askDefinition ? "What is the definition of " : "What term can be described as ") << visibleText(shown)
+              << ": ";
     if (discardRestOfLine) discardAnswerLead();
     if (!readLine(state.userAns)) return false;
 
@@ -33,7 +34,7 @@ bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRe
     } else {
         console.setBlockMessage();
         std::cout << "Sorry, that's wrong!" << std::endl;
-        std::cout << "\nThe correct answer was " << expected << std::endl;
+        std::cout << "\nThe correct answer was " << visibleText(expected) << std::endl;
     }
     return correct;
 }

@@ -3,6 +3,8 @@
 // behaves the same at a terminal and in a script.
 #pragma once
 
+#include <string>
+
 // Sets the colour of what is written next (a Windows console attribute:
 // foreground in the low four bits, background in the next four).
 void setTextAttribute(int attribute);
@@ -16,3 +18,9 @@ void clearScreen();
 // Prints "Press any key to continue . . . ", waits for one key and ends the
 // line. Returns false when input has ended and no key can be read.
 bool waitForKey();
+
+// Text from outside (a term, a definition, a path from data.bin, a typed
+// name) as it is to be written: at a POSIX terminal its control bytes show in
+// caret notation, so that no list can drive the terminal; written unchanged
+// anywhere else.
+std::string visibleText(const std::string& text);

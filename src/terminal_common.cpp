@@ -1,5 +1,6 @@
 #include "terminal_common.h"
 
+#include <cctype>
 #include <cstring>
 #include <iostream>
 
@@ -13,14 +14,33 @@ int ansiColour(int nibble) {
 
 bool isBright(int nibble) { return (nibble & 8) != 0; }
 
+// Appends the decimal digits of a number of at most three digits.
+size_t appendNumber(int number, char* out) {
+    size_t length = 0;
+    if (number >= 100) out[length++] = static_cast<char>('0' + number / 100);
+    if (number >= 10) out[length++] = static_cast<char>('0' + number / 10 % 10);
+    out[length++] = static_cast<char>('0' + number % 10);
+    return length;
+}
+
 }  // namespace
 
-std::string sgrSequence(int attribute) {
+size_t formatSgr(int attribute, char (&sequence)[kSgrSize]) {
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 0x0F;
-    const int fg = (isBright(foreground) ? 90 : 30) + ansiColour(foreground);
-    const int bg = (isBright(background) ? 100 : 40) + ansiColour(background);
-    return "\x1b[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+    size_t length = 0;
+    sequence[length++] = '\x1b';
+    sequence[length++] = '[';
+    length += appendNumber((isBright(foreground) ? 90 : 30) + ansiColour(foreground), sequence + length);
+    sequence[length++] = ';';
+    length += appendNumber((isBright(background) ? 100 : 40) + ansiColour(background), sequence + length);
+    sequence[length++] = 'm';
+    return length;
+}
+
+std::string sgrSequence(int attribute) {
+    char sequence[kSgrSize];
+    return std::string(sequence, formatSgr(attribute, sequence));
 }
 
 bool isCapableTerminal(bool isTty, const char* term) {
@@ -28,6 +48,21 @@ bool isCapableTerminal(bool isTty, const char* term) {
 }
 
 bool coloursAllowed(const char* noColor) { return noColor == nullptr || noColor[0] == '\0'; }
+
+bool isUtf8Locale(const char* lcAll, const char* lcCtype, const char* lang) {
+    const char* name = "";
+    for (const char* candidate : {lcAll, lcCtype, lang}) {
+        if (candidate != nullptr && candidate[0] != '\0') {
+            name = candidate;
+            break;
+        }
+    }
+    // "en_US.UTF-8", "C.utf8", and macOS's bare "UTF-8".
+    std::string lower;
+    for (const char* c = name; *c != '\0'; ++c)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
 
 const char kKeyPrompt[] = "Press any key to continue . . . ";
 

@@ -2,16 +2,26 @@
 // is tested without a console.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The SGR escape sequence that shows a console attribute on an ANSI terminal.
 std::string sgrSequence(int attribute);
+
+// The same sequence written into a buffer, as a signal handler may: no
+// memory is allocated. Returns its length.
+constexpr size_t kSgrSize = 16;
+size_t formatSgr(int attribute, char (&sequence)[kSgrSize]);
 
 // Whether a terminal of this TERM can take escape sequences.
 bool isCapableTerminal(bool isTty, const char* term);
 
 // Whether NO_COLOR (given its value, or null) leaves colours on.
 bool coloursAllowed(const char* noColor);
+
+// Whether the locale named by the environment (LC_ALL, else LC_CTYPE, else
+// LANG; null when unset) encodes characters in UTF-8.
+bool isUtf8Locale(const char* lcAll, const char* lcCtype, const char* lang);
 
 // What the wait for a key prints first.
 extern const char kKeyPrompt[];

@@ -9,6 +9,7 @@ TEST(SgrSequence, MapsEachNibbleWithRedAndBlueSwapped) {
         const char* sequence;
     } cases[] = {
         {0x00, "\x1b[30;40m"}, {0x4E, "\x1b[93;41m"}, {0x36, "\x1b[33;46m"}, {0x1F, "\x1b[97;44m"},
+        {0xF9, "\x1b[94;107m"}, {0xEC, "\x1b[91;103m"},
     };
     for (const auto& c : cases) EXPECT_EQ(sgrSequence(c.attribute), c.sequence) << std::hex << c.attribute;
 }
@@ -25,4 +26,21 @@ TEST(ConsoleDecision, NoColorOnlyWhenSetAndNotEmpty) {
     EXPECT_TRUE(coloursAllowed(""));
     EXPECT_FALSE(coloursAllowed("1"));
     EXPECT_FALSE(coloursAllowed("no"));
+}
+
+TEST(ConsoleDecision, Utf8LocaleFromTheFirstOfLcAllLcCtypeAndLangThatIsSet) {
+    const struct {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        bool utf8;
+    } cases[] = {
+        {nullptr, nullptr, "en_US.UTF-8", true},    {nullptr, nullptr, "C.utf8", true},
+        {nullptr, "UTF-8", nullptr, true},          {"C", nullptr, "en_US.UTF-8", false},
+        {"", "", "de_DE.utf-8", true},              {nullptr, "de_DE.ISO-8859-1", "en_US.UTF-8", false},
+        {nullptr, nullptr, nullptr, false},         {"POSIX", nullptr, nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isUtf8Locale(c.lcAll, c.lcCtype, c.lang), c.utf8)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
 }

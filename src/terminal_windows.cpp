@@ -64,3 +64,6 @@ bool waitForKey() {
     runCommand("pause");
     return true;
 }
+
+// The console shows control bytes as glyphs of its own.
+std::string visibleText(const std::string& text) { return text; }

@@ -25,3 +25,4 @@ void setTextAttribute(int attribute) { attributesSet().push_back(attribute); }
 void setWindowColours() {}
 void clearScreen() {}
 bool waitForKey() { return takeOneCharacter(); }
+std::string visibleText(const std::string& text) { return text; }

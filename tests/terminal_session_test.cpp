@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <vector>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,33 +13,26 @@
 
 namespace {
 
+// At the key wait after a refused list, in the mode of that read.
+void untilTheKeyWait(TerminalSession& session) {
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("broken\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    ASSERT_EQ(session.localModes() & (ICANON | ECHO), 0u);
+}
+
+SessionOptions withOutputPiped() {
+    SessionOptions options;
+    options.outputPiped = true;
+    return options;
+}
+
 const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
 const std::string kNormal = "\x1b[30;107m";
-const std::string kInput = "\x1b[94;107m";
 const std::string kHeader = "\x1b[97;44m";
 const std::string kWarning = "\x1b[91;103m";
 const std::string kMessage = "\x1b[32;107m";
 const std::string kCategory = "\x1b[97;104m";
-const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
-const std::string kRestore = "\x1b[0m\x1b]110\x07\x1b]111\x07";
-const std::string kMenuPrompt = "Please enter your choice in numeric value: ";
-const std::string kNamePrompt = "(no spaces): ";
-const std::string kKeyPrompt = "Press any key to continue . . . ";
-
-class AtATerminal : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sandbox.writeList("animals", "cat|Katze\ndog|Hund");
-        sandbox.writeList("broken", "a|1\n");
-    }
-
-    static bool restored(const TerminalSession& session) {
-        const unsigned long modes = session.localModes();
-        return (modes & ICANON) != 0 && (modes & ECHO) != 0;
-    }
-
-    Sandbox sandbox;
-};
 
 TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     TerminalSession session(sandbox.folder());
@@ -116,7 +110,7 @@ TEST_F(AtATerminal, TheKeyWaitTakesOneKeyWithoutEnterOrEcho) {
     const size_t waitEnds = session.mark();
     session.type("Z");
     ASSERT_TRUE(session.waitFor(kNamePrompt));
-    EXPECT_TRUE(restored(session));
+    EXPECT_TRUE(editing(session));
     // Nothing of the key is echoed: only the line end, then the next screen.
     const std::string afterKey = session.output().substr(waitEnds);
     EXPECT_EQ(afterKey.find('Z'), std::string::npos);
@@ -144,11 +138,8 @@ TEST_F(AtATerminal, TheMenusExitPutsTheTerminalBack) {
     // data.bin removed during the run is written anew at the end.
     std::remove((sandbox.folder() + "/data.bin").c_str());
     session.type("5\r");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectExitedCleanly(session);
     EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
-    EXPECT_TRUE(restored(session));
     EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
 }
 
@@ -156,24 +147,16 @@ TEST_F(AtATerminal, ExitAtTheNamePromptPutsTheTerminalBack) {
     TerminalSession session(sandbox.folder());
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     session.type("exit\r");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectExitedCleanly(session);
     EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
 }
 
 TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGABRT}) {
         TerminalSession session(sandbox.folder());
-        ASSERT_TRUE(session.waitFor(kNamePrompt));
-        session.type("broken\r");
-        ASSERT_TRUE(session.waitFor(kKeyPrompt));
-        ASSERT_EQ(session.localModes() & ICANON, 0u);
+        untilTheKeyWait(session);
         kill(session.pid(), signalNumber);
-        const int status = session.wait();
-        ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber;
-        EXPECT_EQ(WTERMSIG(status), signalNumber);
-        EXPECT_TRUE(restored(session)) << signalNumber;
+        expectEndedBySignal(session, signalNumber);
         EXPECT_NE(session.output().rfind(kRestore), std::string::npos) << signalNumber;
     }
 }
@@ -193,19 +176,38 @@ TEST_F(AtATerminal, TheListIsRememberedAsSoonAsItIsAccepted) {
 }
 
 TEST_F(AtATerminal, CtrlCAtAKeyWaitPutsTheTerminalBackWhenOnlyInputIsATerminal) {
+    TerminalSession session(sandbox.folder(), withOutputPiped());
+    untilTheKeyWait(session);
+    session.type("\x03");
+    expectEndedBySignal(session, SIGINT);
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
+}
+
+TEST_F(AtATerminal, OutputClosedDuringAKeyWaitPutsTheTerminalBack) {
+    // brevlin | cat, and the cat ends: the next write raises SIGPIPE.
+    TerminalSession session(sandbox.folder(), withOutputPiped());
+    untilTheKeyWait(session);
+    session.closeOutput();
+    session.type("k");
+    expectEndedBySignal(session, SIGPIPE);
+}
+
+TEST_F(AtATerminal, RunningOutOfMemoryPutsTheTerminalBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+#endif
+    // A list far larger than the memory allowed: the loader's allocation
+    // fails, the exception ends the program through std::terminate.
+    sandbox.writeList("huge", "a|");
+    std::filesystem::resize_file(sandbox.folder() + "/notes/huge.txt", size_t{512} << 20);
     SessionOptions options;
-    options.outputPiped = true;
+    options.memoryLimit = size_t{256} << 20;
     TerminalSession session(sandbox.folder(), options);
     ASSERT_TRUE(session.waitFor(kNamePrompt));
-    session.type("broken\r");
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    ASSERT_EQ(session.localModes() & (ICANON | ECHO), 0u);
-    session.type("\x03");
-    const int status = session.wait();
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_TRUE(restored(session));
-    EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
+    ASSERT_TRUE(editing(session));
+    session.type("huge\r");
+    expectEndedBySignal(session, SIGABRT, 60000);
+    EXPECT_NE(session.output().rfind(kRestore), std::string::npos);
 }
 
 TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
@@ -245,10 +247,8 @@ TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
             if (!step.typed.empty()) session.type(step.typed);
         }
         session.type("\x03");
-        const int status = session.wait();
-        ASSERT_TRUE(WIFSIGNALED(status)) << c.prompt;
-        EXPECT_EQ(WTERMSIG(status), SIGINT) << c.prompt;
-        EXPECT_TRUE(restored(session)) << c.prompt;
+        SCOPED_TRACE(c.prompt);
+        expectEndedBySignal(session, SIGINT);
         EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore) << c.prompt;
     }
 }

@@ -1,0 +1,251 @@
+#include "line_editor.h"
+
+#include <algorithm>
+
+#include "characters.h"
+
+namespace {
+
+// Every sequence the editor writes.
+constexpr char kEraseBelow[] = "\x1b[J";
+// After text that ends at the window's edge: a space starts the next row
+// whether or not the terminal defers its wrap, and the backspace returns to
+// that row's start.
+constexpr char kToNextRow[] = " \b";
+
+std::string cursorSequence(int count, char direction) {
+    return "\x1b[" + std::to_string(count) + direction;  // CUU A, CUD B, CUF C, CUB D
+}
+
+std::string cursorMoves(ScreenPoint from, ScreenPoint to) {
+    std::string moves;
+    if (to.row < from.row) moves += cursorSequence(from.row - to.row, 'A');
+    if (to.row > from.row) moves += cursorSequence(to.row - from.row, 'B');
+    if (to.column == from.column) return moves;
+    if (to.column == 0) return moves + '\r';
+    if (to.column > from.column) return moves + cursorSequence(to.column - from.column, 'C');
+    return moves + cursorSequence(from.column - to.column, 'D');
+}
+
+// --- Characters of the text ---
+
+std::string_view characterAt(const LineEditor& editor, size_t at) {
+    const std::string_view rest = std::string_view(editor.text).substr(at);
+    return rest.substr(0, characterLength(rest, editor.utf8));
+}
+
+// A tab shows as ^I, so that every character has a width of its own.
+std::string_view shownForm(std::string_view character) { return character == "\t" ? "^I" : character; }
+
+int widthOf(std::string_view character, bool utf8) {
+    return character == "\t" ? 2 : characterWidth(character, utf8);
+}
+
+// --- Layout ---
+
+ScreenPoint origin(const LineEditor& editor) { return {0, editor.startColumn}; }
+
+// The point after the characters of the text before `end`.
+ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
+    ScreenPoint at = origin(editor);
+    for (size_t i = 0; i < end;) {
+        const std::string_view character = characterAt(editor, i);
+        at = after(at, widthOf(character, editor.utf8), editor.columns);
+        i += character.size();
+    }
+    return at;
+}
+
+// Where the terminal's cursor shows when it stands before character `at`.
+ScreenPoint cursorPoint(const LineEditor& editor, size_t at) {
+    const ScreenPoint before = pointAfter(editor, at);
+    if (at == editor.text.size()) return shownAt(before, editor.columns);
+    return shownAt(placeOf(before, widthOf(characterAt(editor, at), editor.utf8), editor.columns), editor.columns);
+}
+
+// The first byte where the text and the screen differ, moved back to where a
+// character starts in both.
+size_t firstChange(const LineEditor& editor) {
+    const std::string& shown = editor.shown;
+    const std::string& text = editor.text;
+    size_t same = 0;
+    if (text.size() >= shown.size() && text.compare(0, shown.size(), shown) == 0)
+        same = shown.size();  // the common case of typing at the end, found fast
+    else
+        same = static_cast<size_t>(std::mismatch(shown.begin(), shown.end(), text.begin(), text.end()).first -
+                                   shown.begin());
+    for (;;) {
+        const size_t start = std::min(characterStartAtOrBefore(text, same, editor.utf8),
+                                      characterStartAtOrBefore(shown, same, editor.utf8));
+        if (start == same) return same;
+        same = start;
+    }
+}
+
+// Writes the characters from `from` on, the first at `at`; returns where
+// they end. A wide character that does not fit the row's end is put on the
+// next row by padding the rest of the row with blanks.
+ScreenPoint writeFrom(const LineEditor& editor, size_t from, ScreenPoint at, std::string& out) {
+    for (size_t i = from; i < editor.text.size();) {
+        const std::string_view character = characterAt(editor, i);
+        const int width = widthOf(character, editor.utf8);
+        if (at.column < editor.columns && placeOf(at, width, editor.columns).row > at.row)
+            out.append(static_cast<size_t>(editor.columns - at.column), ' ');
+        out += shownForm(character);
+        at = after(at, width, editor.columns);
+        i += character.size();
+    }
+    return at;
+}
+
+// Rewrites the text from its first change; returns where the text now ends.
+ScreenPoint rewriteChanged(LineEditor& editor, size_t changed, std::string& out) {
+    const ScreenPoint at =
+        changed == editor.shown.size() ? editor.shownEnd : pointAfter(editor, changed);
+    out += cursorMoves(editor.screenCursor, shownAt(at, editor.columns));
+    const ScreenPoint end = writeFrom(editor, changed, at, out);
+    if (end.column >= editor.columns) out += kToNextRow;
+    editor.screenCursor = shownAt(end, editor.columns);
+    if (editor.screenCursor < shownAt(editor.shownEnd, editor.columns)) out += kEraseBelow;
+    editor.shown.resize(changed);
+    editor.shown.append(editor.text, changed, std::string::npos);
+    editor.shownEnd = end;
+    return end;
+}
+
+// --- Editing ---
+
+void insert(LineEditor& editor, std::string_view bytes) {
+    editor.text.insert(editor.cursor, bytes);
+    editor.cursor += bytes.size();
+}
+
+void removeBetween(LineEditor& editor, size_t from, size_t to) {
+    editor.text.erase(from, to - from);
+    editor.cursor = from;
+}
+
+void removeBeforeCursor(LineEditor& editor) {
+    if (editor.cursor > 0)
+        removeBetween(editor, previousCharacterStart(editor.text, editor.cursor, editor.utf8), editor.cursor);
+}
+
+void removeUnderCursor(LineEditor& editor) {
+    if (editor.cursor < editor.text.size())
+        removeBetween(editor, editor.cursor, editor.cursor + characterAt(editor, editor.cursor).size());
+}
+
+bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// The blanks before the cursor, then the word before them. Bytes of UTF-8
+// characters are never blanks, so bytes serve in both modes.
+void removeWordBeforeCursor(LineEditor& editor) {
+    size_t start = editor.cursor;
+    while (start > 0 && isBlank(editor.text[start - 1])) --start;
+    while (start > 0 && !isBlank(editor.text[start - 1])) --start;
+    removeBetween(editor, start, editor.cursor);
+}
+
+void showRecalled(LineEditor& editor, size_t entry) {
+    if (editor.recalled == editor.history.size()) editor.draft = editor.text;
+    editor.recalled = entry;
+    editor.text = entry == editor.history.size() ? editor.draft : editor.history[entry];
+    editor.cursor = editor.text.size();
+}
+
+void recallEarlier(LineEditor& editor) {
+    if (editor.recalled > 0) showRecalled(editor, editor.recalled - 1);
+}
+
+void recallLater(LineEditor& editor) {
+    if (editor.recalled < editor.history.size()) showRecalled(editor, editor.recalled + 1);
+}
+
+void moveLeft(LineEditor& editor) {
+    if (editor.cursor > 0) editor.cursor = previousCharacterStart(editor.text, editor.cursor, editor.utf8);
+}
+
+void moveRight(LineEditor& editor) {
+    if (editor.cursor < editor.text.size()) editor.cursor += characterAt(editor, editor.cursor).size();
+}
+
+void remember(LineEditor& editor) {
+    if (!editor.text.empty() && (editor.history.empty() || editor.history.back() != editor.text))
+        editor.history.push_back(editor.text);
+    editor.recalled = editor.history.size();
+    editor.draft.clear();
+}
+
+}  // namespace
+
+LineEvent applyKey(LineEditor& editor, Key key, std::string_view keyBytes) {
+    switch (key) {
+    case Key::Text: insert(editor, keyBytes); break;
+    case Key::Left: moveLeft(editor); break;
+    case Key::Right: moveRight(editor); break;
+    case Key::Home: editor.cursor = 0; break;
+    case Key::End: editor.cursor = editor.text.size(); break;
+    case Key::Up: recallEarlier(editor); break;
+    case Key::Down: recallLater(editor); break;
+    case Key::Backspace: removeBeforeCursor(editor); break;
+    case Key::Delete: removeUnderCursor(editor); break;
+    case Key::DeleteToStart: removeBetween(editor, 0, editor.cursor); break;
+    case Key::DeleteToEnd: editor.text.erase(editor.cursor); break;
+    case Key::DeleteWord: removeWordBeforeCursor(editor); break;
+    case Key::Redisplay: return LineEvent::ShowAgain;
+    case Key::Enter: return LineEvent::Entered;
+    case Key::EndOfInput:
+        if (editor.text.empty()) return LineEvent::InputEnded;
+        removeUnderCursor(editor);
+        break;
+    case Key::None: break;
+    }
+    return LineEvent::Editing;
+}
+
+std::string startLine(LineEditor& editor, int columns, int startColumn) {
+    editor.text.clear();
+    editor.cursor = 0;
+    editor.recalled = editor.history.size();
+    editor.draft.clear();
+    return drawAgain(editor, columns, startColumn);
+}
+
+std::string drawAgain(LineEditor& editor, int columns, int startColumn) {
+    editor.columns = columns;
+    editor.startColumn = startColumn;
+    editor.shown.clear();
+    editor.shownEnd = origin(editor);
+    editor.screenCursor = shownAt(origin(editor), columns);
+    const std::string lead = startColumn >= columns ? kToNextRow : "";
+    return lead + refresh(editor);
+}
+
+std::string eraseAfterResize(LineEditor& editor, int columns, int startColumn, int promptRows) {
+    editor.columns = columns;
+    editor.startColumn = startColumn;
+    const ScreenPoint cursor = cursorPoint(editor, editor.cursor);
+    return cursorMoves(cursor, {-promptRows, 0}) + kEraseBelow;
+}
+
+std::string refresh(LineEditor& editor) {
+    std::string out;
+    const size_t changed = firstChange(editor);
+    const bool textChanged = changed < editor.shown.size() || changed < editor.text.size();
+    const ScreenPoint end = textChanged ? rewriteChanged(editor, changed, out) : editor.shownEnd;
+    const ScreenPoint cursor =
+        editor.cursor == editor.text.size() ? shownAt(end, editor.columns) : cursorPoint(editor, editor.cursor);
+    out += cursorMoves(editor.screenCursor, cursor);
+    editor.screenCursor = cursor;
+    return out;
+}
+
+std::string finishLine(LineEditor& editor) {
+    editor.cursor = editor.text.size();
+    std::string out = refresh(editor);
+    // A line that filled its last row has put the cursor on the next row.
+    const bool onNextRow = editor.screenCursor.column == 0 && editor.screenCursor.row > 0;
+    if (!onNextRow) out += '\n';
+    remember(editor);
+    return out;
+}

@@ -1,0 +1,58 @@
+// The editing of one input line, kept apart from the terminal: keys in; the
+// text, the cursor and the bytes that update the screen out. The prompt is
+// already on the screen; only the typed text is drawn, on as many rows as it
+// takes, in the colour in force.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "key_decoding.h"
+#include "screen_layout.h"
+
+// One line being typed, and what of it the screen shows. Screen points count
+// rows from the prompt's last row, where the text begins.
+struct LineEditor {
+    bool utf8 = false;                 // characters are UTF-8 sequences, else single bytes
+    std::string text;                  // the bytes typed, handed over as they are
+    size_t cursor = 0;                 // byte offset in text where the next character goes
+    std::vector<std::string> history;  // the lines entered earlier in this run, oldest first
+    size_t recalled = 0;               // the history entry being edited; history.size() for a new line
+    std::string draft;                 // the new line, kept while an earlier one is recalled
+    int columns = 80;                  // width of the window
+    int startColumn = 0;               // where the text begins; columns when the prompt filled its row
+    std::string shown;                 // the text as the screen shows it
+    ScreenPoint shownEnd;              // where the shown text ends
+    ScreenPoint screenCursor;          // where the terminal's cursor stands
+};
+
+enum class LineEvent {
+    Editing,     // the line goes on
+    Entered,     // Enter: the line is complete
+    InputEnded,  // Ctrl-D on an empty line
+    ShowAgain,   // Ctrl-L: the prompt and the line are to be shown anew
+};
+
+// Acts on one key; keyBytes are the bytes of a Text key.
+LineEvent applyKey(LineEditor& editor, Key key, std::string_view keyBytes);
+
+// Begins an empty line after a prompt that ends at startColumn of a window
+// this wide. Returns the bytes that put the cursor where typing begins.
+std::string startLine(LineEditor& editor, int columns, int startColumn);
+
+// Draws the whole text, the prompt having just been written anew.
+std::string drawAgain(LineEditor& editor, int columns, int startColumn);
+
+// After the window changed width and the terminal rewrapped what it showed:
+// the bytes that take the cursor to the start of the prompt, promptRows above
+// the text's first row, and erase from there down.
+std::string eraseAfterResize(LineEditor& editor, int columns, int startColumn, int promptRows);
+
+// The bytes that bring the screen from what it shows to the text and the
+// cursor, writing only what changed.
+std::string refresh(LineEditor& editor);
+
+// Ends the line: the screen brought up to date, the cursor on the row after
+// the line, the line kept for recall. The text stays until the next start.
+std::string finishLine(LineEditor& editor);

@@ -1,0 +1,395 @@
+#include "line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "characters.h"
+#include "screen_layout.h"
+#include "screen_model.h"
+
+namespace {
+
+// Decodes typed bytes into keys and applies them; the typing is over, so a
+// key cut short at the end is taken as it stands. Returns the last event.
+LineEvent typeInto(LineEditor& editor, std::string_view typed) {
+    LineEvent event = LineEvent::Editing;
+    while (!typed.empty()) {
+        const DecodedKey key = decodeKey(typed, editor.utf8, false);
+        event = applyKey(editor, key.key, typed.substr(0, key.length));
+        typed.remove_prefix(key.length);
+    }
+    return event;
+}
+
+LineEditor editorFor(bool utf8) {
+    LineEditor editor;
+    editor.utf8 = utf8;
+    startLine(editor, 80, 0);
+    return editor;
+}
+
+void enterLine(LineEditor& editor, const std::string& line) {
+    startLine(editor, 80, 0);
+    typeInto(editor, line);
+    finishLine(editor);
+}
+
+const char kLeft[] = "\x1b[D";
+const char kHome[] = "\x01";
+const char kUp[] = "\x1b[A";
+const char kDown[] = "\x1b[B";
+
+}  // namespace
+
+TEST(LineEditorKeys, EachKeyInEveryEncoding) {
+    const struct {
+        const char* name;
+        std::vector<std::string> encodings;
+        std::string before;  // typed before the key
+        std::string after;   // typed after it
+        std::string text;
+        size_t cursor;
+    } cases[] = {
+        {"Left", {"\x1b[D", "\x1bOD", "\x1b[1D", "\x02"}, "abc", "X", "abXc", 3},
+        {"Right", {"\x1b[C", "\x1bOC", "\x06"}, "abc\x01", "X", "aXbc", 2},
+        {"Home", {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~", "\x01"}, "abc", "X", "Xabc", 1},
+        {"End", {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~", "\x05"}, "abc\x01", "X", "abcX", 4},
+        {"Backspace", {"\x7f", "\x08"}, "abc", "", "ab", 2},
+        {"Backspace at the start", {"\x7f"}, "abc\x01", "", "abc", 0},
+        {"Delete", {"\x1b[3~", "\x04"}, "abc\x01", "", "bc", 0},
+        {"Delete at the end", {"\x1b[3~", "\x04"}, "abc", "", "abc", 3},
+        {"Ctrl-U", {"\x15"}, "abc\x02", "", "c", 0},
+        {"Ctrl-K", {"\x0b"}, "abc\x02", "", "ab", 2},
+        {"Ctrl-W", {"\x17"}, "one two", "", "one ", 4},
+        {"Left at the start", {"\x1b[D"}, "", "X", "X", 1},
+        {"Right at the end", {"\x1b[C"}, "ab", "X", "abX", 3},
+        {"Tab", {"\t"}, "a", "b", "a\tb", 3},
+        {"a dropped sequence",
+         {"\x1b[1;5D", "\x1b[2~", "\x1b[5~", "\x1b[15~", "\x1bOP", "\x1bx", "\x1b\x7f", "\x07", "\x14"},
+         "ab",
+         "c",
+         "abc",
+         3},
+        {"a sequence cut short at the end", {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;", "\x1bO"}, "ab", "", "ab", 2},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& encoding : c.encodings) {
+            LineEditor editor = editorFor(true);
+            EXPECT_EQ(typeInto(editor, c.before + encoding + c.after), LineEvent::Editing) << c.name;
+            EXPECT_EQ(editor.text, c.text) << c.name << " " << testing::PrintToString(encoding);
+            EXPECT_EQ(editor.cursor, c.cursor) << c.name << " " << testing::PrintToString(encoding);
+        }
+    }
+}
+
+TEST(LineEditorKeys, KeysThatEndOrRedrawTheLine) {
+    const struct {
+        std::string typed;
+        LineEvent event;
+    } cases[] = {
+        {"abc\r", LineEvent::Entered},     {"abc\n", LineEvent::Entered}, {"\r", LineEvent::Entered},
+        {"\x04", LineEvent::InputEnded},   {"ab\x04", LineEvent::Editing}, {"a\x7f\x04", LineEvent::InputEnded},
+        {"ab\x0c", LineEvent::ShowAgain},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor = editorFor(true);
+        EXPECT_EQ(typeInto(editor, c.typed), c.event) << testing::PrintToString(c.typed);
+    }
+}
+
+TEST(LineEditorKeys, CtrlWRemovesTheBlanksThenTheWordBeforeTheCursor) {
+    const struct {
+        std::string typed;
+        std::string text;
+    } cases[] = {
+        {"one two", "one "},
+        {"one two  ", "one "},
+        {"one two three\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D", "one three"},
+        {"word", ""},
+        {"   ", ""},
+        {"a\tb", "a\t"},
+        {"gr\xc3\xbc\xc3\x9f" "e welt", "gr\xc3\xbc\xc3\x9f" "e "},
+        {"x y\x01", "x y"},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor = editorFor(true);
+        typeInto(editor, c.typed + "\x17");
+        EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed);
+    }
+}
+
+TEST(LineEditorKeys, CharactersAreUtf8SequencesUnderUtf8AndBytesOtherwise) {
+    const std::string cafe = "caf\xc3\xa9";
+    const std::string nihon = "\xe6\x97\xa5\xe6\x9c\xac";  // two wide characters
+    const struct {
+        bool utf8;
+        std::string typed;
+        std::string text;
+        size_t cursor;
+    } cases[] = {
+        {true, cafe + kLeft, cafe, 3},
+        {false, cafe + kLeft, cafe, 4},
+        {true, cafe + "\x7f", "caf", 3},
+        {false, cafe + "\x7f", "caf\xc3", 4},
+        {true, cafe + kLeft + "\x1b[3~", "caf", 3},
+        {true, nihon + kLeft + "\x1b[3~", "\xe6\x97\xa5", 3},
+        {false, nihon + kLeft + kLeft + "\x7f", "\xe6\x97\xa5\x9c\xac", 3},
+        {true, "\xf0\x9f\x98\x80" + std::string(kLeft), "\xf0\x9f\x98\x80", 0},
+        {true, "a\xff" + std::string(kLeft), "a\xff", 1},
+        {false, "\xe9t\xe9", "\xe9t\xe9", 3},
+        {true, std::string("\xc3") + "\xa9", "\xc3\xa9", 2},  // the bytes as typed, never converted
+    };
+    for (const auto& c : cases) {
+        LineEditor editor = editorFor(c.utf8);
+        typeInto(editor, c.typed);
+        EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
+        EXPECT_EQ(editor.cursor, c.cursor) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
+    }
+}
+
+TEST(LineEditorKeys, UpAndDownRecallTheLinesEnteredEarlier) {
+    const struct {
+        std::string typed;
+        std::string text;
+    } cases[] = {
+        {kUp, "two"},
+        {std::string(kUp) + kUp, "one"},
+        {std::string(kUp) + kUp + kUp, "one"},
+        {std::string(kUp) + kDown, ""},
+        {"dr" + std::string(kUp) + kUp + kDown + kDown, "dr"},
+        {std::string(kUp) + "!" + kUp + kDown, "two"},
+        {kDown, ""},
+        {std::string(kUp) + "\x7f", "tw"},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor = editorFor(true);
+        enterLine(editor, "one");
+        enterLine(editor, "");     // an empty line is not kept
+        enterLine(editor, "two");
+        enterLine(editor, "two");  // nor a repeat of the last
+        startLine(editor, 80, 0);
+        typeInto(editor, c.typed);
+        EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed);
+        EXPECT_EQ(editor.cursor, editor.text.size()) << testing::PrintToString(c.typed);
+    }
+}
+
+TEST(LineEditorScreen, OnlyWhatChangedIsWritten) {
+    const struct {
+        std::string typed;    // before the key
+        std::string key;
+        std::string written;  // after the key
+    } cases[] = {
+        {"ab", "c", "c"},
+        {"abc", kLeft, "\x1b[1D"},
+        {"abc", kHome, "\x1b[3D"},
+        {"abc\x01", "\x05", "\x1b[3C"},
+        {"abc\x1b[D\x1b[D", "X", "Xbc\x1b[2D"},
+        {"abc", "\x7f", "\x1b[1D\x1b[J"},
+        {"abc\x01", "\x1b[3~", "bc\x1b[J\x1b[2D"},
+        {"abc", "\x1b[5~", ""},
+        {"abcde", "f", "f \b"},  // the row is full: the cursor goes to the next row's start
+        {"abcdef", "g", "g"},
+        {"abcdef", "\x7f", "\x1b[1A\x1b[11C\x1b[J"},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor;
+        startLine(editor, 12, 6);  // after "Name: " in a window 12 columns wide
+        typeInto(editor, c.typed);
+        refresh(editor);
+        typeInto(editor, c.key);
+        EXPECT_EQ(refresh(editor), c.written) << testing::PrintToString(c.typed + c.key);
+    }
+}
+
+namespace {
+
+// The screen a user should see: the prompt, then the text as it shows, on a
+// terminal that was given nothing else.
+struct Expected {
+    ScreenModel screen;
+    int cursorRow;
+    int cursorColumn;
+};
+
+Expected expectedScreen(const std::string& prompt, const LineEditor& editor, bool deferredWrap) {
+    ScreenModel screen(editor.columns, 40, deferredWrap);
+    screen.write(prompt);
+    Expected expected{screen, -1, -1};
+    for (size_t at = 0; at < editor.text.size();) {
+        const size_t length = characterLength(std::string_view(editor.text).substr(at), editor.utf8);
+        const std::string character = editor.text.substr(at, length);
+        const bool tab = character == "\t";
+        if (tab) {
+            // A tab shows as ^I, one piece that never splits across rows.
+            if (!expected.screen.wrapPending() && expected.screen.cursorColumn() == editor.columns - 1)
+                expected.screen.write(" ");
+            expected.screen.write("^");
+        } else {
+            expected.screen.write(character);
+        }
+        if (at == editor.cursor) {
+            expected.cursorRow = expected.screen.lastDrawnRow();
+            expected.cursorColumn = expected.screen.lastDrawnColumn();
+        }
+        if (tab) expected.screen.write("I");
+        at += length;
+    }
+    if (editor.cursor == editor.text.size()) {
+        const bool pending = expected.screen.wrapPending();
+        expected.cursorRow = expected.screen.cursorRow() + (pending ? 1 : 0);
+        expected.cursorColumn = pending ? 0 : expected.screen.cursorColumn();
+    }
+    return expected;
+}
+
+}  // namespace
+
+namespace {
+
+void expectScreensAlike(const ScreenModel& screen, const Expected& expected, const std::string& what) {
+    for (int row = 0; row < 40; ++row) ASSERT_EQ(screen.row(row), expected.screen.row(row)) << what << " row " << row;
+    ASSERT_EQ(screen.cursorRow(), expected.cursorRow) << what;
+    ASSERT_EQ(screen.cursorColumn(), expected.cursorColumn) << what;
+}
+
+// A prompt on the screen and an editor started after it.
+struct Session {
+    Session(const std::string& promptText, int columns, bool utf8, bool deferredWrap,
+            std::vector<std::string> history = {})
+        : prompt(promptText), screen(columns, 40, deferredWrap), deferred(deferredWrap) {
+        editor.utf8 = utf8;
+        editor.history = std::move(history);
+        screen.write(prompt);
+        screen.write(startLine(editor, columns, pointAfterOutput(prompt, utf8, columns).column));
+    }
+    void type(const std::string& key) {
+        typeInto(editor, key);
+        screen.write(refresh(editor));
+    }
+    void expectShown(const std::string& what) const {
+        expectScreensAlike(screen, expectedScreen(prompt, editor, deferred), what);
+    }
+
+    std::string prompt;
+    ScreenModel screen;
+    bool deferred;
+    LineEditor editor;
+};
+
+const char* const kRandomKeys[] = {
+    "a", "b", " ", "\xc3\xa9", "\xe6\x97\xa5", "\t", "\x1b[D", "\x1b[C", "\x01", "\x05",
+    "\x7f", "\x1b[3~", "\x15", "\x0b", "\x17", "xyzxyzxyz",
+};
+
+}  // namespace
+
+TEST(LineEditorScreen, TheScreenShowsThePromptAndTheTextAfterEveryKey) {
+    // Prompts that end mid-row, at the window's edge, past several rows, and
+    // a window too narrow for a wide character at its end.
+    const struct {
+        std::string prompt;
+        int columns;
+    } prompts[] = {{"Name: ", 12}, {"0123456789AB", 12}, {std::string(30, '-') + "Q: ", 12}, {"", 12}, {"abcd", 5}};
+    std::mt19937 random(11);
+    for (const auto& p : prompts) {
+        for (const bool deferredWrap : {true, false}) {
+            for (int run = 0; run < 40; ++run) {
+                Session session(p.prompt, p.columns, true, deferredWrap);
+                std::string typed;
+                for (int k = 0; k < 40; ++k) {
+                    const std::string key = kRandomKeys[random() % std::size(kRandomKeys)];
+                    typed += key;
+                    session.type(key);
+                    session.expectShown(testing::PrintToString(p.prompt + " | " + typed));
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+TEST(LineEditorScreen, ALineLongerThanTheWindow) {
+    for (const bool deferredWrap : {true, false}) {
+        Session session("What is the definition of Portugal: ", 20, true, deferredWrap);
+        for (const std::string& key : {std::string(75, 'x'), std::string("\x01"), std::string("\x1b[C\x1b[C\x1b[3~"),
+                                      std::string("\x05"), std::string("\x15")}) {
+            session.type(key);
+            session.expectShown(testing::PrintToString(key));
+        }
+    }
+}
+
+TEST(LineEditorScreen, RecalledLinesOfOtherLengthsReplaceWhatIsShown) {
+    for (const bool deferredWrap : {true, false}) {
+        Session session("Q: ", 12, true, deferredWrap, {"a line that wraps twice or more", "short"});
+        for (const char* key : {"typed", kUp, kUp, kDown, kDown}) {
+            session.type(key);
+            session.expectShown(testing::PrintToString(key));
+        }
+    }
+}
+
+TEST(LineEditorScreen, FinishingPutsTheCursorOnTheRowAfterTheLine) {
+    const struct {
+        std::string prompt;
+        std::string typed;
+        int columns;
+    } cases[] = {
+        {"Name: ", "abc", 12},         {"Name: ", "abcdef", 12}, {"Name: ", "", 12}, {"0123456789AB", "", 12},
+        {"Name: ", "abcdefghijklmnopq", 12}, {"Name: ", "abc\x01", 12},
+    };
+    for (const auto& c : cases) {
+        for (const bool deferredWrap : {true, false}) {
+            Session session(c.prompt, c.columns, true, deferredWrap);
+            session.type(c.typed);
+            session.screen.write(asSentToTerminal(finishLine(session.editor)) + "NEXT");
+            // The line, then the next output at the start of the row after
+            // it: never a blank row between.
+            ScreenModel expected(c.columns, 40, deferredWrap);
+            std::string line = c.typed;
+            if (!line.empty() && line.back() == '\x01') line.pop_back();
+            expected.write(c.prompt + line);
+            const bool atRowStart = expected.cursorColumn() == 0 && !(c.prompt + line).empty();
+            if (expected.wrapPending() || !atRowStart) expected.write("\r\n");
+            expected.write("NEXT");
+            for (int row = 0; row < 10; ++row) EXPECT_EQ(session.screen.row(row), expected.row(row)) << c.typed;
+            EXPECT_EQ(session.screen.cursorRow(), expected.cursorRow()) << c.typed;
+        }
+    }
+}
+
+TEST(LineEditorScreen, DrawnAgainAfterThePromptIsWrittenAnew) {
+    Session session("Name: ", 12, true, true);
+    session.type("abc\xe6\x97\xa5" "defgh\x1b[D\x1b[D");
+    ScreenModel fresh(12, 40, true);
+    fresh.write("Name: ");
+    fresh.write(drawAgain(session.editor, 12, 6));
+    expectScreensAlike(fresh, expectedScreen("Name: ", session.editor, true), "drawn again");
+}
+
+TEST(LineEditorScreen, AfterAResizeTheCursorGoesBackToThePromptsFirstRow) {
+    const struct {
+        std::string typed;
+        int columns;
+        int startColumn;
+        int promptRows;
+        std::string written;
+    } cases[] = {
+        {"abc", 80, 6, 0, "\r\x1b[J"},
+        {std::string(50, 'x'), 40, 6, 0, "\x1b[1A\r\x1b[J"},
+        {std::string(50, 'x'), 40, 6, 5, "\x1b[6A\r\x1b[J"},
+        {std::string(50, 'x') + "\x01", 40, 6, 2, "\x1b[2A\r\x1b[J"},
+        {"", 40, 0, 3, "\x1b[3A\x1b[J"},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor;
+        startLine(editor, 80, 6);
+        typeInto(editor, c.typed);
+        refresh(editor);
+        EXPECT_EQ(eraseAfterResize(editor, c.columns, c.startColumn, c.promptRows), c.written) << c.typed;
+    }
+}

@@ -1,0 +1,52 @@
+// A terminal screen for the tests: it takes the bytes a terminal would
+// receive and keeps the characters on each row and the cursor, so that a
+// test can read what a user would see. It knows only what Brevlin writes:
+// printable text, CR, LF, BS, cursor moves, erasing, and sequences that
+// change no cell (colours, window colours).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ScreenModel {
+public:
+    // deferredWrap: after a character in the last column the cursor stays
+    // there until the next one, as xterm, tmux and most terminals do;
+    // otherwise it moves to the next row at once.
+    ScreenModel(int columns, int rows, bool deferredWrap = true);
+
+    void write(std::string_view bytes);
+
+    // The characters of one row, blanks at its end removed.
+    std::string row(int index) const;
+    // Every row from the first to the cursor's, each ended by a line feed.
+    std::string rowsToCursor() const;
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    // Where the last printable character was drawn.
+    int lastDrawnRow() const { return drawnRow_; }
+    int lastDrawnColumn() const { return drawnColumn_; }
+    // Whether the cursor waits at the last column for the wrap.
+    bool wrapPending() const { return pending_; }
+
+private:
+    size_t escape(std::string_view bytes);
+    void print(std::string_view character, int width);
+    void lineFeed();
+    void eraseFrom(int row, int column, int toRow);
+
+    int columns_;
+    int rows_;
+    bool deferredWrap_;
+    std::vector<std::vector<std::string>> cells_;  // "" for the right half of a wide character
+    int row_ = 0;
+    int column_ = 0;
+    bool pending_ = false;
+    int drawnRow_ = -1;
+    int drawnColumn_ = -1;
+};
+
+// The bytes as a terminal receives them from a program that wrote these:
+// the terminal driver turns every line feed into CR LF.
+std::string asSentToTerminal(std::string_view written);

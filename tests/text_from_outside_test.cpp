@@ -1,0 +1,56 @@
+// Terms, definitions and paths from data.bin are data, never commands: at a
+// terminal their control bytes show in caret notation; redirected output
+// carries them unchanged.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+#include "terminal_session.h"
+
+namespace {
+
+// A term that would retitle the window, switch to the alternate screen,
+// return to the row's start and ring the bell.
+const std::string kTerm = "x\x1b]0;owned\x07\x1b[?1049h\ry";
+const std::string kTermShown = "x^[]0;owned^G^[[?1049h^My";
+const std::string kDefinition = "a\x1b[2Jb";
+const std::string kDefinitionShown = "a^[[2Jb";
+
+}  // namespace
+
+TEST_F(AtATerminal, ControlBytesFromAListShowInCaretNotation) {
+    sandbox.writeList("controls", kTerm + "|" + kDefinition);
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("controls\r1\r");
+    ASSERT_TRUE(session.waitFor("What is the definition of " + kTermShown + ": "));
+    session.type("wrong\r");
+    ASSERT_TRUE(session.waitFor("The correct answer was " + kDefinitionShown + "\r\n"));
+    session.type("n\r5\r");
+    ASSERT_EQ(session.wait(), 0);
+    for (const std::string& raw : {std::string("\x1b]0;"), std::string("\x1b[?1049h"), std::string("\x1b[2Jb")})
+        EXPECT_EQ(session.output().find(raw), std::string::npos) << testing::PrintToString(raw);
+}
+
+TEST_F(AtATerminal, APathFromDataBinShowsInCaretNotationAndItsBandIsPaddedAsShown) {
+    const std::string path = "notes/\x1b[8mhidden\x07.txt";
+    const std::string shown = "notes/^[[8mhidden^G.txt";
+    sandbox.writeFile("data.bin", path);
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor("Program is currently set to read from "));
+    ASSERT_TRUE(session.waitFor(shown + "\x1b[94;107m.\r\n"));
+    session.type("n\r");
+    ASSERT_TRUE(session.waitFor(band(shown + " corrupt or missing! ")));
+    EXPECT_EQ(session.output().find("\x1b[8m"), std::string::npos);
+}
+
+TEST(TextFromOutside, RedirectedOutputCarriesEveryByteUnchanged) {
+    Sandbox sandbox;
+    sandbox.writeList("controls", kTerm + "|" + kDefinition);
+    const RunResult result = sandbox.run("controls\n1\nwrong\nn\n5\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, namePrompt() + menuScreen() + waitingScreen() + banner() + "What is the definition of " +
+                                 kTerm + ": Sorry, that's wrong!\n\nThe correct answer was " + kDefinition + "\n" +
+                                 "\nPractice some more? [Y]es or [N]o?" + menuScreen());
+}
