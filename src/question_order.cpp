@@ -1,6 +1,7 @@
 #include "question_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -22,6 +23,18 @@ int drawIndex(const RandomSource& random, int lSize) {
 }
 
 int randomValue() { return std::rand(); }
+
+// Asks for the cache line at address to be loaded, without waiting for it.
+void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// Above every slot, so that the lower of two results is the one found.
+constexpr int kNone = std::numeric_limits<int>::max();
 
 int lowestSetBit(std::uint64_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -134,40 +147,179 @@ private:
     std::vector<std::vector<std::uint64_t>> levels_;
 };
 
+// The earlier slots by the value they hold. Between steps they all differ,
+// and during a step only the slots redrawn in it can clash. So each value
+// keeps its lowest holder in a table, and two bits, in an array small
+// enough to stay in the cache, tell whether it has a holder and whether it
+// has more than one. Only the holders of a shared value are linked, in
+// ascending order, and only they are kept in the set of shared slots.
+class Holders {
+public:
+    explicit Holders(int size)
+        : flags_((static_cast<size_t>(size) + kValuesPerWord - 1) / kValuesPerWord, 0),
+          lowest_(static_cast<size_t>(size)),
+          next_(static_cast<size_t>(size)),
+          shared_(size) {}
+
+    bool isHeld(int value) const { return (flagsOf(value) & kHeld) != 0; }
+
+    // The lowest holder of a held value.
+    int lowestOf(int value) const { return lowest_[index(value)]; }
+
+    // The lowest holder of value at or after from, other than skip, or kNone.
+    int firstAtOrAfter(int value, int from, int skip) const {
+        if (!isHeld(value)) return kNone;
+        const bool shared = isShared(value);
+        for (int s = lowestOf(value); s != kNone; s = shared ? next_[index(s)] : kNone)
+            if (s >= from && s != skip) return s;
+        return kNone;
+    }
+
+    // The lowest slot at or after from whose value another slot holds too,
+    // or kNone.
+    int firstSharedAtOrAfter(int from) const { return shared_.nextAtOrAfter(from, kNone); }
+
+    void add(int value, int slot) {
+        if (!isHeld(value)) {
+            setFlags(value, kHeld);
+            lowest_[index(value)] = slot;
+            return;
+        }
+        if (!isShared(value)) {
+            const int alone = lowestOf(value);
+            setFlags(value, kHeld | kShared);
+            next_[index(alone)] = kNone;
+            shared_.insert(alone);
+        }
+        link(value, slot);
+        shared_.insert(slot);
+    }
+
+    void remove(int value, int slot) {
+        if (!isShared(value)) {
+            setFlags(value, 0);
+            return;
+        }
+        unlink(value, slot);
+        shared_.erase(slot);
+        const int first = lowestOf(value);
+        if (next_[index(first)] != kNone) return;
+        setFlags(value, kHeld);  // alone again
+        shared_.erase(first);
+    }
+
+    // Loads what a look-up of value will read.
+    void prefetchFor(int value) const {
+        prefetch(&flags_[index(value) / kValuesPerWord]);
+        prefetch(&lowest_[index(value)]);
+    }
+
+private:
+    static constexpr unsigned kHeld = 1;
+    static constexpr unsigned kShared = 2;
+    static constexpr size_t kValuesPerWord = 32;  // two bits each
+
+    static size_t index(int value) { return static_cast<size_t>(value); }
+    static unsigned shiftOf(int value) { return static_cast<unsigned>(index(value) % kValuesPerWord * 2); }
+
+    bool isShared(int value) const { return (flagsOf(value) & kShared) != 0; }
+
+    unsigned flagsOf(int value) const {
+        return static_cast<unsigned>(flags_[index(value) / kValuesPerWord] >> shiftOf(value)) & 3u;
+    }
+
+    void setFlags(int value, unsigned flags) {
+        std::uint64_t& word = flags_[index(value) / kValuesPerWord];
+        word = (word & ~(std::uint64_t{3} << shiftOf(value))) | (std::uint64_t{flags} << shiftOf(value));
+    }
+
+    void link(int value, int slot) {
+        int* link = &lowest_[index(value)];
+        while (*link != kNone && *link < slot) link = &next_[index(*link)];
+        next_[index(slot)] = *link;
+        *link = slot;
+    }
+
+    void unlink(int value, int slot) {
+        int* link = &lowest_[index(value)];
+        while (*link != slot) link = &next_[index(*link)];
+        *link = next_[index(slot)];
+    }
+
+    std::vector<std::uint64_t> flags_;  // per value: held, shared
+    std::vector<int> lowest_;           // per value: its lowest holder
+    std::vector<int> next_;             // per holder of a shared value: the next higher one
+    SlotSet shared_;                    // the holders of shared values
+};
+
+// The draws of the scan, taken from the source ahead of their use, so that
+// the table entries they will look up are loaded in the meantime. Never more
+// are taken than the slots still to be drawn, one first draw each, so that
+// the source gives out exactly the draws the scan makes, no more.
+class DrawQueue {
+public:
+    DrawQueue(const RandomSource& random, int lSize, const Holders& holders)
+        : random_(random), size_(lSize), holders_(holders), slotsToDraw_(lSize) {
+        while (queued_ < std::min(kAhead, size_)) queue();
+    }
+
+    int firstDrawOfSlot() {
+        --slotsToDraw_;
+        return next();
+    }
+
+    int redraw() { return next(); }
+
+private:
+    // Enough draws to cover the time a table entry takes to arrive.
+    static constexpr int kAhead = 16;
+
+    int next() {
+        if (queued_ == 0) queue();  // wanted now, so surely used
+        const int value = ahead_[static_cast<size_t>(oldest_)];
+        oldest_ = (oldest_ + 1) % kAhead;
+        --queued_;
+        if (queued_ < slotsToDraw_) queue();
+        return value;
+    }
+
+    void queue() {
+        const int value = drawIndex(random_, size_);
+        holders_.prefetchFor(value);
+        ahead_[static_cast<size_t>((oldest_ + queued_) % kAhead)] = value;
+        ++queued_;
+    }
+
+    const RandomSource& random_;
+    int size_;
+    const Holders& holders_;
+    int slotsToDraw_;  // slots whose first draw is still to be taken
+    std::array<int, kAhead> ahead_{};
+    int oldest_ = 0;  // where the next draw to use sits in ahead_
+    int queued_ = 0;
+};
+
 // Fills an order the way a scan over every triple of slots (j, k) would,
 // redrawing slot k at each clash it meets, but without running that scan:
 // between redraws the values stand still, so where the scan next fires
 // follows from which slots share a value. The cost is that of the draws.
 //
-// During the step for slot i, the drawn slots other than i are 0 to i - 1;
-// for each value, the slots among them that hold it are kept as a short
-// ascending list, and the slots whose value is held more than once are kept
-// in order aside.
+// During the step for slot i, the drawn slots other than i are 0 to i - 1.
 class OrderFiller {
 public:
     OrderFiller(int list[], int lSize, const RandomSource& random)
-        : slot_(list), size_(lSize), random_(random),
-          holders_(static_cast<size_t>(lSize)), nextWith_(static_cast<size_t>(lSize), kNone), sharedSlots_(lSize) {}
+        : slot_(list), size_(lSize), holders_(lSize), draws_(random, lSize, holders_) {}
 
     void fill() {
         for (int i = 0; i < size_; ++i) {
             current_ = i;
-            slot_[i] = drawIndex(random_, size_);
+            slot_[i] = draws_.firstDrawOfSlot();
             scan();
-            add(i);
+            holders_.add(slot_[i], i);
         }
     }
 
 private:
-    // Above every slot, so that the lower of two results is the one found.
-    static constexpr int kNone = std::numeric_limits<int>::max();
-
-    // The earlier slots that hold one value, kept together for the cache.
-    struct Holders {
-        int first = kNone;  // the lowest of them
-        int count = 0;
-    };
-
     // The scan for the current slot: passes j = 0, 1, ... over k = 0, 1, ...;
     // a redraw sends j back to 0 for the rest of its pass.
     void scan() {
@@ -194,12 +346,12 @@ private:
         const int i = current_;
         const int drawn = slot_[i];
         if (j == i) return kNone;
-        if (j > i) return firstHolder(drawn, from, kNone);  // slot j is not drawn yet
+        if (j > i) return holders_.firstAtOrAfter(drawn, from, kNone);  // slot j is not drawn yet
         if (slot_[j] == drawn) {
             const int k = (from == j) ? from + 1 : from;
             return k < i ? k : kNone;
         }
-        return std::min(firstHolder(drawn, from, j), firstHolder(slot_[j], from, j));
+        return std::min(holders_.firstAtOrAfter(drawn, from, j), holders_.firstAtOrAfter(slot_[j], from, j));
     }
 
     // The first pass j >= from that can redraw a slot, or size_. While slot i
@@ -207,59 +359,21 @@ private:
     // slot whose value another earlier slot shares.
     int nextPassThatCanRedraw(int from) const {
         const int i = current_;
-        if (holders_[static_cast<size_t>(slot_[i])].count > 0) return (from == i) ? from + 1 : from;
-        return sharedSlots_.nextAtOrAfter(from, size_);
-    }
-
-    // The lowest earlier slot at or after from holding value, other than skip.
-    int firstHolder(int value, int from, int skip) const {
-        for (int s = holders_[static_cast<size_t>(value)].first; s != kNone; s = nextWith_[static_cast<size_t>(s)]) {
-            if (s >= from && s != skip) return s;
-        }
-        return kNone;
+        if (holders_.isHeld(slot_[i])) return (from == i) ? from + 1 : from;
+        return std::min(holders_.firstSharedAtOrAfter(from), size_);
     }
 
     void redraw(int k) {
-        remove(k);
-        slot_[k] = drawIndex(random_, size_);
-        add(k);
-    }
-
-    void add(int s) {
-        const auto value = static_cast<size_t>(slot_[s]);
-        Holders& holders = holders_[value];
-        int* link = &holders.first;
-        while (*link != kNone && *link < s) link = &nextWith_[static_cast<size_t>(*link)];
-        nextWith_[static_cast<size_t>(s)] = *link;
-        *link = s;
-        if (++holders.count < 2) return;
-        sharedSlots_.insert(s);
-        if (holders.count == 2) sharedSlots_.insert(otherHolder(holders, s));  // alone until now
-    }
-
-    // The one holder of a value held twice that is not slot s.
-    int otherHolder(const Holders& holders, int s) const {
-        return holders.first != s ? holders.first : nextWith_[static_cast<size_t>(s)];
-    }
-
-    void remove(int s) {
-        const auto value = static_cast<size_t>(slot_[s]);
-        Holders& holders = holders_[value];
-        int* link = &holders.first;
-        while (*link != s) link = &nextWith_[static_cast<size_t>(*link)];
-        *link = nextWith_[static_cast<size_t>(s)];
-        if (--holders.count == 0) return;
-        sharedSlots_.erase(s);
-        if (holders.count == 1) sharedSlots_.erase(holders.first);  // alone again, the first
+        holders_.remove(slot_[k], k);
+        slot_[k] = draws_.redraw();
+        holders_.add(slot_[k], k);
     }
 
     int* slot_;
     int size_;
-    const RandomSource& random_;
     int current_ = 0;
-    std::vector<Holders> holders_;  // per value
-    std::vector<int> nextWith_;     // per slot: next higher slot of the same value
-    SlotSet sharedSlots_;          // earlier slots whose value another one holds
+    Holders holders_;
+    DrawQueue draws_;
 };
 
 }  // namespace
