@@ -88,6 +88,8 @@ public:
         few_.pop_back();
     }
 
+    int size() const { return crowded_ ? crowd_ : static_cast<int>(few_.size()); }
+
     // The lowest member at or after from, or none.
     int nextAtOrAfter(int from, int none) const {
         if (crowded_) return nextBit(from, none);
@@ -179,6 +181,11 @@ public:
     // or kNone.
     int firstSharedAtOrAfter(int from) const { return shared_.nextAtOrAfter(from, kNone); }
 
+    // How many slots hold a value that another slot holds too.
+    int sharedCount() const { return shared_.size(); }
+
+    bool isShared(int value) const { return (flagsOf(value) & kShared) != 0; }
+
     void add(int value, int slot) {
         if (!isHeld(value)) {
             setFlags(value, kHeld);
@@ -208,6 +215,9 @@ public:
         shared_.erase(first);
     }
 
+    // The one holder of value is now slot instead.
+    void handOver(int value, int slot) { lowest_[index(value)] = slot; }
+
     // Loads what a look-up of value will read.
     void prefetchFor(int value) const {
         prefetch(&flags_[index(value) / kValuesPerWord]);
@@ -221,8 +231,6 @@ private:
 
     static size_t index(int value) { return static_cast<size_t>(value); }
     static unsigned shiftOf(int value) { return static_cast<unsigned>(index(value) % kValuesPerWord * 2); }
-
-    bool isShared(int value) const { return (flagsOf(value) & kShared) != 0; }
 
     unsigned flagsOf(int value) const {
         return static_cast<unsigned>(flags_[index(value) / kValuesPerWord] >> shiftOf(value)) & 3u;
@@ -304,7 +312,8 @@ private:
 // between redraws the values stand still, so where the scan next fires
 // follows from which slots share a value. The cost is that of the draws.
 //
-// During the step for slot i, the drawn slots other than i are 0 to i - 1.
+// During the step for slot i, the drawn slots other than i are 0 to i - 1;
+// they all differ when the step begins.
 class OrderFiller {
 public:
     OrderFiller(int list[], int lSize, const RandomSource& random)
@@ -313,30 +322,108 @@ public:
     void fill() {
         for (int i = 0; i < size_; ++i) {
             current_ = i;
-            slot_[i] = draws_.firstDrawOfSlot();
-            scan();
-            holders_.add(slot_[i], i);
+            const int drawn = draws_.firstDrawOfSlot();
+            slot_[i] = drawn;
+            if (holders_.isHeld(drawn)) settleClash(holders_.lowestOf(drawn));
+            holders_.add(drawn, i);
         }
     }
 
 private:
+    // Slot i has one twin among the earlier slots, and no other slots clash.
+    // The simple redraws below and the full scan take turns until neither
+    // has anything left to redraw.
+    void settleClash(int twin) {
+        int next = twin;
+        if (twin == 0) {
+            next = scanUntilOneClash(0, 0);
+        } else {
+            holders_.remove(slot_[current_], twin);
+        }
+        while (next != kNone) {
+            const int last = redrawWhileOneClash(next);
+            next = (last == kNone) ? kNone : scanUntilOneClash(0, last + 1);
+        }
+    }
+
+    // While each redraw leaves at most one clash, the scan's next redraw
+    // follows from that clash alone: a twin of slot i is redrawn, in pass 0
+    // or 1, by the test against slot i; and of two earlier slots a < b that
+    // clash, b is redrawn in pass a. Neither holds once the clash involves
+    // slot 0, whose pass is under way, or puts the twin in slot 1, where the
+    // test of slot j against slot i fires first. Only the holders table is
+    // read here, never the slots.
+    //
+    // Redraws slot redrawn, which is out of the table, and so on. Returns
+    // kNone when no slots clash any more, or else the slot redrawn last,
+    // after which the full scan goes on.
+    int redrawWhileOneClash(int redrawn) {
+        const int drawn = slot_[current_];
+        for (;;) {
+            const int value = draws_.redraw();
+            slot_[redrawn] = value;
+            if (value == drawn) {
+                if (redrawn == 1) return handToScan(value, redrawn);
+                continue;
+            }
+            if (!holders_.isHeld(value)) {
+                holders_.add(value, redrawn);
+                return kNone;
+            }
+            const int other = holders_.lowestOf(value);
+            if (other == 0) return handToScan(value, redrawn);
+            if (other > redrawn) {
+                holders_.handOver(value, redrawn);
+                redrawn = other;
+            }
+        }
+    }
+
+    // Records the value of the slot redrawn last, for the full scan.
+    int handToScan(int value, int redrawn) {
+        holders_.add(value, redrawn);
+        return redrawn;
+    }
+
     // The scan for the current slot: passes j = 0, 1, ... over k = 0, 1, ...;
-    // a redraw sends j back to 0 for the rest of its pass.
-    void scan() {
-        int j = 0;
-        int k = 0;
+    // a redraw sends j back to 0 for the rest of its pass. Returns kNone at
+    // its end, or, as soon as a redraw leaves one clash that the simple
+    // redraws can settle, the slot they redraw first, out of the table.
+    int scanUntilOneClash(int j, int k) {
         for (;;) {
             const int fired = firstClash(j, k);
             if (fired != kNone) {
                 redraw(fired);
+                const int next = takeOutForSimpleRedraw(fired);
+                if (next != kNone) return next;
                 j = 0;
                 k = fired + 1;
                 continue;
             }
             j = nextPassThatCanRedraw(j + 1);
-            if (j == size_) return;
+            if (j == size_) return kNone;
             k = 0;
         }
+    }
+
+    // After slot fired has been redrawn: when it is in the only clash left,
+    // and that clash is not one the simple redraws leave to the scan, the
+    // slot they redraw next, taken out of the table; else kNone.
+    int takeOutForSimpleRedraw(int fired) {
+        if (fired == 0) return kNone;
+        const int drawn = slot_[current_];
+        const int value = slot_[fired];
+        if (value == drawn) {
+            if (fired == 1 || holders_.sharedCount() != 0 || holders_.lowestOf(drawn) != fired) return kNone;
+            holders_.remove(drawn, fired);
+            return fired;
+        }
+        if (holders_.isHeld(drawn) || holders_.sharedCount() != 2 || !holders_.isShared(value)) return kNone;
+        const int lower = holders_.lowestOf(value);
+        if (lower == 0) return kNone;
+        const int higher = (lower == fired) ? holders_.firstAtOrAfter(value, fired + 1, kNone) : fired;
+        holders_.remove(value, higher);
+        return higher;
     }
 
     // The first slot k >= from that pass j redraws, or kNone. Slot k is
