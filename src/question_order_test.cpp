@@ -236,6 +236,7 @@ TEST(FillOrder, MatchesTheScanForLongLists) {
         {4096, kRuntime, 12},
         {20000, kRuntime, 13},
         {20000, kRuntime, 14},
+        {50000, kRuntime, 1},  // slot 0's value comes up again late: nearly every slot is redrawn
         {117659, kRuntime, 20261214},
         {700, fewValuesMostly, 15},
         {2500, fewValuesMostly, 16},
