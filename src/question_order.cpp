@@ -149,21 +149,32 @@ private:
     std::vector<std::vector<std::uint64_t>> levels_;
 };
 
-// The earlier slots by the value they hold. Between steps they all differ,
-// and during a step only the slots redrawn in it can clash. So each value
-// keeps its lowest holder in a table, and two bits, in an array small
-// enough to stay in the cache, tell whether it has a holder and whether it
-// has more than one. Only the holders of a shared value are linked, in
-// ascending order, and only they are kept in the set of shared slots.
-class Holders {
+// Each slot's value, and the earlier slots by the value they hold. Between
+// steps those all differ, and during a step only the slots redrawn in it can
+// clash. So each value keeps its lowest holder in a table, and two bits, in
+// an array small enough to stay in the cache, tell whether it has a holder
+// and whether it has more than one. Only the holders of a shared value are
+// linked, in ascending order, through the slots' records, and only they are
+// kept in the set of shared slots.
+class SlotTable {
 public:
-    explicit Holders(int size)
+    explicit SlotTable(int size)
         : flags_((static_cast<size_t>(size) + kValuesPerWord - 1) / kValuesPerWord, 0),
           lowest_(static_cast<size_t>(size)),
-          next_(static_cast<size_t>(size)),
+          slots_(static_cast<size_t>(size)),
           shared_(size) {}
 
+    int valueOf(int slot) const { return slots_[index(slot)].value; }
+
+    // Records a slot's value without making it a holder, as for slot i.
+    void setValue(int slot, int value) { slots_[index(slot)].value = value; }
+
+    void copyValuesTo(int list[]) const {
+        for (size_t s = 0; s < slots_.size(); ++s) list[s] = slots_[s].value;
+    }
+
     bool isHeld(int value) const { return (flagsOf(value) & kHeld) != 0; }
+    bool isShared(int value) const { return (flagsOf(value) & kShared) != 0; }
 
     // The lowest holder of a held value.
     int lowestOf(int value) const { return lowest_[index(value)]; }
@@ -172,7 +183,7 @@ public:
     int firstAtOrAfter(int value, int from, int skip) const {
         if (!isHeld(value)) return kNone;
         const bool shared = isShared(value);
-        for (int s = lowestOf(value); s != kNone; s = shared ? next_[index(s)] : kNone)
+        for (int s = lowestOf(value); s != kNone; s = shared ? nextOf(s) : kNone)
             if (s >= from && s != skip) return s;
         return kNone;
     }
@@ -184,8 +195,6 @@ public:
     // How many slots hold a value that another slot holds too.
     int sharedCount() const { return shared_.size(); }
 
-    bool isShared(int value) const { return (flagsOf(value) & kShared) != 0; }
-
     void add(int value, int slot) {
         if (!isHeld(value)) {
             setFlags(value, kHeld);
@@ -195,7 +204,7 @@ public:
         if (!isShared(value)) {
             const int alone = lowestOf(value);
             setFlags(value, kHeld | kShared);
-            next_[index(alone)] = kNone;
+            slots_[index(alone)].next = kNone;
             shared_.insert(alone);
         }
         link(value, slot);
@@ -210,9 +219,23 @@ public:
         unlink(value, slot);
         shared_.erase(slot);
         const int first = lowestOf(value);
-        if (next_[index(first)] != kNone) return;
+        if (nextOf(first) != kNone) return;
         setFlags(value, kHeld);  // alone again
         shared_.erase(first);
+    }
+
+    // Takes the next holder of the value held by slot lowest, the lowest
+    // of its holders, out of the table, and returns it.
+    int takeOutSecondHolder(int lowest) {
+        const int value = valueOf(lowest);
+        const int second = nextOf(lowest);
+        slots_[index(lowest)].next = nextOf(second);
+        shared_.erase(second);
+        if (nextOf(lowest) == kNone) {
+            setFlags(value, kHeld);  // alone again
+            shared_.erase(lowest);
+        }
+        return second;
     }
 
     // The one holder of value is now slot instead.
@@ -224,6 +247,18 @@ public:
         prefetch(&lowest_[index(value)]);
     }
 
+    // Loads the record of the lowest holder of value, once the table entry
+    // has arrived.
+    void prefetchHolderOf(int value) const {
+        if (isHeld(value)) prefetch(&slots_[index(lowestOf(value))]);
+    }
+
+    // Loads the record of the next holder, after slot, of its value.
+    void prefetchNextHolderOf(int slot) const {
+        const int next = nextOf(slot);
+        if (next != kNone) prefetch(&slots_[index(next)]);
+    }
+
 private:
     static constexpr unsigned kHeld = 1;
     static constexpr unsigned kShared = 2;
@@ -231,6 +266,8 @@ private:
 
     static size_t index(int value) { return static_cast<size_t>(value); }
     static unsigned shiftOf(int value) { return static_cast<unsigned>(index(value) % kValuesPerWord * 2); }
+
+    int nextOf(int slot) const { return slots_[index(slot)].next; }
 
     unsigned flagsOf(int value) const {
         return static_cast<unsigned>(flags_[index(value) / kValuesPerWord] >> shiftOf(value)) & 3u;
@@ -243,31 +280,38 @@ private:
 
     void link(int value, int slot) {
         int* link = &lowest_[index(value)];
-        while (*link != kNone && *link < slot) link = &next_[index(*link)];
-        next_[index(slot)] = *link;
+        while (*link != kNone && *link < slot) link = &slots_[index(*link)].next;
+        slots_[index(slot)].next = *link;
         *link = slot;
     }
 
     void unlink(int value, int slot) {
         int* link = &lowest_[index(value)];
-        while (*link != slot) link = &next_[index(*link)];
-        *link = next_[index(slot)];
+        while (*link != slot) link = &slots_[index(*link)].next;
+        *link = nextOf(slot);
     }
+
+    // A slot's value and its link lie side by side: one cache line to load.
+    struct Slot {
+        int value;
+        int next;  // for a holder of a shared value: the next higher one
+    };
 
     std::vector<std::uint64_t> flags_;  // per value: held, shared
     std::vector<int> lowest_;           // per value: its lowest holder
-    std::vector<int> next_;             // per holder of a shared value: the next higher one
+    std::vector<Slot> slots_;
     SlotSet shared_;                    // the holders of shared values
 };
 
 // The draws of the scan, taken from the source ahead of their use, so that
-// the table entries they will look up are loaded in the meantime. Never more
-// are taken than the slots still to be drawn, one first draw each, so that
-// the source gives out exactly the draws the scan makes, no more.
+// what they will look up is loaded in the meantime: first the table entry of
+// each value, then the record of the slot holding it. Never more are taken
+// than the slots still to be drawn, one first draw each, so that the source
+// gives out exactly the draws the scan makes, no more.
 class DrawQueue {
 public:
-    DrawQueue(const RandomSource& random, int lSize, const Holders& holders)
-        : random_(random), size_(lSize), holders_(holders), slotsToDraw_(lSize) {
+    DrawQueue(const RandomSource& random, int lSize, const SlotTable& table)
+        : random_(random), size_(lSize), table_(table), slotsToDraw_(lSize) {
         while (queued_ < std::min(kAhead, size_)) queue();
     }
 
@@ -279,7 +323,7 @@ public:
     int redraw() { return next(); }
 
 private:
-    // Enough draws to cover the time a table entry takes to arrive.
+    // Enough draws to cover the time a table entry takes to arrive, twice.
     static constexpr int kAhead = 16;
 
     int next() {
@@ -288,19 +332,22 @@ private:
         oldest_ = (oldest_ + 1) % kAhead;
         --queued_;
         if (queued_ < slotsToDraw_) queue();
+        if (queued_ > kAhead / 2) table_.prefetchHolderOf(queuedAt(kAhead / 2));
         return value;
     }
 
+    int queuedAt(int position) const { return ahead_[static_cast<size_t>((oldest_ + position) % kAhead)]; }
+
     void queue() {
         const int value = drawIndex(random_, size_);
-        holders_.prefetchFor(value);
+        table_.prefetchFor(value);
         ahead_[static_cast<size_t>((oldest_ + queued_) % kAhead)] = value;
         ++queued_;
     }
 
     const RandomSource& random_;
     int size_;
-    const Holders& holders_;
+    const SlotTable& table_;
     int slotsToDraw_;  // slots whose first draw is still to be taken
     std::array<int, kAhead> ahead_{};
     int oldest_ = 0;  // where the next draw to use sits in ahead_
@@ -317,19 +364,23 @@ private:
 class OrderFiller {
 public:
     OrderFiller(int list[], int lSize, const RandomSource& random)
-        : slot_(list), size_(lSize), holders_(lSize), draws_(random, lSize, holders_) {}
+        : list_(list), size_(lSize), table_(lSize), draws_(random, lSize, table_) {}
 
     void fill() {
         for (int i = 0; i < size_; ++i) {
             current_ = i;
             const int drawn = draws_.firstDrawOfSlot();
-            slot_[i] = drawn;
-            if (holders_.isHeld(drawn)) settleClash(holders_.lowestOf(drawn));
-            holders_.add(drawn, i);
+            table_.setValue(i, drawn);
+            if (table_.isHeld(drawn)) settleClash(table_.lowestOf(drawn));
+            table_.add(drawn, i);
         }
+        table_.copyValuesTo(list_);
     }
 
 private:
+    // How far ahead along the slots a run of redraws loads what it will need.
+    static constexpr int kLoadAhead = 16;
+
     // Slot i has one twin among the earlier slots, and no other slots clash.
     // The simple redraws below and the full scan take turns until neither
     // has anything left to redraw.
@@ -338,7 +389,7 @@ private:
         if (twin == 0) {
             next = scanUntilOneClash(0, 0);
         } else {
-            holders_.remove(slot_[current_], twin);
+            table_.remove(table_.valueOf(current_), twin);
         }
         while (next != kNone) {
             const int last = redrawWhileOneClash(next);
@@ -351,29 +402,29 @@ private:
     // or 1, by the test against slot i; and of two earlier slots a < b that
     // clash, b is redrawn in pass a. Neither holds once the clash involves
     // slot 0, whose pass is under way, or puts the twin in slot 1, where the
-    // test of slot j against slot i fires first. Only the holders table is
-    // read here, never the slots.
+    // test of slot j against slot i fires first. Only the per-value table is
+    // read here; the slots' records are only written.
     //
     // Redraws slot redrawn, which is out of the table, and so on. Returns
     // kNone when no slots clash any more, or else the slot redrawn last,
     // after which the full scan goes on.
     int redrawWhileOneClash(int redrawn) {
-        const int drawn = slot_[current_];
+        const int drawn = table_.valueOf(current_);
         for (;;) {
             const int value = draws_.redraw();
-            slot_[redrawn] = value;
+            table_.setValue(redrawn, value);
             if (value == drawn) {
                 if (redrawn == 1) return handToScan(value, redrawn);
                 continue;
             }
-            if (!holders_.isHeld(value)) {
-                holders_.add(value, redrawn);
+            if (!table_.isHeld(value)) {
+                table_.add(value, redrawn);
                 return kNone;
             }
-            const int other = holders_.lowestOf(value);
+            const int other = table_.lowestOf(value);
             if (other == 0) return handToScan(value, redrawn);
             if (other > redrawn) {
-                holders_.handOver(value, redrawn);
+                table_.handOver(value, redrawn);
                 redrawn = other;
             }
         }
@@ -381,19 +432,29 @@ private:
 
     // Records the value of the slot redrawn last, for the full scan.
     int handToScan(int value, int redrawn) {
-        holders_.add(value, redrawn);
+        table_.add(value, redrawn);
         return redrawn;
     }
 
     // The scan for the current slot: passes j = 0, 1, ... over k = 0, 1, ...;
-    // a redraw sends j back to 0 for the rest of its pass. Returns kNone at
+    // a redraw sends j back to 0 for the rest of its pass. Two runs of
+    // redraws with a rule of their own go in one stretch: pass 0 while slot
+    // 0 twins slot i, and the passes over the lowest clash. Returns kNone at
     // its end, or, as soon as a redraw leaves one clash that the simple
     // redraws can settle, the slot they redraw first, out of the table.
     int scanUntilOneClash(int j, int k) {
         for (;;) {
-            const int fired = firstClash(j, k);
+            int fired = kNone;
+            if (j == 0 && table_.valueOf(0) == table_.valueOf(current_)) {
+                redrawEveryDrawnSlotFrom(std::max(k, 1));
+            } else if (k == 0 && canSweep(j)) {
+                fired = sweepLowestClashes();
+                if (fired == kNone) return kNone;
+            } else {
+                fired = firstClash(j, k);
+                if (fired != kNone) redraw(fired);
+            }
             if (fired != kNone) {
-                redraw(fired);
                 const int next = takeOutForSimpleRedraw(fired);
                 if (next != kNone) return next;
                 j = 0;
@@ -406,23 +467,71 @@ private:
         }
     }
 
+    // Whether pass j, about to begin, is over the lowest slot with a clash
+    // while slot i has no twin. Pass 0 being over, slot 0 then has no clash.
+    bool canSweep(int j) const {
+        return !table_.isHeld(table_.valueOf(current_)) && j == table_.firstSharedAtOrAfter(0);
+    }
+
+    // While slot i has no twin and slot 0 no clash, every pass that fires is
+    // over the lowest slot with a clash and redraws the next holder of its
+    // value. Makes those redraws, loading the records of clashes further up
+    // before their turn, until one gives slot i a twin or slot 0 a clash, or
+    // leaves few enough clashes for the simple redraws. Returns kNone when no
+    // clash is left, or else the slot redrawn last, after which the full
+    // scan goes on.
+    int sweepLowestClashes() {
+        const int drawn = table_.valueOf(current_);
+        int ahead = sharedSlotAfter(table_.firstSharedAtOrAfter(0), kLoadAhead / 2);
+        for (;;) {
+            const int lowest = table_.firstSharedAtOrAfter(0);
+            if (lowest == kNone) return kNone;
+            if (ahead != kNone) {
+                table_.prefetchNextHolderOf(ahead);  // its pass comes a few redraws later
+                ahead = sharedSlotAfter(std::max(ahead, lowest), 1);
+            }
+            const int second = table_.takeOutSecondHolder(lowest);
+            const int value = draws_.redraw();
+            table_.setValue(second, value);
+            table_.add(value, second);
+            if (value == drawn || value == table_.valueOf(0) || table_.sharedCount() <= 2) return second;
+        }
+    }
+
+    // The shared slot that comes count shared slots after slot from, or kNone.
+    int sharedSlotAfter(int from, int count) const {
+        for (int step = 0; step < count && from != kNone; ++step) from = table_.firstSharedAtOrAfter(from + 1);
+        return from;
+    }
+
+    // While slot 0 twins slot i, pass 0 redraws every drawn slot in turn,
+    // and the table entries of their values can be loaded well ahead.
+    void redrawEveryDrawnSlotFrom(int from) {
+        const int i = current_;
+        for (int k = from; k < i; ++k) {
+            if (k + kLoadAhead < i) table_.prefetchFor(table_.valueOf(k + kLoadAhead));
+            if (k + kLoadAhead / 2 < i) table_.prefetchHolderOf(table_.valueOf(k + kLoadAhead / 2));
+            redraw(k);
+        }
+    }
+
     // After slot fired has been redrawn: when it is in the only clash left,
     // and that clash is not one the simple redraws leave to the scan, the
     // slot they redraw next, taken out of the table; else kNone.
     int takeOutForSimpleRedraw(int fired) {
         if (fired == 0) return kNone;
-        const int drawn = slot_[current_];
-        const int value = slot_[fired];
+        const int drawn = table_.valueOf(current_);
+        const int value = table_.valueOf(fired);
         if (value == drawn) {
-            if (fired == 1 || holders_.sharedCount() != 0 || holders_.lowestOf(drawn) != fired) return kNone;
-            holders_.remove(drawn, fired);
+            if (fired == 1 || table_.sharedCount() != 0 || table_.lowestOf(drawn) != fired) return kNone;
+            table_.remove(drawn, fired);
             return fired;
         }
-        if (holders_.isHeld(drawn) || holders_.sharedCount() != 2 || !holders_.isShared(value)) return kNone;
-        const int lower = holders_.lowestOf(value);
+        if (table_.isHeld(drawn) || table_.sharedCount() != 2 || !table_.isShared(value)) return kNone;
+        const int lower = table_.lowestOf(value);
         if (lower == 0) return kNone;
-        const int higher = (lower == fired) ? holders_.firstAtOrAfter(value, fired + 1, kNone) : fired;
-        holders_.remove(value, higher);
+        const int higher = (lower == fired) ? table_.firstAtOrAfter(value, fired + 1, kNone) : fired;
+        table_.remove(value, higher);
         return higher;
     }
 
@@ -431,14 +540,14 @@ private:
     // j, or slot j equals slot i.
     int firstClash(int j, int from) const {
         const int i = current_;
-        const int drawn = slot_[i];
+        const int drawn = table_.valueOf(i);
         if (j == i) return kNone;
-        if (j > i) return holders_.firstAtOrAfter(drawn, from, kNone);  // slot j is not drawn yet
-        if (slot_[j] == drawn) {
+        if (j > i) return table_.firstAtOrAfter(drawn, from, kNone);  // slot j is not drawn yet
+        if (table_.valueOf(j) == drawn) {
             const int k = (from == j) ? from + 1 : from;
             return k < i ? k : kNone;
         }
-        return std::min(holders_.firstAtOrAfter(drawn, from, j), holders_.firstAtOrAfter(slot_[j], from, j));
+        return std::min(table_.firstAtOrAfter(drawn, from, j), table_.firstAtOrAfter(table_.valueOf(j), from, j));
     }
 
     // The first pass j >= from that can redraw a slot, or size_. While slot i
@@ -446,20 +555,21 @@ private:
     // slot whose value another earlier slot shares.
     int nextPassThatCanRedraw(int from) const {
         const int i = current_;
-        if (holders_.isHeld(slot_[i])) return (from == i) ? from + 1 : from;
-        return std::min(holders_.firstSharedAtOrAfter(from), size_);
+        if (table_.isHeld(table_.valueOf(i))) return (from == i) ? from + 1 : from;
+        return std::min(table_.firstSharedAtOrAfter(from), size_);
     }
 
     void redraw(int k) {
-        holders_.remove(slot_[k], k);
-        slot_[k] = draws_.redraw();
-        holders_.add(slot_[k], k);
+        table_.remove(table_.valueOf(k), k);
+        const int value = draws_.redraw();
+        table_.setValue(k, value);
+        table_.add(value, k);
     }
 
-    int* slot_;
+    int* list_;
     int size_;
     int current_ = 0;
-    Holders holders_;
+    SlotTable table_;
     DrawQueue draws_;
 };
 
