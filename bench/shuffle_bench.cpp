@@ -63,6 +63,6 @@ void randCallsOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(fastOrder)->Arg(100)->Arg(400)->Arg(800)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(117659)->Unit(benchmark::kMillisecond);
-BENCHMARK(randCallsOnly)->Arg(100)->Arg(400)->Arg(800)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(117659)->Unit(benchmark::kMillisecond);
+BENCHMARK(fastOrder)->Arg(1000)->Arg(10000)->Arg(117659)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(randCallsOnly)->Arg(1000)->Arg(10000)->Arg(117659)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(stepByStepScan)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "question_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -22,6 +23,18 @@ int drawIndex(const RandomSource& random, int lSize) {
 }
 
 int randomValue() { return std::rand(); }
+
+// Asks for the cache line at address to be loaded, without waiting for it.
+void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// Above every slot, so that the lower of two results is the one found.
+constexpr int kNone = std::numeric_limits<int>::max();
 
 int lowestSetBit(std::uint64_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -74,6 +87,8 @@ public:
         *member = few_.back();
         few_.pop_back();
     }
+
+    int size() const { return crowded_ ? crowd_ : static_cast<int>(few_.size()); }
 
     // The lowest member at or after from, or none.
     int nextAtOrAfter(int from, int none) const {
@@ -134,57 +149,390 @@ private:
     std::vector<std::vector<std::uint64_t>> levels_;
 };
 
+// Each slot's value, and the earlier slots by the value they hold. Between
+// steps those all differ, and during a step only the slots redrawn in it can
+// clash. So each value keeps its lowest holder in a table, and two bits, in
+// an array small enough to stay in the cache, tell whether it has a holder
+// and whether it has more than one. Only the holders of a shared value are
+// linked, in ascending order, through the slots' records, and only they are
+// kept in the set of shared slots.
+class SlotTable {
+public:
+    explicit SlotTable(int size)
+        : flags_((static_cast<size_t>(size) + kValuesPerWord - 1) / kValuesPerWord, 0),
+          lowest_(static_cast<size_t>(size)),
+          slots_(static_cast<size_t>(size)),
+          shared_(size) {}
+
+    int valueOf(int slot) const { return slots_[index(slot)].value; }
+
+    // Records a slot's value without making it a holder, as for slot i.
+    void setValue(int slot, int value) { slots_[index(slot)].value = value; }
+
+    void copyValuesTo(int list[]) const {
+        for (size_t s = 0; s < slots_.size(); ++s) list[s] = slots_[s].value;
+    }
+
+    bool isHeld(int value) const { return (flagsOf(value) & kHeld) != 0; }
+    bool isShared(int value) const { return (flagsOf(value) & kShared) != 0; }
+
+    // The lowest holder of a held value.
+    int lowestOf(int value) const { return lowest_[index(value)]; }
+
+    // The lowest holder of value at or after from, other than skip, or kNone.
+    int firstAtOrAfter(int value, int from, int skip) const {
+        if (!isHeld(value)) return kNone;
+        const bool shared = isShared(value);
+        for (int s = lowestOf(value); s != kNone; s = shared ? nextOf(s) : kNone)
+            if (s >= from && s != skip) return s;
+        return kNone;
+    }
+
+    // The lowest slot at or after from whose value another slot holds too,
+    // or kNone.
+    int firstSharedAtOrAfter(int from) const { return shared_.nextAtOrAfter(from, kNone); }
+
+    // How many slots hold a value that another slot holds too.
+    int sharedCount() const { return shared_.size(); }
+
+    void add(int value, int slot) {
+        if (!isHeld(value)) {
+            setFlags(value, kHeld);
+            lowest_[index(value)] = slot;
+            return;
+        }
+        if (!isShared(value)) {
+            const int alone = lowestOf(value);
+            setFlags(value, kHeld | kShared);
+            slots_[index(alone)].next = kNone;
+            shared_.insert(alone);
+        }
+        link(value, slot);
+        shared_.insert(slot);
+    }
+
+    void remove(int value, int slot) {
+        if (!isShared(value)) {
+            setFlags(value, 0);
+            return;
+        }
+        unlink(value, slot);
+        shared_.erase(slot);
+        const int first = lowestOf(value);
+        if (nextOf(first) != kNone) return;
+        setFlags(value, kHeld);  // alone again
+        shared_.erase(first);
+    }
+
+    // Takes the next holder of the value held by slot lowest, the lowest
+    // of its holders, out of the table, and returns it.
+    int takeOutSecondHolder(int lowest) {
+        const int value = valueOf(lowest);
+        const int second = nextOf(lowest);
+        slots_[index(lowest)].next = nextOf(second);
+        shared_.erase(second);
+        if (nextOf(lowest) == kNone) {
+            setFlags(value, kHeld);  // alone again
+            shared_.erase(lowest);
+        }
+        return second;
+    }
+
+    // The one holder of value is now slot instead.
+    void handOver(int value, int slot) { lowest_[index(value)] = slot; }
+
+    // Loads what a look-up of value will read.
+    void prefetchFor(int value) const {
+        prefetch(&flags_[index(value) / kValuesPerWord]);
+        prefetch(&lowest_[index(value)]);
+    }
+
+    // Loads the record of the lowest holder of value, once the table entry
+    // has arrived.
+    void prefetchHolderOf(int value) const {
+        if (isHeld(value)) prefetch(&slots_[index(lowestOf(value))]);
+    }
+
+    // Loads the record of the next holder, after slot, of its value.
+    void prefetchNextHolderOf(int slot) const {
+        const int next = nextOf(slot);
+        if (next != kNone) prefetch(&slots_[index(next)]);
+    }
+
+private:
+    static constexpr unsigned kHeld = 1;
+    static constexpr unsigned kShared = 2;
+    static constexpr size_t kValuesPerWord = 32;  // two bits each
+
+    static size_t index(int value) { return static_cast<size_t>(value); }
+    static unsigned shiftOf(int value) { return static_cast<unsigned>(index(value) % kValuesPerWord * 2); }
+
+    int nextOf(int slot) const { return slots_[index(slot)].next; }
+
+    unsigned flagsOf(int value) const {
+        return static_cast<unsigned>(flags_[index(value) / kValuesPerWord] >> shiftOf(value)) & 3u;
+    }
+
+    void setFlags(int value, unsigned flags) {
+        std::uint64_t& word = flags_[index(value) / kValuesPerWord];
+        word = (word & ~(std::uint64_t{3} << shiftOf(value))) | (std::uint64_t{flags} << shiftOf(value));
+    }
+
+    void link(int value, int slot) {
+        int* link = &lowest_[index(value)];
+        while (*link != kNone && *link < slot) link = &slots_[index(*link)].next;
+        slots_[index(slot)].next = *link;
+        *link = slot;
+    }
+
+    void unlink(int value, int slot) {
+        int* link = &lowest_[index(value)];
+        while (*link != slot) link = &slots_[index(*link)].next;
+        *link = nextOf(slot);
+    }
+
+    // A slot's value and its link lie side by side: one cache line to load.
+    struct Slot {
+        int value;
+        int next;  // for a holder of a shared value: the next higher one
+    };
+
+    std::vector<std::uint64_t> flags_;  // per value: held, shared
+    std::vector<int> lowest_;           // per value: its lowest holder
+    std::vector<Slot> slots_;
+    SlotSet shared_;                    // the holders of shared values
+};
+
+// The draws of the scan, taken from the source ahead of their use, so that
+// what they will look up is loaded in the meantime: first the table entry of
+// each value, then the record of the slot holding it. Never more are taken
+// than the slots still to be drawn, one first draw each, so that the source
+// gives out exactly the draws the scan makes, no more.
+class DrawQueue {
+public:
+    DrawQueue(const RandomSource& random, int lSize, const SlotTable& table)
+        : random_(random), size_(lSize), table_(table), slotsToDraw_(lSize) {
+        while (queued_ < std::min(kAhead, size_)) queue();
+    }
+
+    int firstDrawOfSlot() {
+        --slotsToDraw_;
+        return next();
+    }
+
+    int redraw() { return next(); }
+
+private:
+    // Enough draws to cover the time a table entry takes to arrive, twice.
+    static constexpr int kAhead = 16;
+
+    int next() {
+        if (queued_ == 0) queue();  // wanted now, so surely used
+        const int value = ahead_[static_cast<size_t>(oldest_)];
+        oldest_ = (oldest_ + 1) % kAhead;
+        --queued_;
+        if (queued_ < slotsToDraw_) queue();
+        if (queued_ > kAhead / 2) table_.prefetchHolderOf(queuedAt(kAhead / 2));
+        return value;
+    }
+
+    int queuedAt(int position) const { return ahead_[static_cast<size_t>((oldest_ + position) % kAhead)]; }
+
+    void queue() {
+        const int value = drawIndex(random_, size_);
+        table_.prefetchFor(value);
+        ahead_[static_cast<size_t>((oldest_ + queued_) % kAhead)] = value;
+        ++queued_;
+    }
+
+    const RandomSource& random_;
+    int size_;
+    const SlotTable& table_;
+    int slotsToDraw_;  // slots whose first draw is still to be taken
+    std::array<int, kAhead> ahead_{};
+    int oldest_ = 0;  // where the next draw to use sits in ahead_
+    int queued_ = 0;
+};
+
 // Fills an order the way a scan over every triple of slots (j, k) would,
 // redrawing slot k at each clash it meets, but without running that scan:
 // between redraws the values stand still, so where the scan next fires
 // follows from which slots share a value. The cost is that of the draws.
 //
 // During the step for slot i, the drawn slots other than i are 0 to i - 1;
-// for each value, the slots among them that hold it are kept as a short
-// ascending list, and the slots whose value is held more than once are kept
-// in order aside.
+// they all differ when the step begins.
 class OrderFiller {
 public:
     OrderFiller(int list[], int lSize, const RandomSource& random)
-        : slot_(list), size_(lSize), random_(random),
-          holders_(static_cast<size_t>(lSize)), nextWith_(static_cast<size_t>(lSize), kNone), sharedSlots_(lSize) {}
+        : list_(list), size_(lSize), table_(lSize), draws_(random, lSize, table_) {}
 
     void fill() {
         for (int i = 0; i < size_; ++i) {
             current_ = i;
-            slot_[i] = drawIndex(random_, size_);
-            scan();
-            add(i);
+            const int drawn = draws_.firstDrawOfSlot();
+            table_.setValue(i, drawn);
+            if (table_.isHeld(drawn)) settleClash(table_.lowestOf(drawn));
+            table_.add(drawn, i);
         }
+        table_.copyValuesTo(list_);
     }
 
 private:
-    // Above every slot, so that the lower of two results is the one found.
-    static constexpr int kNone = std::numeric_limits<int>::max();
+    // How far ahead along the slots a run of redraws loads what it will need.
+    static constexpr int kLoadAhead = 16;
 
-    // The earlier slots that hold one value, kept together for the cache.
-    struct Holders {
-        int first = kNone;  // the lowest of them
-        int count = 0;
-    };
+    // Slot i has one twin among the earlier slots, and no other slots clash.
+    // The simple redraws below and the full scan take turns until neither
+    // has anything left to redraw.
+    void settleClash(int twin) {
+        int next = twin;
+        if (twin == 0) {
+            next = scanUntilOneClash(0, 0);
+        } else {
+            table_.remove(table_.valueOf(current_), twin);
+        }
+        while (next != kNone) {
+            const int last = redrawWhileOneClash(next);
+            next = (last == kNone) ? kNone : scanUntilOneClash(0, last + 1);
+        }
+    }
+
+    // While each redraw leaves at most one clash, the scan's next redraw
+    // follows from that clash alone: a twin of slot i is redrawn, in pass 0
+    // or 1, by the test against slot i; and of two earlier slots a < b that
+    // clash, b is redrawn in pass a. Neither holds once the clash involves
+    // slot 0, whose pass is under way, or puts the twin in slot 1, where the
+    // test of slot j against slot i fires first. Only the per-value table is
+    // read here; the slots' records are only written.
+    //
+    // Redraws slot redrawn, which is out of the table, and so on. Returns
+    // kNone when no slots clash any more, or else the slot redrawn last,
+    // after which the full scan goes on.
+    int redrawWhileOneClash(int redrawn) {
+        const int drawn = table_.valueOf(current_);
+        for (;;) {
+            const int value = draws_.redraw();
+            table_.setValue(redrawn, value);
+            if (value == drawn) {
+                if (redrawn == 1) return handToScan(value, redrawn);
+                continue;
+            }
+            if (!table_.isHeld(value)) {
+                table_.add(value, redrawn);
+                return kNone;
+            }
+            const int other = table_.lowestOf(value);
+            if (other == 0) return handToScan(value, redrawn);
+            if (other > redrawn) {
+                table_.handOver(value, redrawn);
+                redrawn = other;
+            }
+        }
+    }
+
+    // Records the value of the slot redrawn last, for the full scan.
+    int handToScan(int value, int redrawn) {
+        table_.add(value, redrawn);
+        return redrawn;
+    }
 
     // The scan for the current slot: passes j = 0, 1, ... over k = 0, 1, ...;
-    // a redraw sends j back to 0 for the rest of its pass.
-    void scan() {
-        int j = 0;
-        int k = 0;
+    // a redraw sends j back to 0 for the rest of its pass. Two runs of
+    // redraws with a rule of their own go in one stretch: pass 0 while slot
+    // 0 twins slot i, and the passes over the lowest clash. Returns kNone at
+    // its end, or, as soon as a redraw leaves one clash that the simple
+    // redraws can settle, the slot they redraw first, out of the table.
+    int scanUntilOneClash(int j, int k) {
         for (;;) {
-            const int fired = firstClash(j, k);
+            int fired = kNone;
+            if (j == 0 && table_.valueOf(0) == table_.valueOf(current_)) {
+                redrawEveryDrawnSlotFrom(std::max(k, 1));
+            } else if (k == 0 && canSweep(j)) {
+                fired = sweepLowestClashes();
+                if (fired == kNone) return kNone;
+            } else {
+                fired = firstClash(j, k);
+                if (fired != kNone) redraw(fired);
+            }
             if (fired != kNone) {
-                redraw(fired);
+                const int next = takeOutForSimpleRedraw(fired);
+                if (next != kNone) return next;
                 j = 0;
                 k = fired + 1;
                 continue;
             }
             j = nextPassThatCanRedraw(j + 1);
-            if (j == size_) return;
+            if (j == size_) return kNone;
             k = 0;
         }
+    }
+
+    // Whether pass j, about to begin, is over the lowest slot with a clash
+    // while slot i has no twin. Pass 0 being over, slot 0 then has no clash.
+    bool canSweep(int j) const {
+        return !table_.isHeld(table_.valueOf(current_)) && j == table_.firstSharedAtOrAfter(0);
+    }
+
+    // While slot i has no twin and slot 0 no clash, every pass that fires is
+    // over the lowest slot with a clash and redraws the next holder of its
+    // value. Makes those redraws, loading the records of clashes further up
+    // before their turn, until one gives slot i a twin or slot 0 a clash, or
+    // leaves few enough clashes for the simple redraws. Returns kNone when no
+    // clash is left, or else the slot redrawn last, after which the full
+    // scan goes on.
+    int sweepLowestClashes() {
+        const int drawn = table_.valueOf(current_);
+        int ahead = sharedSlotAfter(table_.firstSharedAtOrAfter(0), kLoadAhead / 2);
+        for (;;) {
+            const int lowest = table_.firstSharedAtOrAfter(0);
+            if (lowest == kNone) return kNone;
+            if (ahead != kNone) {
+                table_.prefetchNextHolderOf(ahead);  // its pass comes a few redraws later
+                ahead = sharedSlotAfter(std::max(ahead, lowest), 1);
+            }
+            const int second = table_.takeOutSecondHolder(lowest);
+            const int value = draws_.redraw();
+            table_.setValue(second, value);
+            table_.add(value, second);
+            if (value == drawn || value == table_.valueOf(0) || table_.sharedCount() <= 2) return second;
+        }
+    }
+
+    // The shared slot that comes count shared slots after slot from, or kNone.
+    int sharedSlotAfter(int from, int count) const {
+        for (int step = 0; step < count && from != kNone; ++step) from = table_.firstSharedAtOrAfter(from + 1);
+        return from;
+    }
+
+    // While slot 0 twins slot i, pass 0 redraws every drawn slot in turn,
+    // and the table entries of their values can be loaded well ahead.
+    void redrawEveryDrawnSlotFrom(int from) {
+        const int i = current_;
+        for (int k = from; k < i; ++k) {
+            if (k + kLoadAhead < i) table_.prefetchFor(table_.valueOf(k + kLoadAhead));
+            if (k + kLoadAhead / 2 < i) table_.prefetchHolderOf(table_.valueOf(k + kLoadAhead / 2));
+            redraw(k);
+        }
+    }
+
+    // After slot fired has been redrawn: when it is in the only clash left,
+    // and that clash is not one the simple redraws leave to the scan, the
+    // slot they redraw next, taken out of the table; else kNone.
+    int takeOutForSimpleRedraw(int fired) {
+        if (fired == 0) return kNone;
+        const int drawn = table_.valueOf(current_);
+        const int value = table_.valueOf(fired);
+        if (value == drawn) {
+            if (fired == 1 || table_.sharedCount() != 0 || table_.lowestOf(drawn) != fired) return kNone;
+            table_.remove(drawn, fired);
+            return fired;
+        }
+        if (table_.isHeld(drawn) || table_.sharedCount() != 2 || !table_.isShared(value)) return kNone;
+        const int lower = table_.lowestOf(value);
+        if (lower == 0) return kNone;
+        const int higher = (lower == fired) ? table_.firstAtOrAfter(value, fired + 1, kNone) : fired;
+        table_.remove(value, higher);
+        return higher;
     }
 
     // The first slot k >= from that pass j redraws, or kNone. Slot k is
@@ -192,14 +540,14 @@ private:
     // j, or slot j equals slot i.
     int firstClash(int j, int from) const {
         const int i = current_;
-        const int drawn = slot_[i];
+        const int drawn = table_.valueOf(i);
         if (j == i) return kNone;
-        if (j > i) return firstHolder(drawn, from, kNone);  // slot j is not drawn yet
-        if (slot_[j] == drawn) {
+        if (j > i) return table_.firstAtOrAfter(drawn, from, kNone);  // slot j is not drawn yet
+        if (table_.valueOf(j) == drawn) {
             const int k = (from == j) ? from + 1 : from;
             return k < i ? k : kNone;
         }
-        return std::min(firstHolder(drawn, from, j), firstHolder(slot_[j], from, j));
+        return std::min(table_.firstAtOrAfter(drawn, from, j), table_.firstAtOrAfter(table_.valueOf(j), from, j));
     }
 
     // The first pass j >= from that can redraw a slot, or size_. While slot i
@@ -207,59 +555,22 @@ private:
     // slot whose value another earlier slot shares.
     int nextPassThatCanRedraw(int from) const {
         const int i = current_;
-        if (holders_[static_cast<size_t>(slot_[i])].count > 0) return (from == i) ? from + 1 : from;
-        return sharedSlots_.nextAtOrAfter(from, size_);
-    }
-
-    // The lowest earlier slot at or after from holding value, other than skip.
-    int firstHolder(int value, int from, int skip) const {
-        for (int s = holders_[static_cast<size_t>(value)].first; s != kNone; s = nextWith_[static_cast<size_t>(s)]) {
-            if (s >= from && s != skip) return s;
-        }
-        return kNone;
+        if (table_.isHeld(table_.valueOf(i))) return (from == i) ? from + 1 : from;
+        return std::min(table_.firstSharedAtOrAfter(from), size_);
     }
 
     void redraw(int k) {
-        remove(k);
-        slot_[k] = drawIndex(random_, size_);
-        add(k);
+        table_.remove(table_.valueOf(k), k);
+        const int value = draws_.redraw();
+        table_.setValue(k, value);
+        table_.add(value, k);
     }
 
-    void add(int s) {
-        const auto value = static_cast<size_t>(slot_[s]);
-        Holders& holders = holders_[value];
-        int* link = &holders.first;
-        while (*link != kNone && *link < s) link = &nextWith_[static_cast<size_t>(*link)];
-        nextWith_[static_cast<size_t>(s)] = *link;
-        *link = s;
-        if (++holders.count < 2) return;
-        sharedSlots_.insert(s);
-        if (holders.count == 2) sharedSlots_.insert(otherHolder(holders, s));  // alone until now
-    }
-
-    // The one holder of a value held twice that is not slot s.
-    int otherHolder(const Holders& holders, int s) const {
-        return holders.first != s ? holders.first : nextWith_[static_cast<size_t>(s)];
-    }
-
-    void remove(int s) {
-        const auto value = static_cast<size_t>(slot_[s]);
-        Holders& holders = holders_[value];
-        int* link = &holders.first;
-        while (*link != s) link = &nextWith_[static_cast<size_t>(*link)];
-        *link = nextWith_[static_cast<size_t>(s)];
-        if (--holders.count == 0) return;
-        sharedSlots_.erase(s);
-        if (holders.count == 1) sharedSlots_.erase(holders.first);  // alone again, the first
-    }
-
-    int* slot_;
+    int* list_;
     int size_;
-    const RandomSource& random_;
     int current_ = 0;
-    std::vector<Holders> holders_;  // per value
-    std::vector<int> nextWith_;     // per slot: next higher slot of the same value
-    SlotSet sharedSlots_;          // earlier slots whose value another one holds
+    SlotTable table_;
+    DrawQueue draws_;
 };
 
 }  // namespace

@@ -88,6 +88,163 @@ TEST(FillOrder, MakesTheSameNumberOfDrawsAsTheScan) {
     }
 }
 
+namespace {
+
+// The scan's own rules, kept plain: the drawn slots of each value sit in an
+// ordered set, so that a pass finds the first k at which one of the three
+// tests fires by looking each test up, and the passes in which no test can
+// fire are skipped. Slow, but fast enough for lists far too long for the
+// step-by-step scan.
+class ScanModel {
+public:
+    ScanModel(int lSize, int (*next)())
+        : lSize_(lSize), next_(next), slots_(static_cast<size_t>(lSize), -1), holders_(slots_.size()) {}
+
+    std::vector<int> fill() {
+        for (i_ = 0; i_ < lSize_; ++i_) {
+            put(i_, draw());
+            scan();
+        }
+        return slots_;
+    }
+
+private:
+    static constexpr int kNever = 1 << 30;
+
+    int draw() { return next_() % lSize_; }
+    int at(int slot) const { return slots_[static_cast<size_t>(slot)]; }
+    const std::set<int>& holdersOf(int value) const { return holders_[static_cast<size_t>(value)]; }
+
+    void scan() {
+        int j = 0;
+        int k = 0;
+        while (j < lSize_) {
+            const int fired = firstFiring(j, k);
+            if (fired != kNever) {
+                put(fired, draw());
+                j = 0;
+                k = fired + 1;
+            } else {
+                j = nextPassThatMayFire(j + 1);
+                k = 0;
+            }
+        }
+    }
+
+    // Test 1: slot k equals slot i; test 2: slot k equals slot j; test 3:
+    // slot j equals slot i. Slot k must be drawn and differ from i and j.
+    int firstFiring(int j, int from) const {
+        if (j == i_) return kNever;
+        int first = firstOther(holdersOf(at(i_)), from, j);
+        if (at(j) > -1) first = std::min(first, firstOther(holdersOf(at(j)), from, j));
+        if (at(j) == at(i_)) first = std::min(first, firstDrawnOther(from, j));
+        return first;
+    }
+
+    // Slots 0 to i are the drawn ones.
+    int firstDrawnOther(int from, int j) const {
+        for (int k = from; k <= i_; ++k)
+            if (k != i_ && k != j) return k;
+        return kNever;
+    }
+
+    // The lowest of slots at or after from that is neither i nor j.
+    int firstOther(const std::set<int>& slots, int from, int j) const {
+        for (auto slot = slots.lower_bound(from); slot != slots.end(); ++slot)
+            if (*slot != i_ && *slot != j) return *slot;
+        return kNever;
+    }
+
+    // Every test needs two drawn slots with one value: a pass can fire only
+    // over such a slot j, or, when slot i has a twin, over any j.
+    int nextPassThatMayFire(int from) const {
+        if (shared_.count(i_) != 0) return std::min(from == i_ ? from + 1 : from, lSize_);
+        const auto next = shared_.lower_bound(from);
+        return next == shared_.end() ? lSize_ : *next;
+    }
+
+    void put(int slot, int value) {
+        if (at(slot) > -1) leave(slot);
+        std::set<int>& holders = holders_[static_cast<size_t>(value)];
+        holders.insert(slot);
+        if (holders.size() > 1) shared_.insert(holders.begin(), holders.end());
+        slots_[static_cast<size_t>(slot)] = value;
+    }
+
+    void leave(int slot) {
+        std::set<int>& holders = holders_[static_cast<size_t>(at(slot))];
+        holders.erase(slot);
+        shared_.erase(slot);
+        if (holders.size() == 1) shared_.erase(*holders.begin());
+    }
+
+    int lSize_;
+    int (*next_)();
+    int i_ = 0;
+    std::vector<int> slots_;
+    std::vector<std::set<int>> holders_;  // per value: the drawn slots holding it
+    std::set<int> shared_;                // drawn slots whose value another one holds
+};
+
+struct Run {
+    std::vector<int> order;
+    int nextDraw;  // the generator's value after the run: equal if both drew alike
+};
+
+Run modelRun(int lSize, int (*next)(), unsigned seed) {
+    std::srand(seed);
+    std::vector<int> order = ScanModel(lSize, next).fill();
+    return {order, next()};
+}
+
+Run literalRun(int lSize, int (*next)(), unsigned seed) {
+    std::vector<int> order(static_cast<size_t>(lSize));
+    std::srand(seed);
+    scanStepByStep(order.data(), lSize, next);
+    return {order, next()};
+}
+
+Run fastRun(int lSize, const RandomSource& random, unsigned seed) {
+    std::vector<int> order(static_cast<size_t>(lSize));
+    std::srand(seed);
+    fillOrder(order.data(), lSize, random);
+    return {order, random.next()};
+}
+
+void expectSameRun(const Run& actual, const Run& expected, int lSize, unsigned seed) {
+    EXPECT_EQ(actual.order, expected.order) << "lSize " << lSize << " seed " << seed;
+    EXPECT_EQ(actual.nextDraw, expected.nextDraw) << "draws differ, lSize " << lSize << " seed " << seed;
+}
+
+}  // namespace
+
+TEST(ScanModel, FollowsTheStepByStepScan) {
+    for (int (*next)() : {rand32, biased})
+        for (int lSize = 0; lSize <= 40; ++lSize)
+            for (unsigned seed = 1; seed <= 25; ++seed)
+                expectSameRun(modelRun(lSize, next, seed), literalRun(lSize, next, seed), lSize, seed);
+}
+
+TEST(FillOrder, MatchesTheScanForLongLists) {
+    const RandomSource fewValuesMostly{biased, RAND_MAX / 4 + 1LL};
+    const struct {
+        int lSize;
+        const RandomSource& random;
+        unsigned seed;
+    } cases[] = {
+        {1000, kRuntime, 11},
+        {4096, kRuntime, 12},
+        {20000, kRuntime, 13},
+        {20000, kRuntime, 14},
+        {50000, kRuntime, 1},  // slot 0's value comes up again late: nearly every slot is redrawn
+        {117659, kRuntime, 20261214},
+        {700, fewValuesMostly, 15},
+        {2500, fewValuesMostly, 16},
+    };
+    for (const auto& c : cases)
+        expectSameRun(fastRun(c.lSize, c.random, c.seed), modelRun(c.lSize, c.random.next, c.seed), c.lSize, c.seed);
+}
+
 TEST(FillOrder, GivesEveryIndexOnceForEverySize) {
     for (int lSize : {1, 2, 3, 4, 5, 10, 1000, 40000})
         for (unsigned seed : {1u, 2u, 3u, 1234567u}) EXPECT_TRUE(isPermutation(fastOrder(lSize, seed))) << lSize;
