@@ -39,6 +39,19 @@ void fastOrder(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(drawsFor(lSize));
 }
 
+std::time_t benchSecond() { return kSeed; }
+
+// The order as the study modes draw it: the same draws from the runtime's
+// generator without the lock of rand().
+void shuffledOrder(benchmark::State& state) {
+    const int lSize = static_cast<int>(state.range(0));
+    std::vector<int> order(static_cast<size_t>(lSize));
+    for (auto _ : state) {
+        shuffleList(order.data(), lSize, benchSecond);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
 void stepByStepScan(benchmark::State& state) {
     const int lSize = static_cast<int>(state.range(0));
     std::vector<int> order(static_cast<size_t>(lSize));
@@ -65,4 +78,5 @@ void randCallsOnly(benchmark::State& state) {
 
 BENCHMARK(fastOrder)->Arg(1000)->Arg(10000)->Arg(117659)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(randCallsOnly)->Arg(1000)->Arg(10000)->Arg(117659)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(shuffledOrder)->Arg(1000)->Arg(117659)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(stepByStepScan)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);

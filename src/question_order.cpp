@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "runtime_random.h"
+
 namespace {
 
 // One value below lSize. A source with fewer values than lSize has several
@@ -21,8 +23,6 @@ int drawIndex(const RandomSource& random, int lSize) {
     }
     return static_cast<int>(value % lSize);
 }
-
-int randomValue() { return std::rand(); }
 
 // Asks for the cache line at address to be loaded, without waiting for it.
 void prefetch(const void* address) {
@@ -588,6 +588,6 @@ void fillOrder(int list[], int lSize, const RandomSource& random) {
 }
 
 void shuffleList(int list[], int lSize, SecondsClock clock) {
-    std::srand(static_cast<unsigned>(clock()));
-    fillOrder(list, lSize, RandomSource{randomValue, RAND_MAX + 1LL});
+    seedRuntimeRandom(static_cast<unsigned>(clock()));
+    fillOrder(list, lSize, RandomSource{nextRuntimeRandom, RAND_MAX + 1LL});
 }
