@@ -1,19 +1,17 @@
 #include "caret_notation.h"
 
-namespace {
-
-bool isShownByCaret(unsigned char byte) { return (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F; }
-
-}  // namespace
+bool isControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F;
+}
 
 std::string caretNotation(const std::string& text) {
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isShownByCaret(byte)) {
+        if (isControlByte(c)) {
             shown += '^';
-            shown += static_cast<char>(byte ^ 0x40);  // 0x1B to '[', 0x7F to '?'
+            shown += static_cast<char>(c ^ 0x40);  // 0x1B to '[', 0x7F to '?'
         } else {
             shown += c;
         }

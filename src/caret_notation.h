@@ -5,6 +5,10 @@
 
 #include <string>
 
+// Whether a terminal takes this byte as control rather than text: 0x00 to
+// 0x1F other than tab and line feed, and 0x7F.
+bool isControlByte(char c);
+
 // The text with every byte 0x00 to 0x1F other than tab and line feed, and
 // 0x7F, written as a caret and a letter: ESC as ^[, CR as ^M, BEL as ^G,
 // DEL as ^?. Every other byte is kept.

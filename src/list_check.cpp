@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "caret_notation.h"
 #include "vocabulary.h"
 
 namespace {
@@ -50,12 +51,10 @@ size_t lastRecordLine(const std::vector<Line>& lines) {
 bool hasOuterBlanks(std::string_view part) { return !part.empty() && (isBlank(part.front()) || isBlank(part.back())); }
 
 // Where the first byte stands that a terminal takes as control rather than
-// text; npos when there is none.
+// text; npos when there is none. A line holds no line feed.
 size_t firstControlCharacter(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return i;
-    }
+    for (size_t i = 0; i < text.size(); ++i)
+        if (isControlByte(text[i])) return i;
     return std::string_view::npos;
 }
 

@@ -536,7 +536,7 @@ void clearScreen() {
     std::cout << clearingSequence(terminal().colours);
     if (terminal().colours) std::cout << sgrSequence(currentAttribute);
     std::cout << std::flush;
-    beginOutputLine();
+    if (terminal().editing) beginOutputLine();
 }
 
 bool waitForKey() {
