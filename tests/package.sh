@@ -63,9 +63,9 @@ unpacked="$work/$(basename "$zip" .zip)"
 for file in brevlin.exe brevlin-check.exe README.md notes/elements.txt notes/german.txt; do
     [ -f "$unpacked/$file" ] || { echo "$zip lacks $file"; exit 1; }
 done
-export WINEDEBUG=-all WINEPREFIX="$root/build-windows/wineprefix"
-wineboot --init >/dev/null 2>&1 || true
+source tests/wine_server.sh
+start_wine_server "$root"
+trap 'wineserver --kill || true; rm -rf "$work"' EXIT
 quiz_in "$unpacked" wine "$unpacked/brevlin.exe"
 (cd "$unpacked" && wine brevlin-check.exe notes/german.txt) | grep -q 'notes/german.txt: accepted'
-wineserver --kill || true
 echo "the .zip: complete, and a quiz under wine from its folder"

@@ -9,10 +9,22 @@ cmake --workflow --preset windows
 cmake --preset default >/dev/null
 cmake --build --preset default --target brevlin_e2e
 
-export WINEDEBUG=-all
-export WINEPREFIX="$PWD/build-windows/wineprefix"
-wineboot --init >/dev/null 2>&1 || true
+source tests/wine_server.sh
+start_wine_server "$PWD"
 
-BREVLIN_COMMAND="wine $PWD/build-windows/brevlin.exe" BREVLIN_CRLF=1 \
-    ./build/brevlin_e2e --gtest_filter='-AtATerminal.*' --gtest_brief=1
-wineserver --kill || true
+run_e2e() {
+    BREVLIN_COMMAND="wine $PWD/build-windows/brevlin.exe" BREVLIN_CRLF=1 \
+        ./build/brevlin_e2e --gtest_brief=1 "$@"
+}
+
+# Now and then wine itself fails to start a program (exit status 1, no output)
+# on a fresh prefix. The tests are deterministic, so a test that fails is run
+# once more on its own: a fault of brevlin.exe fails both times.
+log="$(mktemp)"
+trap 'wineserver --kill || true; rm -f "$log"' EXIT
+if ! run_e2e --gtest_filter='-AtATerminal.*' | tee "$log"; then
+    failed="$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_./]*\) (.*/\1/p' "$log" | paste -sd:)"
+    [ -n "$failed" ] || exit 1
+    echo "under wine, once more: $failed"
+    run_e2e --gtest_filter="$failed"
+fi
