@@ -170,7 +170,7 @@ Mend mended(const std::string& bytes) {
         if (i != last) mend.bytes.append(lines[i].ending);
     }
     if (blankLines > 0) mend.changes.push_back("removed " + counted(blankLines, "blank line"));
-    if (last < lines.size() && last + 1 < lines.size())
+    if (last + 1 < lines.size())
         mend.changes.push_back("removed " + counted(lines.size() - 1 - last, "line end") + " after the last record");
     return mend;
 }

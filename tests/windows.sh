@@ -23,6 +23,8 @@ run_e2e() {
 log="$(mktemp)"
 trap 'wineserver --kill || true; rm -f "$log"' EXIT
 if ! run_e2e --gtest_filter='-AtATerminal.*' | tee "$log"; then
+    # Only a run that went to its end has named every test that failed.
+    grep -q '^\[==========\] .* ran\.' "$log" || exit 1
     failed="$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_./]*\) (.*/\1/p' "$log" | paste -sd:)"
     [ -n "$failed" ] || exit 1
     echo "under wine, once more: $failed"
