@@ -2,7 +2,8 @@
 // clearing, the line editor under std::cin when input and output are both a
 // terminal, a one-key read, and the terminal put back as it was on every
 // ending and every suspend. Here the four services; the signals, the key
-// reader and the edited input stream each have their own file.
+// reader, the output kept and the edited input stream each have their own
+// file.
 #include "terminal.h"
 #include "terminal_common.h"
 #include "terminal_posix_internal.h"
@@ -55,6 +56,7 @@ Terminal detect() {
     t.editing = t.output && t.input;
     t.utf8 = isUtf8Locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     if (t.output || t.input) watchEndings();
+    if (t.output) startKeepingOutput(t);
     if (t.editing) startEditing(t);
     return t;
 }
@@ -96,7 +98,7 @@ void clearScreen() {
     std::cout << clearingSequence(terminal().colours);
     if (terminal().colours) std::cout << sgrSequence(attributeInForce());
     std::cout << std::flush;
-    if (terminal().editing) beginOutputLine();
+    beginScreen();
 }
 
 bool waitForKey() {
