@@ -13,12 +13,12 @@ struct RandomSource {
 using SecondsClock = std::time_t (*)();
 std::time_t currentSecond();
 
-// Fills list[0] to list[lSize - 1] with a random order of 0 to lSize - 1,
+// Fills list[0] to list[slotCount - 1] with a random order of 0 to slotCount - 1,
 // from the runtime's generator seeded with the clock's second, so that two
 // draws in the same second give the same order.
-void shuffleList(int list[], int lSize, SecondsClock clock = currentSecond);
+void shuffleList(int list[], int slotCount, SecondsClock clock = currentSecond);
 
 // The same order from a given source: each slot is drawn in turn, and a slot
 // drawn earlier that clashes is drawn again, as a scan over triples of slots
 // finds the clashes, until all drawn slots differ.
-void fillOrder(int list[], int lSize, const RandomSource& random);
+void fillOrder(int list[], int slotCount, const RandomSource& random);
