@@ -218,7 +218,8 @@ void expectSameRun(const Run& actual, const Run& expected, int slotCount, unsign
 
 }  // namespace
 
-TEST(ScanModel, FollowsTheStepByStepScan) {
+// The reference model, checked against the literal scan it stands in for.
+TEST(ReferenceScanModel, DrawsAsTheLiteralStepByStepScan) {
     for (int (*next)() : {rand32, biased})
         for (int slotCount = 0; slotCount <= 40; ++slotCount)
             for (unsigned seed = 1; seed <= 25; ++seed)
@@ -291,7 +292,10 @@ std::vector<int> shuffledAt(SecondsClock clock) {
 }  // namespace
 
 TEST(ShuffleList, IsSeededFromTheClocksSecond) {
-    EXPECT_EQ(shuffledAt(secondA), shuffledAt(secondA));
+    // The same second again, after another draw has moved the generator on.
+    const std::vector<int> first = shuffledAt(secondA);
+    shuffledAt(secondB);
+    EXPECT_EQ(shuffledAt(secondA), first);
     EXPECT_NE(shuffledAt(secondA), shuffledAt(secondB));
     // The clock's second is the seed: the same order as the fill seeded by hand.
     EXPECT_EQ(shuffledAt(secondB), fastOrder(500, static_cast<unsigned>(secondB())));

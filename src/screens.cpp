@@ -26,7 +26,7 @@ void Console::showBand(Colour colour, const std::string& message) {
 
 void showBanner() {
     console.showBlankHeaderBand();
-    console.showHeaderBand(" Brevlin v1.4");
+    console.showHeaderBand(" Brevlin v" BREVLIN_VERSION);
     console.showHeaderBand(std::string(kBandWidth, '-'));
     console.showHeaderBand(kCreditLine);
     console.showBlankHeaderBand();
