@@ -347,22 +347,27 @@ TEST_F(AtATerminal, StoppedWhileBusyTheNextReadWaitsWithoutWorking) {
     EXPECT_EQ(session.wait(), 0);
 }
 
-TEST_F(AtATerminal, CharactersAreUtf8UnderAUtf8LocaleAndBytesOtherwise) {
+TEST_F(AtATerminal, CharactersAreUtf8UnlessTheLocaleNamesASingleByteSet) {
     sandbox.writeList("cities", "K\xc3\xb6ln|Cologne\nK\xc3\xb6ln|Cologne");
     const std::string wrongLetter = "K\xc3\xa9ln" + kLeft + kLeft + "\x7f";  // Kéln, then é removed
     const struct {
-        const char* locale;
+        const char* locale;  // "" for none at all
         std::string keys;
         bool correct;
     } cases[] = {
         {"C.UTF-8", wrongLetter + "\xc3\xb6", true},
-        {"C", wrongLetter + "\xc3\xb6", false},  // only the second byte of é went
-        {"C", wrongLetter + "\x7f\xc3\xb6", true},
+        {"C", wrongLetter + "\xc3\xb6", true},
+        {"POSIX", wrongLetter + "\xc3\xb6", true},
+        {"", wrongLetter + "\xc3\xb6", true},
+        {"en_US.ISO-8859-1", wrongLetter + "\xc3\xb6", false},  // only the second byte of é went
+        {"en_US.ISO-8859-1", wrongLetter + "\x7f\xc3\xb6", true},
+        {"C", "K\xc3\xb6ln\xff" + kLeft + "\x1b[3~", true},  // no valid UTF-8: a byte alone
         {"C.UTF-8", "K\xc3\xb6" "ln" + kHome + kDelete + "K", true},
     };
     for (const auto& c : cases) {
         SessionOptions options;
         options.locale = c.locale;
+        options.noLocale = options.locale.empty();
         sandbox.remove("data.bin");
         TerminalSession session(sandbox.folder(), options);
         ASSERT_TRUE(session.waitFor(kNamePrompt));
