@@ -12,14 +12,13 @@
 #include "vocabulary.h"
 #include "whiteboard.h"
 
-// The four program-wide objects, defined together in this one file because
+// The three program-wide objects, defined together in this one file because
 // their order is behaviour: C++ creates them in the order written here, the
 // console first, so that the window has its colours before anything is
 // printed, and tears them down in the reverse order.
 Whiteboard console;
 std::ifstream vocabList;
 std::ifstream iBinData;
-std::ofstream oBinData;
 
 namespace {
 

@@ -119,12 +119,5 @@ void selectList(StudyState& state) {
 }
 
 void saveListPath(const StudyState& state) {
-    replaceFileThrough(kDataFile, [&state](const std::string& newPath) {
-        oBinData.open(newPath, std::ios::binary | std::ios::trunc);
-        oBinData << state.filename;
-        oBinData.close();
-        const bool written = !oBinData.fail();
-        oBinData.clear();
-        return written;
-    });
+    replaceFile(kDataFile, state.filename);
 }

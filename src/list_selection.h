@@ -8,7 +8,6 @@
 #include "study_state.h"
 
 extern std::ifstream iBinData;  // reads data.bin
-extern std::ofstream oBinData;  // writes the new data.bin that replaces it
 
 // Offers the remembered list or asks for a list name until a list is
 // accepted, then saves its path. Ends the program on EXIT and when input ends.

@@ -14,7 +14,6 @@
 Whiteboard console;
 std::ifstream vocabList;
 std::ifstream iBinData;
-std::ofstream oBinData;
 
 std::vector<int>& attributesSet() {
     static std::vector<int> attributes;

@@ -120,12 +120,16 @@ protected:
     }
 
     // data.bin holds one of the paths whole, and nothing else was left but
-    // the new file of a process killed while it wrote.
+    // the new file of a process killed while it wrote, which the next run
+    // removes.
     void expectWhole(const std::vector<std::string>& paths, const std::string& context, pid_t killed = 0) {
         const std::string held = sandbox.readFile("data.bin");
         EXPECT_NE(std::find(paths.begin(), paths.end(), held), paths.end()) << context << ": data.bin holds '" << held << "'";
-        const std::string stray = "data.bin." + std::to_string(killed) + ".tmp";
-        if (killed != 0 && sandbox.exists(stray)) sandbox.remove(stray);
+        const std::string stray = "data.bin.brevlin-" + std::to_string(killed) + "-";
+        if (killed != 0 && leftBehind().size() == 2 && leftBehind()[1].rfind(stray, 0) == 0) {
+            sandbox.run("");
+            EXPECT_EQ(sandbox.readFile("data.bin"), held) << context;
+        }
         EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"}) << context;
         for (const std::string& name : leftBehind()) sandbox.remove(name);  // a fault is told once
     }
