@@ -183,6 +183,23 @@ TEST_F(AtATerminal, CtrlCAtAKeyWaitPutsTheTerminalBackWhenOnlyInputIsATerminal) 
     EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
 }
 
+TEST_F(AtATerminal, AKeyAtAKeyWaitIsTakenWholeWhenOnlyInputIsATerminal) {
+    // The kernel edits the next line: a byte of the key left unread would
+    // begin the next name typed.
+    TerminalSession session(sandbox.folder(), withOutputPiped());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    for (const char* key : {"\x1b[A", "\x1bOA", "\x1b[15~", "\xc3\xa9", "\xe6\x97\xa5"}) {
+        session.type("broken\r");
+        ASSERT_TRUE(session.waitFor("notes/broken.txt corrupt")) << testing::PrintToString(key);
+        ASSERT_TRUE(session.waitFor(kKeyPrompt));
+        session.type(key);
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << testing::PrintToString(key);
+    }
+    session.type("animals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
+}
+
 TEST_F(AtATerminal, OutputClosedDuringAKeyWaitPutsTheTerminalBack) {
     // brevlin | cat, and the cat ends: the next write raises SIGPIPE.
     TerminalSession session(sandbox.folder(), withOutputPiped());
@@ -192,12 +209,12 @@ TEST_F(AtATerminal, OutputClosedDuringAKeyWaitPutsTheTerminalBack) {
     expectEndedBySignal(session, SIGPIPE);
 }
 
-TEST_F(AtATerminal, RunningOutOfMemoryPutsTheTerminalBack) {
+TEST_F(AtATerminal, AListTooLargeForMemoryIsRefusedAndTheTerminalPutBack) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
 #endif
-    // A list far larger than the memory allowed: the loader's allocation
-    // fails, the exception ends the program through std::terminate.
+    // A list far larger than the memory allowed: its allocation fails, and
+    // the list is refused like any other rather than ending the program.
     sandbox.writeList("huge", "a|");
     std::filesystem::resize_file(sandbox.folder() + "/notes/huge.txt", size_t{512} << 20);
     SessionOptions options;
@@ -206,8 +223,11 @@ TEST_F(AtATerminal, RunningOutOfMemoryPutsTheTerminalBack) {
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     ASSERT_TRUE(editing(session));
     session.type("huge\r");
-    expectEndedBySignal(session, SIGABRT, 60000);
-    EXPECT_NE(session.output().rfind(kRestore), std::string::npos);
+    ASSERT_TRUE(session.waitFor(band("notes/huge.txt corrupt or missing! "), 60000));
+    session.type(" ");
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("EXIT\r");
+    expectExitedCleanly(session);
 }
 
 TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {

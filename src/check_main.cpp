@@ -4,6 +4,7 @@
 // has no console layer: it never colours a terminal.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -11,11 +12,9 @@
 
 #include "files.h"
 #include "list_check.h"
+#include "list_file.h"
 #include "standard_output.h"
-#include "study_state.h"
 #include "vocabulary.h"
-
-std::ifstream vocabList;  // the loader's stream
 
 namespace {
 
@@ -71,11 +70,9 @@ int usageError(const std::string& problem) {
 
 // The loader's verdict: whether it accepts the file, and the records read.
 bool accepted(const std::string& path, size_t& records) {
-    StudyState state;
-    const bool verdict = loadList(state, path);
-    vocabList.close();
-    records = state.terms.size();
-    return verdict;
+    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
+    records = vocabulary ? vocabulary->size() : 0;
+    return vocabulary.has_value();
 }
 
 bool readBytes(const std::string& path, std::string& bytes) {
@@ -114,10 +111,8 @@ const char* whyNotRewritten(Rewrite outcome) {
 bool fix(const std::string& path, std::string& bytes) {
     Mend mend = mended(bytes);
     if (mend.changes.empty()) return true;
-    StudyState state;
-    std::istringstream mendedList(mend.bytes);
     const std::string shown = shownName(path);
-    if (!readRecords(state, mendedList)) {
+    if (!vocabularyFrom(mend.bytes)) {
         std::cout << shown << ": not changed: still refused after mending what --fix can\n";
         return true;  // the verdict tells
     }
