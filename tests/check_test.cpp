@@ -310,6 +310,42 @@ TEST_F(Check, FixLeavesAListWithoutWritePermissionAndSaysSo) {
     }
 }
 
+TEST_F(Check, OutputThatCannotBeWrittenIsReportedWithStatusTwo) {
+    const struct {
+        const char* redirection;
+        const char* error;
+    } outputs[] = {
+        {"> /dev/full", "brevlin-check: standard output: No space left on device\n"},
+        {">&-", "brevlin-check: standard output: Bad file descriptor\n"},
+    };
+    const Lines runs[] = {{"list.txt"}, {"--fix", "list.txt"}, {"--help"}, {"missing.txt"}};
+    for (const auto& output : outputs) {
+        for (const Lines& arguments : runs) {
+            sandbox.writeFile("list.txt", "a|1\n");
+            Lines command = {"sh", "-c", std::string("\"$@\" ") + output.redirection, "sh", BREVLIN_CHECK_PATH};
+            command.insert(command.end(), arguments.begin(), arguments.end());
+            const ProgramRun run = runProgram(command, sandbox.folder());
+            const std::string context = output.redirection + (" " + ::testing::PrintToString(arguments));
+            EXPECT_EQ(run.exitStatus, 2) << context;
+            EXPECT_EQ(run.errors, output.error) << context;
+            // A closed output lent to no file: the mended list holds the list alone.
+            EXPECT_EQ(sandbox.readFile("list.txt"), arguments[0] == "--fix" ? "a|1" : "a|1\n") << context;
+        }
+    }
+}
+
+TEST_F(Check, ControlBytesInANameAreVisibleAtATerminalOnly) {
+    const std::string name = "title\x1b]0;owned\x07.txt";
+    sandbox.writeFile(name, "a|1");
+    sandbox.writeFile("at-terminal.sh", "exec \"$1\" \"$(printf 'title\\033]0;owned\\007.txt')\"\n");
+    const ProgramRun atTerminal =
+        runProgram({"script", "-qec", std::string("sh at-terminal.sh ") + BREVLIN_CHECK_PATH, "/dev/null"},
+                   sandbox.folder());
+    if (atTerminal.exitStatus == 127) GTEST_SKIP() << "no script(1) to give it a terminal";
+    EXPECT_EQ(atTerminal.output, "title^[]0;owned^G.txt: accepted, 1 record\r\n");
+    EXPECT_EQ(check({name}).output, name + ": accepted, 1 record\n");
+}
+
 TEST_F(Check, FixKeepsThePermissionBitsAndLinks) {
     sandbox.writeFile("list.txt", "a|1\n");
     const std::string list = sandbox.folder() + "/list.txt";

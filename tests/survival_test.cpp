@@ -245,6 +245,23 @@ TEST_F(Survival, AFullDiskKeepsTheOldDataBin) {
     EXPECT_EQ(run.output, "1\ndata.bin\nfiller\nnotes\ndata.bin: notes/a.txt");
 }
 
+TEST_F(Survival, AFolderThatTakesNoNewFileKeepsTheChoiceInItsWritableDataBin) {
+    // The folder refuses new files to whoever runs Brevlin: nobody, when the
+    // tests run as root, whom no permission bit would stop.
+    sandbox.writeFile("data.bin", kOldPath);
+    fs::permissions(sandbox.folder() + "/data.bin", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                                        ~fs::perms::others_exec);
+    fs::permissions(sandbox.folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    Lines command = {"sh", "-c", "printf 'y\\nfruit-and-vegetables\\n5\\n' | \"$@\" | grep -c 'Main Menu'", "sh"};
+    if (getuid() == 0) command.insert(command.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    command.push_back(BREVLIN_PATH);
+    const ProgramRun run = runProgram(command, sandbox.folder());
+    EXPECT_EQ(run.output, "1\n") << run.errors;
+    EXPECT_EQ(sandbox.readFile("data.bin"), kNewPath);
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"});
+}
+
 TEST_F(Survival, AListThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo((sandbox.folder() + "/notes/fifo.txt").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", sandbox.folder() + "/notes/zero.txt");
