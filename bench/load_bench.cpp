@@ -8,7 +8,7 @@
 #include <malloc.h>
 #include <string>
 
-#include "vocabulary.h"
+#include "list_file.h"
 
 namespace {
 

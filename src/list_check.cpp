@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "caret_notation.h"
-#include "vocabulary.h"
+#include "list_file.h"
 
 namespace {
 

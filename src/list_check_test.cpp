@@ -9,7 +9,7 @@
 
 #include "generated_lists.h"
 #include "line_starts.h"
-#include "vocabulary.h"
+#include "list_file.h"
 
 namespace {
 

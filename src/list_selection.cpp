@@ -7,8 +7,8 @@
 #include "files.h"
 #include "input.h"
 #include "terminal.h"
-#include "vocabulary.h"
-#include "whiteboard.h"
+#include "list_file.h"
+#include "screens.h"
 
 namespace {
 

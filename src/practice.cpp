@@ -5,7 +5,7 @@
 #include "case_folding.h"
 #include "input.h"
 #include "terminal.h"
-#include "whiteboard.h"
+#include "screens.h"
 
 void runPractice(StudyState& state, QuestionKind kind) {
     while (upperCase(state.userChoice) == 'Y') {

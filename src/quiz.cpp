@@ -7,7 +7,7 @@
 #include "input.h"
 #include "study.h"
 #include "terminal.h"
-#include "whiteboard.h"
+#include "screens.h"
 
 namespace {
 

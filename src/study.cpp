@@ -6,7 +6,7 @@
 #include "input.h"
 #include "question_order.h"
 #include "terminal.h"
-#include "whiteboard.h"
+#include "screens.h"
 
 void prepareOrder(StudyState& state) {
     getHeader();

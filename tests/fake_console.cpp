@@ -7,8 +7,8 @@
 #include "list_selection.h"
 #include "terminal.h"
 #include "terminal_common.h"
-#include "vocabulary.h"
-#include "whiteboard.h"
+#include "list_file.h"
+#include "screens.h"
 
 // In the program's order: the console first.
 Whiteboard console;

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "vocabulary.h"
+#include "list_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "files.h"
 #include "list_check.h"
 #include "study_state.h"
-#include "vocabulary.h"
+#include "list_file.h"
 
 std::ifstream vocabList;  // the loader's stream
 

@@ -1,4 +1,4 @@
-#include "Brevlin.h"
+#include "menu_loop.h"
 
 #include <fstream>
 #include <iostream>
@@ -9,8 +9,8 @@
 #include "quiz.h"
 #include "study_state.h"
 #include "terminal.h"
-#include "vocabulary.h"
-#include "whiteboard.h"
+#include "list_file.h"
+#include "screens.h"
 
 // The four program-wide objects, defined together in this one file because
 // their order is behaviour: C++ creates them in the order written here, the

@@ -1,4 +1,4 @@
-#include "whiteboard.h"
+#include "screens.h"
 
 #include <iomanip>
 #include <iostream>

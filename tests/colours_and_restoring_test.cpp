@@ -183,6 +183,23 @@ TEST_F(AtATerminal, CtrlCAtAKeyWaitPutsTheTerminalBackWhenOnlyInputIsATerminal) 
     EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
 }
 
+TEST_F(AtATerminal, AKeyAtAKeyWaitIsTakenWholeWhenOnlyInputIsATerminal) {
+    // The kernel edits the next line: a byte of the key left unread would
+    // begin the next name typed.
+    TerminalSession session(sandbox.folder(), withOutputPiped());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    for (const char* key : {"\x1b[A", "\x1bOA", "\x1b[15~", "\xc3\xa9", "\xe6\x97\xa5"}) {
+        session.type("broken\r");
+        ASSERT_TRUE(session.waitFor("notes/broken.txt corrupt")) << testing::PrintToString(key);
+        ASSERT_TRUE(session.waitFor(kKeyPrompt));
+        session.type(key);
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << testing::PrintToString(key);
+    }
+    session.type("animals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
+}
+
 TEST_F(AtATerminal, OutputClosedDuringAKeyWaitPutsTheTerminalBack) {
     // brevlin | cat, and the cat ends: the next write raises SIGPIPE.
     TerminalSession session(sandbox.folder(), withOutputPiped());

@@ -1,4 +1,4 @@
-#include "vocabulary.h"
+#include "list_file.h"
 
 #include <cstring>
 
