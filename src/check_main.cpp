@@ -4,6 +4,7 @@
 // has no console layer: it never colours a terminal.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -11,10 +12,8 @@
 
 #include "files.h"
 #include "list_check.h"
-#include "study_state.h"
 #include "list_file.h"
-
-std::ifstream vocabList;  // the loader's stream
+#include "vocabulary.h"
 
 namespace {
 
@@ -67,11 +66,9 @@ int usageError(const std::string& problem) {
 
 // The loader's verdict: whether it accepts the file, and the records read.
 bool accepted(const std::string& path, size_t& records) {
-    StudyState state;
-    const bool verdict = loadList(state, path);
-    vocabList.close();
-    records = state.terms.size();
-    return verdict;
+    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
+    records = vocabulary ? vocabulary->size() : 0;
+    return vocabulary.has_value();
 }
 
 bool readBytes(const std::string& path, std::string& bytes) {
@@ -100,9 +97,7 @@ std::string joined(const std::vector<std::string>& phrases) {
 void fix(const std::string& path, std::string& bytes) {
     Mend mend = mended(bytes);
     if (mend.changes.empty()) return;
-    StudyState state;
-    std::istringstream mendedList(mend.bytes);
-    if (!readRecords(state, mendedList)) {
+    if (!vocabularyFrom(mend.bytes)) {
         std::cout << path << ": not changed: still refused after mending what --fix can\n";
     } else if (!replaceFile(path, mend.bytes)) {
         std::cout << path << ": not changed: the file cannot be replaced\n";

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "caret_notation.h"
-#include "list_file.h"
+#include "list_records.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<Line> linesOf(std::string_view bytes) {
 }
 
 std::string_view withoutByteOrderMark(const std::string& bytes) {
-    return std::string_view(bytes).substr(byteOrderMarkLength(bytes.data(), bytes.size()));
+    return std::string_view(bytes).substr(byteOrderMarkLength(bytes));
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
+#include <fstream>
+#include <thread>
 
 namespace {
 
-using Entries = std::vector<std::string>;
-
-class LoadList : public ::testing::Test {
+class LoadVocabulary : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/brevlin-load-XXXXXX";
@@ -25,102 +25,45 @@ protected:
         return path;
     }
 
-    bool load(const std::string& path) {
-        const bool accepted = loadList(state_, path);
-        vocabList.close();
-        return accepted;
-    }
-
     std::string folder_;
     int files_ = 0;
-    StudyState state_;
 };
 
-TEST_F(LoadList, FollowsTheRecordRules) {
-    const struct {
-        const char* name;
-        std::string bytes;
-        bool accepted;
-        Entries terms;
-        Entries definitions;
-    } cases[] = {
-        {"two records", "a|1\nb|2", true, {"a", "b"}, {"1", "2"}},
-        {"line feed after the last", "a|1\nb|2\n", false, {"a", "b", ""}, {"1", "2", "2"}},
-        {"CR LF line ends", "a|1\r\nb|2", true, {"a", "b"}, {"1", "2"}},
-        {"CR LF after the last", "a|1\r\nb|2\r\n", false, {"a", "b", ""}, {"1", "2", "2"}},
-        {"a lone CR is a character", "a|1\rb|2", true, {"a"}, {"1\rb|2"}},
-        {"CR before CR LF", "a|1\r\r\nb|2", true, {"a", "b"}, {"1\r", "2"}},
-        {"empty line joins the next term", "a|1\n\nb|2", true, {"a", "\nb"}, {"1", "2"}},
-        {"line without a bar joins the next term", "a|1\nnote\nb|2", true, {"a", "note\nb"}, {"1", "2"}},
-        {"bar inside a definition", "a|x|y", true, {"a"}, {"x|y"}},
-        {"empty definition before the last", "a|\nb|2", true, {"a", "b"}, {"", "2"}},
-        {"empty last definition", "a|1\nb|", false, {"a", "b"}, {"1", ""}},
-        {"no bar in the last line", "a|1\nb", false, {"a", "b"}, {"1", "1"}},
-        {"empty term", "|1", true, {""}, {"1"}},
-        {"blanks are kept", " a | 1 ", true, {" a "}, {" 1 "}},
-        {"NUL bytes are characters", std::string("a\0|1\0", 5), true, {std::string("a\0", 2)},
-         {std::string("1\0", 2)}},
-    };
-    for (const auto& c : cases) {
-        state_ = {};
-        EXPECT_EQ(load(fileWith(c.bytes)), c.accepted) << c.name;
-        EXPECT_EQ(state_.terms, c.terms) << c.name;
-        EXPECT_EQ(state_.definitions, c.definitions) << c.name;
-    }
+TEST_F(LoadVocabulary, ReadsTheFileByTheRecordRules) {
+    const std::optional<Vocabulary> vocabulary = loadVocabulary(fileWith("\xEF\xBB\xBF" "a|1\r\nb|2"));
+    ASSERT_TRUE(vocabulary);
+    ASSERT_EQ(vocabulary->size(), 2u);
+    EXPECT_EQ(vocabulary->term(1), "b");
+    EXPECT_EQ(vocabulary->definition(0), "1");
+    EXPECT_FALSE(loadVocabulary(fileWith("a|1\n")));
 }
 
-TEST_F(LoadList, EmptyFileAppendsOneEntryWithTheLastDefinitionRead) {
-    EXPECT_FALSE(load(fileWith("")));
-    EXPECT_EQ(state_.terms, Entries{""});
-    EXPECT_EQ(state_.definitions, Entries{""});
-
-    state_ = {};
-    ASSERT_FALSE(load(fileWith("x|old\n")));
-    EXPECT_FALSE(load(fileWith("")));
-    EXPECT_EQ(state_.terms, (Entries{"x", "", ""}));
-    EXPECT_EQ(state_.definitions, (Entries{"old", "old", "old"}));
-}
-
-TEST_F(LoadList, UnopenablePathsAppendNothing) {
+TEST_F(LoadVocabulary, RefusesWhatIsNoReadableRegularFile) {
     for (const std::string& path :
-         {std::string(), folder_ + "/missing.txt", fileWith("a|1") + std::string("\0x", 2)}) {
-        state_ = {};
-        EXPECT_FALSE(load(path)) << path;
-        EXPECT_TRUE(state_.terms.empty()) << path;
-        EXPECT_TRUE(state_.definitions.empty()) << path;
-    }
+         {std::string(), folder_ + "/missing.txt", fileWith("a|1") + std::string("\0x", 2), folder_})
+        EXPECT_FALSE(loadVocabulary(path)) << path;
 }
 
-TEST_F(LoadList, AFolderIsRefused) { EXPECT_FALSE(load(folder_)); }
-
-TEST_F(LoadList, LineEndsAreFoldedAcrossTheReadingChunks) {
-    // The file is read 64 KiB at a time; these put a CR at the last byte of the first chunk.
-    const std::string filler(65533, 'x');
-    const struct {
-        const char* name;
-        std::string bytes;
-        bool accepted;
-        Entries definitions;
-    } cases[] = {
-        {"CR LF across chunks", "a|" + filler + "\r\nb|2", true, {filler, "2"}},
-        {"lone CR at the end of a chunk", "a|" + filler + "\rb|2", true, {filler + "\rb|2"}},
-        {"CR as the last byte of a full chunk", "a|" + filler + "\r", true, {filler + "\r"}},
-        {"CR LF after the last record", "a|" + filler + "\r\n", false, {filler, filler}},
-    };
-    for (const auto& c : cases) {
-        state_ = {};
-        EXPECT_EQ(load(fileWith(c.bytes)), c.accepted) << c.name;
-        EXPECT_EQ(state_.definitions, c.definitions) << c.name;
-    }
-}
-
-TEST_F(LoadList, EachAttemptIsJudgedByItsOwnFile) {
-    EXPECT_FALSE(load(folder_ + "/missing.txt"));
-    EXPECT_TRUE(load(fileWith("a|1")));
-    EXPECT_FALSE(load(fileWith("b|2\n")));
-    EXPECT_TRUE(load(fileWith("c|3")));
-    EXPECT_EQ(state_.terms, (Entries{"a", "b", "", "c"}));
-    EXPECT_EQ(state_.definitions, (Entries{"1", "2", "2", "3"}));
+TEST_F(LoadVocabulary, EndsOnAFileThatKeepsGrowing) {
+    const std::string path = fileWith("a|1");
+    std::atomic<bool> loaded{false};
+    std::atomic<bool> started{false};
+    bool reachedBound = false;
+    std::thread writer([&] {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        const std::string lineEnds(1 << 16, '\n');
+        // Bounded, so that a loader that reads on to the end fails the test rather than hanging it.
+        for (int chunk = 0; chunk < 4096 && !loaded; ++chunk) {
+            out.write(lineEnds.data(), static_cast<std::streamsize>(lineEnds.size())).flush();
+            started = true;
+        }
+        reachedBound = !loaded;
+    });
+    while (!started) std::this_thread::yield();
+    EXPECT_FALSE(loadVocabulary(path));  // line ends after the last record
+    loaded = true;
+    writer.join();
+    EXPECT_FALSE(reachedBound);
 }
 
 TEST(SampleLists, AreAccepted) {
@@ -129,10 +72,10 @@ TEST(SampleLists, AreAccepted) {
         size_t records;
     } lists[] = {{"capitals", 16}, {"computing", 8}, {"elements", 118}, {"german", 15}};
     for (const auto& list : lists) {
-        StudyState state;
-        EXPECT_TRUE(loadList(state, BREVLIN_SOURCE_DIR "/notes/" + std::string(list.name) + ".txt")) << list.name;
-        vocabList.close();
-        EXPECT_EQ(state.terms.size(), list.records) << list.name;
+        const std::optional<Vocabulary> vocabulary =
+            loadVocabulary(BREVLIN_SOURCE_DIR "/notes/" + std::string(list.name) + ".txt");
+        ASSERT_TRUE(vocabulary) << list.name;
+        EXPECT_EQ(vocabulary->size(), list.records) << list.name;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "menu_loop.h"
 
-#include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "input.h"
 #include "list_selection.h"
@@ -9,22 +9,17 @@
 #include "quiz.h"
 #include "study_state.h"
 #include "terminal.h"
-#include "list_file.h"
 #include "screens.h"
 
-// The four program-wide objects, defined together in this one file because
-// their order is behaviour: C++ creates them in the order written here, the
-// console first, so that the window has its colours before anything is
-// printed, and tears them down in the reverse order.
+// The program-wide console, defined in this one file because its creation is
+// behaviour: C++ creates it before main runs, so that the window has its
+// colours before anything is printed, and tears it down after main returns.
 Whiteboard console;
-std::ifstream vocabList;
-std::ifstream iBinData;
-std::ofstream oBinData;
 
 namespace {
 
-void runChoice(StudyState& state) {
-    switch (state.menuChoice) {
+void runChoice(StudyState& state, int choice) {
+    switch (choice) {
     case 1: runPractice(state, ASK_DEFINITION); break;
     case 2: runPractice(state, ASK_TERM); break;
     case 3: runQuiz(state); break;
@@ -36,20 +31,21 @@ void runChoice(StudyState& state) {
 // Choices 1 to 4 run a study mode and 0 shows the menu again; any other
 // number, and the end of input, leaves the loop.
 void runMenu(StudyState& state) {
-    while (state.menuChoice >= 0 && state.menuChoice <= 4) {
+    int choice = 0;
+    while (choice >= 0 && choice <= 4) {
         getHeader();
         getMenu();
         console.setBlockInput();
         std::cout << "\nPlease enter your choice in numeric value: ";
-        const NumberRead read = readWholeNumber(state.menuChoice);
+        const NumberRead read = readWholeNumber(choice);
         if (read == NumberRead::NotANumber) {
             // Never a study mode, and never the previous choice again.
-            state.menuChoice = 0;
+            choice = 0;
             discardLine();
         }
         clearScreen();
         if (read == NumberRead::InputEnded) return;
-        runChoice(state);
+        runChoice(state, choice);
         if (inputEnded()) return;
     }
 }
@@ -57,11 +53,12 @@ void runMenu(StudyState& state) {
 }  // namespace
 
 int runBrevlin() {
-    StudyState state;
     console.standardFormatting();
-    selectList(state);
-    state.rIndex.assign(state.terms.size(), 0);
+    ChosenList list = selectList();
+    StudyState state;
+    state.vocabulary = std::move(list.vocabulary);
+    state.questionOrder.assign(state.vocabulary.size(), 0);
     runMenu(state);
-    saveListPath(state);
+    saveListPath(list.path);
     return 0;
 }

@@ -209,12 +209,12 @@ TEST_F(AtATerminal, OutputClosedDuringAKeyWaitPutsTheTerminalBack) {
     expectEndedBySignal(session, SIGPIPE);
 }
 
-TEST_F(AtATerminal, RunningOutOfMemoryPutsTheTerminalBack) {
+TEST_F(AtATerminal, AListTooLargeForMemoryIsRefusedAndTheTerminalPutBack) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
 #endif
-    // A list far larger than the memory allowed: the loader's allocation
-    // fails, the exception ends the program through std::terminate.
+    // A list far larger than the memory allowed: its allocation fails, and
+    // the list is refused like any other rather than ending the program.
     sandbox.writeList("huge", "a|");
     std::filesystem::resize_file(sandbox.folder() + "/notes/huge.txt", size_t{512} << 20);
     SessionOptions options;
@@ -223,8 +223,11 @@ TEST_F(AtATerminal, RunningOutOfMemoryPutsTheTerminalBack) {
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     ASSERT_TRUE(editing(session));
     session.type("huge\r");
-    expectEndedBySignal(session, SIGABRT, 60000);
-    EXPECT_NE(session.output().rfind(kRestore), std::string::npos);
+    ASSERT_TRUE(session.waitFor(band("notes/huge.txt corrupt or missing! "), 60000));
+    session.type(" ");
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("EXIT\r");
+    expectExitedCleanly(session);
 }
 
 TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
