@@ -124,8 +124,6 @@ class Screen:
             self.column = max(0, self.column - count)
         elif final == "J":
             self.erase_display(params[0])
-        elif final == "K":
-            self.erase_line(params[0])
 
     def sgr(self, params):
         for p in params:
@@ -135,28 +133,16 @@ class Screen:
                 self.fg = PALETTE[p % 10 + (8 if p >= 90 else 0)]
             elif 40 <= p <= 47 or 100 <= p <= 107:
                 self.bg = PALETTE[p % 10 + (8 if p >= 100 else 0)]
-            elif p == 39:
-                self.fg = None
-            elif p == 49:
-                self.bg = None
 
-    # Erased cells take the background in force, as xterm does.
+    # Erased cells take the background in force, as xterm does. Brevlin
+    # erases from the cursor down (0), or the whole screen (2, and 3 for the
+    # scrollback, which a picture has not).
     def erase_display(self, how):
+        first = self.row + 1 if how == 0 else 0
         if how == 0:
-            self.erase_line(0)
-            rows = range(self.row + 1, ROWS)
-        elif how == 1:
-            self.erase_line(1)
-            rows = range(0, self.row)
-        else:
-            rows = range(ROWS)
-        for r in rows:
+            self.cells[self.row][self.column:] = [self.blank() for _ in range(self.column, COLUMNS)]
+        for r in range(first, ROWS):
             self.cells[r] = [self.blank() for _ in range(COLUMNS)]
-
-    def erase_line(self, how):
-        columns = {0: range(self.column, COLUMNS), 1: range(0, self.column + 1)}.get(how, range(COLUMNS))
-        for c in columns:
-            self.cells[self.row][c] = self.blank()
 
     def line_feed(self):
         self.wrap_pending = False
