@@ -1,6 +1,9 @@
 // Choosing a list at start-up, the warnings about a refused one, and data.bin.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "harness.h"
 
 namespace {
@@ -11,97 +14,66 @@ protected:
     Sandbox sandbox;
 };
 
-TEST_F(Selection, FirstRunAsksForANameAndRemembersIt) {
-    ASSERT_FALSE(sandbox.exists("data.bin"));
-    const RunResult result = sandbox.run("animals\n5\n");
-    EXPECT_EQ(result.output, namePrompt() + menuScreen());
-    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
-}
+// data.bin before and after a run; absent where no text is given.
+using DataBin = std::optional<std::string>;
 
-TEST_F(Selection, AnyAnswerButYKeepsTheRememberedList) {
-    sandbox.writeFile("data.bin", "notes/animals.txt");
-    for (const char* answer : {"n\n", "N\n", "x\n", "\n\n  n\n", "1\n"}) {
-        const RunResult result = sandbox.run(std::string(answer) + "5\n");
-        EXPECT_EQ(result.output, rememberedQuestion("notes/animals.txt") + menuScreen()) << answer;
-        EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
-    }
-}
-
-TEST_F(Selection, YAsksForAName) {
+TEST_F(Selection, OffersTheRememberedListOrAsksForANameAndRemembersTheListAccepted) {
     sandbox.writeList("fruit", "apple|Apfel");
-    for (const char* answer : {"y\n", "Y\n"}) {
-        sandbox.writeFile("data.bin", "notes/animals.txt");
-        const RunResult result = sandbox.run(std::string(answer) + "fruit\n5\n");
-        EXPECT_EQ(result.output, rememberedQuestion("notes/animals.txt") + namePrompt() + menuScreen()) << answer;
-        EXPECT_EQ(sandbox.readFile("data.bin"), "notes/fruit.txt");
-    }
-}
-
-TEST_F(Selection, YesTakesYAndTriesEsAtOnce) {
     sandbox.writeList("es", "uno|one");
-    sandbox.writeFile("data.bin", "notes/animals.txt");
-    const RunResult result = sandbox.run("Yes\n5\n");
-    EXPECT_EQ(result.output, rememberedQuestion("notes/animals.txt") + namePrompt() + menuScreen());
-    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/es.txt");
-}
-
-TEST_F(Selection, ARefusedNameWarnsAndAsksAgain) {
     sandbox.writeList("broken", "a|1\nb|2\n");
-    // Two words: the second is taken at the next prompt; the wait takes one character.
-    const RunResult result = sandbox.run("broken animals\n5\n");
-    EXPECT_EQ(result.output, namePrompt() + refusalWarnings("notes/broken.txt") + namePrompt() + menuScreen());
-    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
-}
-
-TEST_F(Selection, AMissingListIsRefusedAndTheNextGoodNameIsAccepted) {
-    // The wait takes the line end after "nothere"; "animals" is the next name.
-    const RunResult result = sandbox.run("nothere\nanimals\n5\n");
-    EXPECT_EQ(result.output, namePrompt() + refusalWarnings("notes/nothere.txt") + namePrompt() + menuScreen());
-    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
-}
-
-TEST_F(Selection, ExitInAnyCaseEndsAtOnceAndKeepsDataBin) {
     sandbox.writeList("exit", "a|1");
-    for (const char* word : {"EXIT\n", "exit\n", "Exit\n"}) {
-        sandbox.writeFile("data.bin", "notes/animals.txt");
-        const RunResult result = sandbox.run(std::string("y\n") + word + "5\n");
-        EXPECT_EQ(result.exitStatus, 0) << word;
-        EXPECT_EQ(result.output, rememberedQuestion("notes/animals.txt") + namePrompt()) << word;
-        EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt") << word;
-    }
-}
-
-TEST_F(Selection, OnlyTheFirstLineOfDataBinCounts) {
-    for (const char* content : {"notes/animals.txt\nnotes/other.txt\n", "notes/animals.txt\r\nx"}) {
-        sandbox.writeFile("data.bin", content);
-        const RunResult result = sandbox.run("n\n5\n");
-        EXPECT_EQ(result.output, rememberedQuestion("notes/animals.txt") + menuScreen()) << content;
-        EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
-    }
-}
-
-TEST_F(Selection, ARememberedPathIsUsedUnchanged) {
     sandbox.writeFile("mine.list", "sun|Sonne");
-    sandbox.writeFile("data.bin", "mine.list");
-    const RunResult result = sandbox.run("n\n5\n");
-    EXPECT_EQ(result.output, rememberedQuestion("mine.list") + menuScreen());
-    EXPECT_EQ(sandbox.readFile("data.bin"), "mine.list");
-}
-
-TEST_F(Selection, AnEmptyDataBinLeadsToTheNamePromptEitherWay) {
-    for (const char* answer : {"n\n", "y\n"}) {
-        sandbox.writeFile("data.bin", "");
-        const RunResult result = sandbox.run(std::string(answer) + "animals\n5\n");
-        EXPECT_EQ(result.output, rememberedQuestion("") + namePrompt() + menuScreen()) << answer;
+    const std::string animals = "notes/animals.txt";
+    const std::string remembered = rememberedQuestion(animals);
+    const std::string goneRefused =
+        rememberedQuestion("notes/gone.txt") + banner() + "Type EXIT to quit program\n\n" + refusalWarnings("notes/gone.txt");
+    const struct {
+        const char* name;
+        DataBin before;
+        std::string input;
+        std::string output;
+        DataBin after;
+    } cases[] = {
+        {"first run", {}, "animals\n5\n", namePrompt() + menuScreen(), animals},
+        {"n keeps the list", animals, "n\n5\n", remembered + menuScreen(), animals},
+        {"N keeps the list", animals, "N\n5\n", remembered + menuScreen(), animals},
+        {"any letter but y keeps it", animals, "x\n5\n", remembered + menuScreen(), animals},
+        {"blank lines before the answer", animals, "\n\n  n\n5\n", remembered + menuScreen(), animals},
+        {"a digit keeps it", animals, "1\n5\n", remembered + menuScreen(), animals},
+        {"y asks for a name", animals, "y\nfruit\n5\n", remembered + namePrompt() + menuScreen(), "notes/fruit.txt"},
+        {"Y asks for a name", animals, "Y\nfruit\n5\n", remembered + namePrompt() + menuScreen(), "notes/fruit.txt"},
+        {"Yes takes Y and tries es at once", animals, "Yes\n5\n", remembered + namePrompt() + menuScreen(),
+         "notes/es.txt"},
+        // Two words: the second is taken at the next prompt; the wait takes one character.
+        {"a refused name warns and asks again", {}, "broken animals\n5\n",
+         namePrompt() + refusalWarnings("notes/broken.txt") + namePrompt() + menuScreen(), animals},
+        // The wait takes the line end after "nothere"; "animals" is the next name.
+        {"a missing list", {}, "nothere\nanimals\n5\n",
+         namePrompt() + refusalWarnings("notes/nothere.txt") + namePrompt() + menuScreen(), animals},
+        {"EXIT ends at once", animals, "y\nEXIT\n5\n", remembered + namePrompt(), animals},
+        {"exit ends at once", animals, "y\nexit\n5\n", remembered + namePrompt(), animals},
+        {"Exit ends at once", animals, "y\nExit\n5\n", remembered + namePrompt(), animals},
+        {"only the first line of data.bin", "notes/animals.txt\nnotes/other.txt\n", "n\n5\n",
+         remembered + menuScreen(), animals},
+        {"a CR LF ends the first line", "notes/animals.txt\r\nx", "n\n5\n", remembered + menuScreen(), animals},
+        {"a remembered path is used unchanged", "mine.list", "n\n5\n", rememberedQuestion("mine.list") + menuScreen(),
+         "mine.list"},
+        {"an empty data.bin, n", "", "n\nanimals\n5\n", rememberedQuestion("") + namePrompt() + menuScreen(), animals},
+        {"an empty data.bin, y", "", "y\nanimals\n5\n", rememberedQuestion("") + namePrompt() + menuScreen(), animals},
+        {"a refused remembered list is named", "notes/gone.txt", "n\nanimals\n5\n",
+         goneRefused + namePrompt() + menuScreen(), animals},
+        {"end of input at the question", animals, "", remembered + menuScreen(), animals},
+        {"end of input at the name", {}, "", namePrompt(), {}},
+        {"end of input at the wait", "notes/gone.txt", "n", goneRefused, "notes/gone.txt"},
+    };
+    for (const auto& c : cases) {
+        if (c.before) sandbox.writeFile("data.bin", *c.before);
+        else sandbox.remove("data.bin");
+        const RunResult result = sandbox.run(c.input);
+        EXPECT_EQ(result.exitStatus, 0) << c.name;
+        EXPECT_EQ(result.output, c.output) << c.name;
+        EXPECT_EQ(sandbox.exists("data.bin") ? DataBin(sandbox.readFile("data.bin")) : DataBin(), c.after) << c.name;
     }
-}
-
-TEST_F(Selection, ARefusedRememberedListIsNamedInTheWarnings) {
-    sandbox.writeFile("data.bin", "notes/gone.txt");
-    const RunResult result = sandbox.run("n\nanimals\n5\n");
-    EXPECT_EQ(result.output, rememberedQuestion("notes/gone.txt") + banner() + "Type EXIT to quit program\n\n" +
-                                 refusalWarnings("notes/gone.txt") + namePrompt() + menuScreen());
-    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
 }
 
 TEST_F(Selection, AWarningLongerThanTheWindowIsShownWhole) {
@@ -110,28 +82,6 @@ TEST_F(Selection, AWarningLongerThanTheWindowIsShownWhole) {
     const RunResult result = sandbox.run("n\nanimals\n5\n");
     // 86 characters, neither cut nor padded: the next band follows at once.
     EXPECT_NE(result.output.find(longPath + " corrupt or missing! Please check directory"), std::string::npos);
-}
-
-TEST_F(Selection, EndOfInputAtTheQuestionKeepsTheRememberedList) {
-    sandbox.writeFile("data.bin", "notes/animals.txt");
-    const RunResult result = sandbox.run("");
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, rememberedQuestion("notes/animals.txt") + menuScreen());
-    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
-}
-
-TEST_F(Selection, EndOfInputBeforeAListIsAcceptedLeavesDataBinAsItWas) {
-    const RunResult atName = sandbox.run("");
-    EXPECT_EQ(atName.exitStatus, 0);
-    EXPECT_EQ(atName.output, namePrompt());
-    EXPECT_FALSE(sandbox.exists("data.bin"));
-
-    sandbox.writeFile("data.bin", "notes/gone.txt");
-    const RunResult atWait = sandbox.run("n");
-    EXPECT_EQ(atWait.exitStatus, 0);
-    EXPECT_EQ(atWait.output, rememberedQuestion("notes/gone.txt") + banner() + "Type EXIT to quit program\n\n" +
-                                 refusalWarnings("notes/gone.txt"));
-    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/gone.txt");
 }
 
 TEST_F(Selection, ARefusedListLeavesNothingForTheStudyModes) {
