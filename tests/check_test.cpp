@@ -32,6 +32,15 @@ Lines linesOf(const std::string& text) {
     return lines;
 }
 
+// The names of the files in a folder, sorted.
+Lines namesIn(const std::string& folder) {
+    Lines names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class Check : public ::testing::Test {
 protected:
     ProgramRun check(const Lines& arguments) const {
@@ -119,7 +128,7 @@ TEST_F(Check, UsageErrorsHelpAndVersion) {
         {{"--frobnicate", "list.txt"}, 2, "", "brevlin-check: unknown option --frobnicate\nusage: "},
         {{"-x"}, 2, "", "brevlin-check: unknown option -x\n"},
         {{"--help"}, 0, "usage: brevlin-check [--fix] FILE...\n", ""},
-        {{"--version"}, 0, "brevlin-check 1.4\n", ""},
+        {{"--version"}, 0, "brevlin-check " BREVLIN_VERSION "\n", ""},
         {{"--", "-x"}, 1, "-x: refused\n", ""},
     };
     for (const auto& c : cases) {
@@ -188,7 +197,7 @@ TEST_F(Check, FixLeavesAFileItCannotMakeAcceptableAsItWas) {
         EXPECT_EQ(linesOf(run.output).at(0), "list.txt: not changed: still refused after mending what --fix can");
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(sandbox.readFile("list.txt"), bytes);
-        EXPECT_FALSE(sandbox.exists("list.txt." + std::to_string(getpid()) + ".tmp"));
+        EXPECT_EQ(namesIn(sandbox.folder()), (Lines{"list.txt", "notes"}));
     }
 }
 
