@@ -304,6 +304,18 @@ TEST_F(Check, FixKeepsWhatTheListWas) {
     }
 }
 
+TEST_F(Check, FixMendsAListWhoseNameLeavesNoRoomForATemporaryOne) {
+    const std::string name = std::string(242, 'n') + ".txt";
+    sandbox.writeFile(name, "a|1\n");
+    for (const bool hardLinked : {false, true}) {
+        if (hardLinked) fs::create_hard_link(sandbox.folder() + "/" + name, sandbox.folder() + "/other-name.txt");
+        const ProgramRun run = check({"--fix", name});
+        EXPECT_EQ(linesOf(run.output).at(0), name + ": fixed: removed 1 line end after the last record") << hardLinked;
+        EXPECT_EQ(sandbox.readFile(name), "a|1") << hardLinked;
+        sandbox.writeFile(name, "a|1\n");
+    }
+}
+
 TEST_F(Check, FixLeavesAListWithoutWritePermissionAndSaysSo) {
     sandbox.writeFile("list.txt", "a|1\n\nb|2");
     const std::string list = sandbox.folder() + "/list.txt";
