@@ -6,33 +6,35 @@
 #include "input.h"
 #include "question_order.h"
 #include "terminal.h"
-#include "whiteboard.h"
+#include "screens.h"
 
 void prepareOrder(StudyState& state) {
-    getHeader();
-    console.setBlockSystem();
+    showBanner();
+    console.useColour(Colour::System);
     std::cout << "Please wait, preparing list..." << std::flush;
-    shuffleList(state.rIndex.data(), termCount(state));
+    shuffleList(state.questionOrder.data(), termCount(state));
     clearScreen();
 }
 
 bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRestOfLine) {
     const auto index = static_cast<size_t>(entry);
-    const bool askDefinition = kind == ASK_DEFINITION;
-    const std::string& shown = askDefinition ? state.terms[index] : state.definitions[index];
-    const std::string& expected = askDefinition ? state.definitions[index] : state.terms[index];
+    const bool askDefinition = kind == QuestionKind::AskDefinition;
+    const Vocabulary& vocabulary = state.vocabulary;
+    const std::string shown(askDefinition ? vocabulary.term(index) : vocabulary.definition(index));
+    const std::string expected(askDefinition ? vocabulary.definition(index) : vocabulary.term(index));
 
-    console.setBlockInput();
+    console.useColour(Colour::Input);
     std::cout << (askDefinition ? "What is the definition of " : "What term can be described as ") << visibleText(shown)
               << ": ";
     if (discardRestOfLine) discardAnswerLead();
-    if (!readLine(state.userAns)) return false;
+    std::string answer;
+    if (!readLine(answer)) return false;
 
-    const bool correct = sUpper(state.userAns) == sUpper(expected);
+    const bool correct = lettersInCapitals(answer) == lettersInCapitals(expected);
     if (correct) {
-        console.setLineMessage("That's correct!");
+        console.showMessageBand("That's correct!");
     } else {
-        console.setBlockMessage();
+        console.useColour(Colour::Message);
         std::cout << "Sorry, that's wrong!" << std::endl;
         std::cout << "\nThe correct answer was " << visibleText(expected) << std::endl;
     }

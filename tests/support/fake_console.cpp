@@ -1,0 +1,21 @@
+// The console services for the unit tests, behaving as with output and input
+// redirected, and the program-wide console that the code under test uses.
+#include "fake_console.h"
+
+#include "screens.h"
+#include "terminal.h"
+#include "terminal_common.h"
+
+Console console;
+
+std::vector<int>& attributesSet() {
+    static std::vector<int> attributes;
+    return attributes;
+}
+
+void setTextAttribute(int attribute) { attributesSet().push_back(attribute); }
+void setWindowColours() {}
+void clearScreen() {}
+bool waitForKey() { return takeOneCharacter(); }
+void expectReply(Reply) {}
+std::string visibleText(const std::string& text) { return text; }
