@@ -196,7 +196,10 @@ TEST_F(AtATerminal, CtrlDEndsInputOnAnEmptyLineAndDeletesOtherwise) {
     EXPECT_TRUE(answer(session, "Lisbonx" + kLeft + "\x04"));
     session.type("\x04");
     expectExitedCleanly(session);
-    EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
+    // The question's row ended, so that the shell's prompt starts its own.
+    const std::string ending = kGoOn + "\r\n" + kRestore;
+    ASSERT_GE(session.output().size(), ending.size());
+    EXPECT_EQ(session.output().substr(session.output().size() - ending.size()), ending);
 }
 
 TEST_F(AtATerminal, CtrlCWhileEditingPutsTheTerminalBack) {
