@@ -61,6 +61,14 @@ Terminal detect() {
     return t;
 }
 
+C1Controls c1Controls() {
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcCtype = std::getenv("LC_CTYPE");
+    const char* lang = std::getenv("LANG");
+    if (readsUtf8(lcAll, lcCtype, lang)) return C1Controls::Utf8;
+    return namesIso8859(lcAll, lcCtype, lang) ? C1Controls::SingleBytes : C1Controls::None;
+}
+
 const Terminal& terminal() {
     static const Terminal t = detect();
     return t;
@@ -111,4 +119,7 @@ bool waitForKey() {
     return pressed;
 }
 
-std::string visibleText(const std::string& text) { return terminal().output ? caretNotation(text) : text; }
+std::string visibleText(const std::string& text) {
+    static const C1Controls c1 = c1Controls();
+    return terminal().output ? visibleControls(text, c1) : text;
+}
