@@ -336,3 +336,21 @@ TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
 }
 
 }  // namespace
+
+TEST_F(AtATerminal, ADumbTerminalGetsThePipesScreensAndNoEditing) {
+    SessionOptions options;
+    options.term = "dumb";
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("capitals\r1\r");
+    // As through a pipe: no line end after the words, the banner right after.
+    ASSERT_TRUE(session.waitFor(waitingScreen() + banner().substr(0, 100)));
+    ASSERT_TRUE(session.waitFor("What is the definition of Portugal: "));
+    // The kernel edits the line: an arrow's bytes are part of the answer.
+    session.type("Lisbn\x1b[Do\r");
+    ASSERT_TRUE(session.waitFor("Sorry, that's wrong!"));
+    session.type("n\r5\r");
+    expectExitedCleanly(session);
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos);  // the kernel echoes the arrow as ^[[D
+    EXPECT_TRUE(session.modesAsAtStart());
+}
