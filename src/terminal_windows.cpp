@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <streambuf>
 #include <string>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -28,49 +27,24 @@ bool isConsole(DWORD standardHandle) {
     return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
 }
 
-// In front of std::cout's own buffer: in a console buffer wider than 80
-// columns, a line end before a character past the 80th column. The console
-// echoes typed lines itself, so the column is taken from the console before
-// each write, what is buffered flushed first.
-class EightyColumns : public std::streambuf {
-public:
-    explicit EightyColumns(std::streambuf* out) : out_(out) {}
-
-protected:
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return pass(&byte, 1) ? c : traits_type::eof();
-    }
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-        return pass(bytes, static_cast<size_t>(count)) ? count : 0;
-    }
-    int sync() override { return out_->pubsync(); }
-
-private:
-    bool pass(const char* bytes, size_t size) {
-        out_->pubsync();
-        CONSOLE_SCREEN_BUFFER_INFO info{};
-        const bool wide = GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) != 0 &&
-                          info.dwSize.X > kConsoleColumns;
-        std::string sent(bytes, size);
-        if (wide) {
-            rows_.column = std::min<int>(info.dwCursorPosition.X, kConsoleColumns);
-            // The stream's text mode makes the line end CR LF.
-            sent = withRowBreaks(rows_, sent, GetConsoleOutputCP() == CP_UTF8, "\n");
-        }
-        const auto length = static_cast<std::streamsize>(sent.size());
-        return out_->sputn(sent.data(), length) == length;
-    }
-
-    std::streambuf* out_;
-    ConsoleRows rows_;
-};
+// In a console buffer wider than 80 columns, a line end before a character
+// past the 80th column. The console echoes typed lines itself, so the column
+// is taken from the console before each write, what is buffered flushed first.
+std::string inEightyColumns(std::streambuf& out, std::string_view bytes) {
+    static ConsoleRows rows;
+    out.pubsync();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0 || info.dwSize.X <= kConsoleColumns)
+        return std::string(bytes);
+    rows.column = std::min<int>(info.dwCursorPosition.X, kConsoleColumns);
+    // The stream's text mode makes the line end CR LF.
+    return withRowBreaks(rows, bytes, GetConsoleOutputCP() == CP_UTF8, "\n");
+}
 
 bool outputIsConsole() {
     static const bool console = isConsole(STD_OUTPUT_HANDLE);
     // Never destroyed: std::cout uses it until the very end.
-    static const bool laidOut = console && std::cout.rdbuf(new EightyColumns(std::cout.rdbuf())) != nullptr;
+    static const bool laidOut = console && std::cout.rdbuf(new RewrittenOutput(std::cout.rdbuf(), inEightyColumns)) != nullptr;
     return console && laidOut;
 }
 
