@@ -39,7 +39,7 @@ int layoutColumns() {
     return editingColumns();
 }
 
-// Writes the prompt and the line anew once lead has made room for them.
+// Writes lead, which shows the prompt anew, then the line.
 void showLineAgain(const std::string& lead) {
     const int columns = layoutColumns();
     writeAll(lead + drawAgain(editing().editor, columns, promptEnd(columns).column));

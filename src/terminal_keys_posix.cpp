@@ -4,8 +4,10 @@
 // The grammar accepted is what terminals send for one key press: a single
 // byte (a control or a character, a UTF-8 character whole), ESC [ followed
 // by parameter bytes and one final byte (CSI: arrows, Home, End, Delete,
-// function keys, keys with modifiers), ESC O and one byte (SS3: the same
-// keys in application mode), or ESC and one character (Alt and a key); and
+// function keys, keys with modifiers; ESC [ [ and a letter, the Linux
+// console's F1 to F5), ESC O, perhaps a modifier, and one final byte (SS3:
+// the same keys in application mode, keypad Enter), or ESC and one character
+// (Alt and a key); and
 // before these, the keys the user's terminal describes in terminfo. A
 // terminal writes all bytes of one key at once, so a key cut short waits a
 // tenth of a second for the rest and is then taken as it stands; without

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -73,6 +74,11 @@ void sendAll(int fd, const void* bytes, size_t size) {
 void limitResources(size_t memoryLimit, size_t coreLimit) {
     const rlimit core{coreLimit, coreLimit};  // by default SIGQUIT and SIGABRT leave no core file behind
     setrlimit(RLIMIT_CORE, &core);
+    if (coreLimit > 0) {
+        // AddressSanitizer turns core files off at its start unless told not to.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", ((asan != nullptr ? std::string(asan) + ":" : "") + "disable_coredump=0").c_str(), 1);
+    }
     if (memoryLimit == 0) return;
     const rlimit memory{memoryLimit, memoryLimit};
     setrlimit(RLIMIT_AS, &memory);
