@@ -2,7 +2,6 @@
 // list_records.h), and the loader that reads them.
 #pragma once
 
-#include <istream>
 #include <optional>
 #include <string>
 
@@ -14,7 +13,3 @@
 // file is read up to the size it had when it was opened, so that a file
 // another program keeps appending to still loads, and ends.
 std::optional<Vocabulary> loadVocabulary(const std::string& path);
-
-// The same for a stream opened in binary mode, read from its start up to the
-// end it has when the load begins.
-std::optional<Vocabulary> loadVocabulary(std::istream& in);

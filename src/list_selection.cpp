@@ -116,11 +116,4 @@ ChosenList selectList() {
     return list;
 }
 
-void saveListPath(const std::string& path) {
-    replaceFileThrough(kDataFile, [&path](const std::string& newPath) {
-        std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
-        out << path;
-        out.close();
-        return !out.fail();
-    });
-}
+void saveListPath(const std::string& path) { replaceFile(kDataFile, path); }
