@@ -1,10 +1,12 @@
-// Every header of Brevlin after <windows.h>, as a Windows build sees them:
-// a name of ours that clashes with one of the system's fails this build.
+// Every header of Brevlin but the POSIX ones, after <windows.h>, as a
+// Windows build sees them: a name of ours that clashes with one of the
+// system's fails this build.
 #include <windows.h>
 
 #include "caret_notation.h"
 #include "case_folding.h"
 #include "characters.h"
+#include "described_keys.h"
 #include "files.h"
 #include "grade.h"
 #include "input.h"
@@ -21,8 +23,10 @@
 #include "runtime_random.h"
 #include "screen_layout.h"
 #include "screens.h"
+#include "standard_output.h"
 #include "study.h"
 #include "study_state.h"
+#include "temporary_files.h"
 #include "terminal.h"
 #include "terminal_common.h"
 #include "vocabulary.h"
