@@ -10,6 +10,7 @@
 #include "generated_lists.h"
 #include "line_starts.h"
 #include "list_file.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -80,9 +81,8 @@ TEST(FindingsIn, NameEachFaultByItsLine) {
 }
 
 TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {
-    char pattern[] = "/tmp/brevlin-check-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string path = std::string(pattern) + "/list.txt";
+    const TemporaryFolder folder;
+    const std::string path = folder.at("list.txt");
     std::mt19937 generator(12);
     for (int round = 0; round < 3000; ++round) {
         const std::string bytes = generatedList(generator);
@@ -92,7 +92,6 @@ TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {
         for (const Finding& finding : findingsIn(bytes)) refusedByFindings = refusedByFindings || finding.error;
         ASSERT_EQ(refusedByFindings, !accepted) << ::testing::PrintToString(bytes);
     }
-    std::filesystem::remove_all(pattern);
 }
 
 TEST(Mended, MakesOnlyTheMendsWithOneReading) {

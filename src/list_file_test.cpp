@@ -3,29 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include "temporary_folder.h"
 
 namespace {
 
 class LoadVocabulary : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/brevlin-load-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string fileWith(const std::string& bytes) {
-        const std::string path = folder_ + "/list" + std::to_string(files_++) + ".txt";
+        const std::string path = folder_.at("list" + std::to_string(files_++) + ".txt");
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    std::string folder_;
+    TemporaryFolder folder_;
     int files_ = 0;
 };
 
@@ -40,7 +33,7 @@ TEST_F(LoadVocabulary, ReadsTheFileByTheRecordRules) {
 
 TEST_F(LoadVocabulary, RefusesWhatIsNoReadableRegularFile) {
     for (const std::string& path :
-         {std::string(), folder_ + "/missing.txt", fileWith("a|1") + std::string("\0x", 2), folder_})
+         {std::string(), folder_.at("missing.txt"), fileWith("a|1") + std::string("\0x", 2), folder_.path()})
         EXPECT_FALSE(loadVocabulary(path)) << path;
 }
 
