@@ -3,21 +3,23 @@
 // loader's own, so the checker and Brevlin never disagree about a file. It
 // has no console layer: it never colours a terminal.
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <iostream>
-#include <sstream>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files.h"
 #include "list_check.h"
-#include "list_file.h"
-#include "vocabulary.h"
+#include "list_records.h"
+#include "standard_output.h"
 
 namespace {
 
 enum ExitStatus { kAllAccepted = 0, kSomeRefused = 1, kUsageError = 2 };
+
+const char kProgram[] = "brevlin-check";
 
 const char kUsage[] = "usage: brevlin-check [--fix] FILE...\n";
 const char kHelp[] =
@@ -28,13 +30,14 @@ const char kHelp[] =
     "not as meant.\n"
     "\n"
     "  --fix      mend what has one sound reading: line ends after the last record,\n"
-    "             blank lines, a byte-order mark; the file is replaced only if it is\n"
-    "             then accepted\n"
+    "             blank lines, a byte-order mark; the file is changed only if it is\n"
+    "             then accepted, keeping its owner, permissions, attributes and links;\n"
+    "             a file without write permission is left alone\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
-    "Exit status: 0 when every file is accepted, 1 when any is refused, 2 for a\n"
-    "usage error.\n";
+    "Exit status: 0 when every file is accepted, 1 when any is refused or --fix\n"
+    "cannot change it, 2 for a usage error or output that cannot be written.\n";
 
 struct Options {
     bool fix = false;
@@ -60,25 +63,23 @@ Options parse(int argc, char** argv) {
 }
 
 int usageError(const std::string& problem) {
-    std::cerr << "brevlin-check: " << problem << '\n' << kUsage;
+    std::cerr << kProgram << ": " << problem << '\n' << kUsage;
     return kUsageError;
 }
 
-// The loader's verdict: whether it accepts the file, and the records read.
-bool accepted(const std::string& path, size_t& records) {
-    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
-    records = vocabulary ? vocabulary->size() : 0;
-    return vocabulary.has_value();
+// The loader's verdict on a list's bytes, and the records it would load,
+// by its own record rules. The loader folds each CR LF into a line feed
+// first; that takes out only CRs standing before a line feed, which moves no
+// record's end and empties no last definition, so the bytes are judged as
+// read, without a folded copy.
+bool accepted(const std::string& bytes, size_t& records) {
+    std::vector<size_t> ends;
+    const bool verdict = findRecordEnds(std::string_view(bytes).substr(byteOrderMarkLength(bytes)), ends);
+    records = ends.size();
+    return verdict;
 }
 
-bool readBytes(const std::string& path, std::string& bytes) {
-    if (!isRegularFile(path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return in.is_open() && !in.bad();
-}
+bool readBytes(const std::string& path, std::string& bytes) { return isRegularFile(path) && readAsOpened(path, bytes); }
 
 std::string whyUnreadable(const std::string& path) {
     std::error_code error;
@@ -93,64 +94,102 @@ std::string joined(const std::vector<std::string>& phrases) {
     return text;
 }
 
-// Replaces the file with its mended bytes if the loader then accepts them.
-void fix(const std::string& path, std::string& bytes) {
+// Why a mend that the loader accepts was not written.
+const char* whyNotRewritten(Rewrite outcome) {
+    switch (outcome) {
+    case Rewrite::kReadOnly: return "no permission to write it";
+    case Rewrite::kChangedMeanwhile: return "it changed while it was checked";
+    default: return "the file cannot be replaced";
+    }
+}
+
+// Gives the file its mended bytes if the loader then accepts them; returns
+// false when a mend that the loader accepts could not be written.
+bool fix(const std::string& path, std::string& bytes) {
     Mend mend = mended(bytes);
-    if (mend.changes.empty()) return;
-    if (!vocabularyFrom(mend.bytes)) {
-        std::cout << path << ": not changed: still refused after mending what --fix can\n";
-    } else if (!replaceFile(path, mend.bytes)) {
-        std::cout << path << ": not changed: the file cannot be replaced\n";
-    } else {
-        std::cout << path << ": fixed: " << joined(mend.changes) << '\n';
-        bytes = std::move(mend.bytes);
-    }
-}
-
-void printVerdict(const std::string& path, bool verdict, size_t records) {
-    if (verdict) std::cout << path << ": accepted, " << records << (records == 1 ? " record\n" : " records\n");
-    else std::cout << path << ": refused\n";
-}
-
-void printFindings(const std::string& path, const std::string& bytes, bool verdict) {
-    bool errorShown = false;
-    for (const Finding& finding : findingsIn(bytes)) {
-        std::cout << path << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text
-                  << '\n';
-        errorShown = errorShown || finding.error;
-    }
-    // A refusal that the bytes do not explain came from the reading itself.
-    if (!verdict && !errorShown) std::cout << path << ": error: the file could not be read to its end\n";
-}
-
-// Prints the verdict and the findings; returns whether the file is accepted.
-bool check(const std::string& path, bool fixing) {
-    std::string bytes;
-    const bool readable = readBytes(path, bytes);
-    if (readable && fixing) fix(path, bytes);
+    if (mend.changes.empty()) return true;
+    const std::string shown = shownName(path);
     size_t records = 0;
-    const bool verdict = accepted(path, records);
-    printVerdict(path, verdict, records);
-    if (readable) printFindings(path, bytes, verdict);
-    else std::cout << path << ": error: " << whyUnreadable(path) << '\n';
-    return verdict;
+    if (!accepted(mend.bytes, records)) {
+        std::cout << shown << ": not changed: still refused after mending what --fix can\n";
+        return true;  // the verdict tells
+    }
+    std::string keptCopy;
+    const Rewrite outcome = rewriteFile(path, bytes, mend.bytes, keptCopy);
+    if (outcome == Rewrite::kDone) {
+        std::cout << shown << ": fixed: " << joined(mend.changes) << '\n';
+        bytes = std::move(mend.bytes);
+        return true;
+    }
+    if (outcome == Rewrite::kOldTextKept)
+        std::cout << shown << ": error: writing it failed half way; its old text is in " << shownName(keptCopy) << '\n';
+    else std::cout << shown << ": not changed: " << whyNotRewritten(outcome) << '\n';
+    return false;
 }
 
-}  // namespace
+void printVerdict(const std::string& shown, bool verdict, size_t records) {
+    if (verdict) std::cout << shown << ": accepted, " << records << (records == 1 ? " record\n" : " records\n");
+    else std::cout << shown << ": refused\n";
+}
 
-int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+void printFindings(const std::string& shown, const std::string& bytes) {
+    forEachFinding(bytes, [&shown](const Finding& finding) {
+        std::cout << shown << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text
+                  << '\n';
+    });
+}
+
+// Prints the verdict and the findings; returns whether the file is accepted
+// and, when fixing, mended as far as --fix can.
+bool checkReadable(const std::string& path, const std::string& shown, bool fixing, bool& verdictShown) {
+    std::string bytes;
+    if (!readBytes(path, bytes)) {
+        printVerdict(shown, false, 0);
+        std::cout << shown << ": error: " << whyUnreadable(path) << '\n';
+        return false;
+    }
+    const bool fixed = !fixing || fix(path, bytes);
+    size_t records = 0;
+    const bool verdict = accepted(bytes, records);
+    printVerdict(shown, verdict, records);
+    verdictShown = true;
+    printFindings(shown, bytes);
+    return verdict && fixed;
+}
+
+// The same, a list too large for memory refused rather than the program ended.
+bool check(const std::string& path, bool fixing) {
+    const std::string shown = shownName(path);
+    bool verdictShown = false;
+    try {
+        return checkReadable(path, shown, fixing, verdictShown);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    if (!verdictShown) printVerdict(shown, false, 0);
+    std::cout << shown << ": error: too large for memory; split it into smaller lists\n";
+    return false;
+}
+
+int run(const Options& options) {
     if (!options.unknown.empty()) return usageError("unknown option " + options.unknown);
     if (options.help) {
         std::cout << kUsage << kHelp;
         return kAllAccepted;
     }
     if (options.version) {
-        std::cout << "brevlin-check " BREVLIN_VERSION "\n";
+        std::cout << kProgram << " " BREVLIN_VERSION "\n";
         return kAllAccepted;
     }
     if (options.files.empty()) return usageError("no file given");
     bool allAccepted = true;
     for (const std::string& path : options.files) allAccepted = check(path, options.fix) && allAccepted;
     return allAccepted ? kAllAccepted : kSomeRefused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    holdStandardDescriptors();
+    return statusAfterOutput(kProgram, run(parse(argc, argv)));
 }

@@ -1,27 +1,10 @@
 #include "list_file.h"
 
-#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "files.h"
-
-namespace {
-
-// The bytes the file holds now, at most; false when they cannot be read.
-bool readAsOpened(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in.is_open()) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || !in.seekg(0)) return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));  // a file cut short meanwhile
-    return !in.bad();
-}
-
-}  // namespace
 
 std::optional<Vocabulary> loadVocabulary(const std::string& path) {
     // A NUL byte would cut the path short and open another file. Anything but

@@ -5,8 +5,10 @@
 #include <csignal>
 #include <filesystem>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include "harness.h"
 #include "terminal_session.h"
@@ -27,6 +29,31 @@ SessionOptions withOutputPiped() {
     return options;
 }
 
+// Room for a core file of brevlin's.
+constexpr size_t kCoreLimit = 256u << 20;
+
+// Whether a process that takes this signal by its default action leaves a
+// core under kCoreLimit: as brevlin must.
+bool dumpsCoreByDefault(int signalNumber, const std::string& folder) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit core{kCoreLimit, kCoreLimit};
+        if (chdir(folder.c_str()) != 0 || setrlimit(RLIMIT_CORE, &core) != 0) _exit(126);
+        signal(signalNumber, SIG_DFL);
+        raise(signalNumber);
+        _exit(125);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WCOREDUMP(status);
+}
+
+// Core files left in the folder go, so that each run starts without one.
+void removeCores(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("core", 0) == 0) std::filesystem::remove(entry.path());
+}
+
 const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
 const std::string kNormal = "\x1b[30;107m";
 const std::string kHeader = "\x1b[97;44m";
@@ -40,13 +67,13 @@ TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     session.type("animals\r");
     ASSERT_TRUE(session.waitFor(kMenuPrompt));
     const std::string& out = session.output();
-    // The window first, then every band, each followed by NORMAL.
+    // The window first, then every band, each followed by Normal.
     EXPECT_EQ(out.rfind(kWindowColours + kNormal, 0), 0u);
     EXPECT_NE(out.find(kHeader + std::string(80, ' ') + kNormal), std::string::npos);
-    EXPECT_NE(out.find(kHeader + band(" Brevlin v1.4") + kNormal), std::string::npos);
+    EXPECT_NE(out.find(kHeader + band(" Brevlin v" BREVLIN_VERSION) + kNormal), std::string::npos);
     // Clearing erases in the window colours and keeps the colour in force.
     EXPECT_NE(out.find(kNormal + kClear + kInput), std::string::npos);
-    // The menu in NORMAL after the banner, then the prompt in INPUT.
+    // The menu in Normal after the banner, then the prompt in Input.
     EXPECT_NE(out.find(kNormal + "****************************************\r\n"), std::string::npos);
     EXPECT_NE(out.find(kInput + "\r\n" + kMenuPrompt), std::string::npos);
     session.type("5\r");
@@ -159,6 +186,41 @@ TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
         expectEndedBySignal(session, signalNumber);
         EXPECT_NE(session.output().rfind(kRestore), std::string::npos) << signalNumber;
     }
+}
+
+TEST_F(AtATerminal, EveryEndingSignalPutsTheTerminalBackThenEndsAsWithoutBrevlin) {
+    const struct {
+        const char* read;
+        std::string keys;
+        std::string awaited;
+    } reads[] = {
+        {"a key wait", "broken\r", kKeyPrompt},
+        {"an answer", "capitals\r1\rLis", "Lis"},
+    };
+    for (const int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGXCPU, SIGUSR1, SIGALRM, SIGRTMIN}) {
+        const bool core = dumpsCoreByDefault(signalNumber, sandbox.folder());
+        for (const auto& read : reads) {
+            removeCores(sandbox.folder());
+            sandbox.remove("data.bin");
+            SessionOptions options;
+            options.coreLimit = kCoreLimit;
+            TerminalSession session(sandbox.folder(), options);
+            ASSERT_TRUE(session.waitFor(kNamePrompt));
+            session.type(read.keys);
+            ASSERT_TRUE(session.waitFor(read.awaited)) << read.read;
+            kill(session.pid(), signalNumber);
+            const int status = session.wait();
+            ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber << " at " << read.read;
+            EXPECT_EQ(WTERMSIG(status), signalNumber) << read.read;
+            EXPECT_EQ(static_cast<bool>(WCOREDUMP(status)), core) << signalNumber << " at " << read.read;
+            EXPECT_TRUE(session.modesAsAtStart()) << signalNumber << " at " << read.read;
+            // The prompt's row ended, then the colours put back.
+            const std::string& out = session.output();
+            ASSERT_GE(out.size(), kRestore.size() + 2);
+            EXPECT_EQ(out.substr(out.size() - kRestore.size() - 2), "\r\n" + kRestore) << signalNumber << " at " << read.read;
+        }
+    }
+    removeCores(sandbox.folder());
 }
 
 TEST_F(AtATerminal, TheListIsRememberedAsSoonAsItIsAccepted) {
@@ -274,3 +336,21 @@ TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
 }
 
 }  // namespace
+
+TEST_F(AtATerminal, ADumbTerminalGetsThePipesScreensAndNoEditing) {
+    SessionOptions options;
+    options.term = "dumb";
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("capitals\r1\r");
+    // As through a pipe: no line end after the words, the banner right after.
+    ASSERT_TRUE(session.waitFor(waitingScreen() + banner().substr(0, 100)));
+    ASSERT_TRUE(session.waitFor("What is the definition of Portugal: "));
+    // The kernel edits the line: an arrow's bytes are part of the answer.
+    session.type("Lisbn\x1b[Do\r");
+    ASSERT_TRUE(session.waitFor("Sorry, that's wrong!"));
+    session.type("n\r5\r");
+    expectExitedCleanly(session);
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos);  // the kernel echoes the arrow as ^[[D
+    EXPECT_TRUE(session.modesAsAtStart());
+}

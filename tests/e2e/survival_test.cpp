@@ -120,12 +120,16 @@ protected:
     }
 
     // data.bin holds one of the paths whole, and nothing else was left but
-    // the new file of a process killed while it wrote.
+    // the new file of a process killed while it wrote, which the next run
+    // removes.
     void expectWhole(const std::vector<std::string>& paths, const std::string& context, pid_t killed = 0) {
         const std::string held = sandbox.readFile("data.bin");
         EXPECT_NE(std::find(paths.begin(), paths.end(), held), paths.end()) << context << ": data.bin holds '" << held << "'";
-        const std::string stray = "data.bin." + std::to_string(killed) + ".tmp";
-        if (killed != 0 && sandbox.exists(stray)) sandbox.remove(stray);
+        const std::string stray = "data.bin.brevlin-" + std::to_string(killed) + "-";
+        if (killed != 0 && leftBehind().size() == 2 && leftBehind()[1].rfind(stray, 0) == 0) {
+            sandbox.run("");
+            EXPECT_EQ(sandbox.readFile("data.bin"), held) << context;
+        }
         EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"}) << context;
         for (const std::string& name : leftBehind()) sandbox.remove(name);  // a fault is told once
     }
@@ -239,6 +243,71 @@ TEST_F(Survival, AFullDiskKeepsTheOldDataBin) {
         sandbox.folder());
     if (run.exitStatus != 0) GTEST_SKIP() << "no file system of its own can be made here: " << run.errors;
     EXPECT_EQ(run.output, "1\ndata.bin\nfiller\nnotes\ndata.bin: notes/a.txt");
+}
+
+TEST_F(Survival, AFolderThatTakesNoNewFileKeepsTheChoiceInItsWritableDataBin) {
+    // The folder refuses new files to whoever runs Brevlin: nobody, when the
+    // tests run as root, whom no permission bit would stop.
+    sandbox.writeFile("data.bin", kOldPath);
+    fs::permissions(sandbox.folder() + "/data.bin", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                                        ~fs::perms::others_exec);
+    fs::permissions(sandbox.folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    Lines command = {"sh", "-c", "printf 'y\\nfruit-and-vegetables\\n5\\n' | \"$@\" | grep -c 'Main Menu'", "sh"};
+    if (getuid() == 0) command.insert(command.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    command.push_back(BREVLIN_PATH);
+    const ProgramRun run = runProgram(command, sandbox.folder());
+    EXPECT_EQ(run.output, "1\n") << run.errors;
+    EXPECT_EQ(sandbox.readFile("data.bin"), kNewPath);
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"});
+}
+
+// Runs script with the address space of brevlin and brevlin-check ($1 and
+// $2) limited to a gigabyte, so that a list read whole from a file too
+// large for memory fails to allocate rather than filling the machine.
+// Empty when this build cannot run in so little (a sanitizer's).
+ProgramRun runWithLimitedMemory(const std::string& folder, const std::string& script) {
+    const std::string limit = "ulimit -v 1048576 || exit 99\n";
+    const ProgramRun trial = runProgram({"sh", "-c", limit + "exec \"$1\" --version", "sh", BREVLIN_CHECK_PATH}, folder);
+    if (trial.exitStatus != 0) return {};
+    return runProgram({"sh", "-c", limit + script, "sh", BREVLIN_PATH, BREVLIN_CHECK_PATH}, folder);
+}
+
+TEST_F(Survival, AListTooLargeForMemoryIsRefusedNotAnEnd) {
+    // Several gigabytes that take no room on disk.
+    const std::string script =
+        "truncate -s 6G notes/huge.txt || exit 98\n"
+        "printf 'huge\\n' | \"$1\"; echo \"brevlin $?\"\n"
+        "\"$2\" notes/huge.txt; echo \"brevlin-check $?\"\n";
+    const ProgramRun run = runWithLimitedMemory(sandbox.folder(), script);
+    if (run.exitStatus == -1) GTEST_SKIP() << "this build cannot run in a gigabyte of address space";
+    EXPECT_EQ(run.output, namePrompt() + refusalWarnings("notes/huge.txt") + namePrompt() + "brevlin 0\n" +
+                              "notes/huge.txt: refused\n"
+                              "notes/huge.txt: error: too large for memory; split it into smaller lists\n"
+                              "brevlin-check 1\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST_F(Survival, AListThatKeepsGrowingIsReadAsItWasAndEnds) {
+    // yes fills the list faster than any reader could catch up, from just
+    // before each program starts; each program gets a minute, and the writer
+    // stops at a gigabyte.
+    const std::string script =
+        "grow() {\n"
+        "  : > notes/grow.txt\n"
+        "  (ulimit -f 1048576; exec yes 'a|b' > notes/grow.txt) 2>/dev/null & writer=$!\n"
+        "  while [ ! -s notes/grow.txt ]; do sleep 0.01; done\n"
+        "}\n"
+        "stop() { kill $writer; wait $writer 2>/dev/null; }\n"
+        "grow; printf 'grow\\n5\\n' | timeout 60 \"$1\" > /dev/null; echo \"brevlin $?\"; stop\n"
+        "grow; timeout 60 \"$2\" notes/grow.txt > check.out; echo \"brevlin-check $?\"; stop\n"
+        "head -1 check.out | cut -d, -f1; grep -h 'too large' check.out\n";
+    const ProgramRun run = runWithLimitedMemory(sandbox.folder(), script);
+    if (run.exitStatus == -1) GTEST_SKIP() << "this build cannot run in a gigabyte of address space";
+    // Cut anywhere by the size it had when opened, the list may be accepted or refused.
+    const Lines endings = {"brevlin 0\nbrevlin-check 0\nnotes/grow.txt: accepted\n",
+                           "brevlin 0\nbrevlin-check 1\nnotes/grow.txt: refused\n"};
+    EXPECT_NE(std::find(endings.begin(), endings.end(), run.output), endings.end()) << run.output << run.errors;
 }
 
 TEST_F(Survival, AListThatIsNoRegularFileIsRefusedAtOnce) {

@@ -6,7 +6,7 @@
 #include "terminal.h"
 #include "terminal_common.h"
 
-Whiteboard console;
+Console console;
 
 std::vector<int>& attributesSet() {
     static std::vector<int> attributes;
@@ -17,4 +17,5 @@ void setTextAttribute(int attribute) { attributesSet().push_back(attribute); }
 void setWindowColours() {}
 void clearScreen() {}
 bool waitForKey() { return takeOneCharacter(); }
+void expectReply(Reply) {}
 std::string visibleText(const std::string& text) { return text; }
