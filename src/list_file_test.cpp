@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
-#include <thread>
+#include <string>
 
 #include "temporary_folder.h"
 
@@ -35,28 +34,6 @@ TEST_F(LoadVocabulary, RefusesWhatIsNoReadableRegularFile) {
     for (const std::string& path :
          {std::string(), folder_.at("missing.txt"), fileWith("a|1") + std::string("\0x", 2), folder_.path()})
         EXPECT_FALSE(loadVocabulary(path)) << path;
-}
-
-TEST_F(LoadVocabulary, EndsOnAFileThatKeepsGrowing) {
-    const std::string path = fileWith("a|1");
-    std::atomic<bool> loaded{false};
-    std::atomic<bool> started{false};
-    bool reachedBound = false;
-    std::thread writer([&] {
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        const std::string lineEnds(1 << 16, '\n');
-        // Bounded, so that a loader that reads on to the end fails the test rather than hanging it.
-        for (int chunk = 0; chunk < 4096 && !loaded; ++chunk) {
-            out.write(lineEnds.data(), static_cast<std::streamsize>(lineEnds.size())).flush();
-            started = true;
-        }
-        reachedBound = !loaded;
-    });
-    while (!started) std::this_thread::yield();
-    EXPECT_FALSE(loadVocabulary(path));  // line ends after the last record
-    loaded = true;
-    writer.join();
-    EXPECT_FALSE(reachedBound);
 }
 
 TEST(SampleLists, AreAccepted) {

@@ -472,6 +472,29 @@ TEST_F(AtATerminal, ARecalledLineThatDiffersInsideACharacterIsRedrawnWhole) {
     EXPECT_FALSE(answer(session, ""));
 }
 
+TEST_F(AtATerminal, BackspaceRemovesALetterWithItsCombiningMark) {
+    sandbox.writeList("drinks", "caf\xc3\xa9|coffee\ncaf\xc3\xa9|coffee");
+    const std::string question = "What term can be described as coffee: ";
+    for (const bool noLocale : {false, true}) {
+        SessionOptions options;
+        options.locale = noLocale ? "" : "C.UTF-8";
+        options.noLocale = noLocale;
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt));
+        session.type("drinks\r2\r");
+        ASSERT_TRUE(session.waitFor(question));
+        session.type("cafe\xcc\x81");  // e and a combining acute: one letter on the screen
+        ASSERT_TRUE(session.waitFor("\xcc\x81"));
+        session.type("\x7f");
+        ASSERT_TRUE(session.waitFor("\x1b[J"));
+        const ScreenModel screen = screenOf(session, 80);
+        EXPECT_EQ(screen.row(screen.cursorRow()), question + "caf") << noLocale;
+        EXPECT_EQ(screen.cursorColumn(), static_cast<int>(question.size()) + 3) << noLocale;
+        EXPECT_TRUE(answer(session, "\xc3\xa9")) << noLocale;
+    }
+}
+
 TEST_F(AtATerminal, WideCharactersTakeTwoColumns) {
     sandbox.writeList("japan", "\xe6\x97\xa5\xe6\x9c\xac|Japan");  // 日本
     SessionOptions options;
