@@ -536,3 +536,21 @@ TEST(LineEditorScreen, AfterAResizeTheCursorGoesBackToThePromptsFirstRow) {
         EXPECT_EQ(eraseAfterResize(editor, c.columns, c.startColumn, c.promptRows), c.written) << c.typed;
     }
 }
+
+TEST(LineEditorKeys, RecallKeepsAtMost64KibOfLinesTheOldestGoingFirst) {
+    const std::string a(30000, 'a'), b(30000, 'b'), c3(30000, 'c'), huge(70000, 'h');
+    const struct {
+        std::vector<std::string> entered;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {{a, b}, {a, b}},
+        {{a, b, c3}, {b, c3}},
+        {{a, huge}, {}},
+        {{huge, "x"}, {"x"}},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor = editorFor(true);
+        for (const std::string& line : c.entered) enterLine(editor, line);
+        EXPECT_EQ(editor.history, c.kept) << c.entered.size() << " lines";
+    }
+}

@@ -304,7 +304,7 @@ TEST_F(AtATerminal, TheListNamePromptRecallsTheNamesTypedThere) {
     ASSERT_TRUE(session.waitFor(kKeyPrompt));
     session.type("k");
     ASSERT_TRUE(session.waitFor(kNamePrompt));
-    // broken again, mended to capitals... by Ctrl-U: Up must bring broken back.
+    // Up brings broken back; Ctrl-U then clears it for the list wanted.
     session.type("\x1b[A");
     ASSERT_TRUE(session.waitFor("broken"));
     session.type("\x15" "capitals\r");
