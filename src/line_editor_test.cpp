@@ -44,7 +44,8 @@ const char kDown[] = "\x1b[B";
 
 // Characters of several code points, as users see them.
 const std::string kMarkedE = "e\xcc\x81";  // e and a combining acute
-const std::string kFamily = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";  // joined by ZWJ
+// Man, woman and girl, joined by ZWJ.
+const std::string kFamily = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
 const std::string kThumbsUpTanned = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";  // with a skin tone
 const std::string kGermanFlag = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";  // two regional indicators
 const std::string kRedHeart = "\xe2\x9d\xa4\xef\xb8\x8f";  // a text symbol asked to be an emoji
