@@ -43,9 +43,11 @@ std::vector<KeyCapability> keyCapabilitiesOf([[maybe_unused]] const char* term) 
     // ncurses shows for reading.
     const TERMTYPE& type = cur_term->type;
     const int standard = type.num_Strings - type.ext_Strings;
+    // The names of extended strings follow those of extended booleans and numbers.
+    const int firstStringName = type.ext_Booleans + type.ext_Numbers;
     const char* const cancelled = reinterpret_cast<const char*>(-1);
     for (int i = 0; i < type.num_Strings; ++i) {
-        const char* name = i < standard ? strnames[i] : type.ext_Names[type.ext_Booleans + type.ext_Numbers + i - standard];
+        const char* name = i < standard ? strnames[i] : type.ext_Names[firstStringName + i - standard];
         const char* value = type.Strings[i];
         if (name[0] != 'k' || value == nullptr || value == cancelled) continue;
         keys.push_back({name, sentBytes(value)});

@@ -85,7 +85,8 @@ DecodedKey cutShort(std::string_view bytes, bool moreMayFollow) {
 
 DecodedKey decodeCsi(std::string_view bytes, bool moreMayFollow) {
     // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
-    if (bytes.size() > 2 && bytes[2] == '[') return bytes.size() > 3 ? DecodedKey{Key::None, 4} : cutShort(bytes, moreMayFollow);
+    if (bytes.size() > 2 && bytes[2] == '[')
+        return bytes.size() > 3 ? DecodedKey{Key::None, 4} : cutShort(bytes, moreMayFollow);
     size_t end = 2;
     while (end < bytes.size() && isParameterOrIntermediate(bytes[end])) ++end;
     if (end == bytes.size()) return cutShort(bytes, moreMayFollow);
@@ -101,13 +102,13 @@ DecodedKey decodeSs3(std::string_view bytes, bool moreMayFollow) {
     while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
     if (end == bytes.size()) return cutShort(bytes, moreMayFollow);
     const char final = bytes[end];
-    // Alt-O and then a key of its own: only the two bytes go.
+    // Alt-O and then a key of its own: only what came so far goes.
     if (!isFinal(final)) return {Key::None, end};
     if (final == 'M') return {Key::Enter, end + 1};
     if (final >= 'a' && final <= 'd') return {keyOfLowerFinal(final, true), end + 1};
     Parameters parameters;
     parameters.modifiers = parametersOf(bytes.substr(2, end - 2)).number;
-    return {keyOfFinal(final, end > 2 && byWord(parameters)), end + 1};
+    return {keyOfFinal(final, byWord(parameters)), end + 1};
 }
 
 // Alt and a key, as readline reads it: b and f move by words, d and

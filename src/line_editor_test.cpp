@@ -44,7 +44,8 @@ const char kDown[] = "\x1b[B";
 
 // Characters of several code points, as users see them.
 const std::string kMarkedE = "e\xcc\x81";  // e and a combining acute
-const std::string kFamily = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";  // joined by ZWJ
+// Man, woman and girl, joined by ZWJ.
+const std::string kFamily = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
 const std::string kThumbsUpTanned = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";  // with a skin tone
 const std::string kGermanFlag = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";  // two regional indicators
 const std::string kRedHeart = "\xe2\x9d\xa4\xef\xb8\x8f";  // a text symbol asked to be an emoji
@@ -204,7 +205,8 @@ TEST(LineEditorKeys, WhatWasKilledIsYankedOnLaterLinesButChangesAreUndoneOnTheir
     EXPECT_EQ(editor.text, "Lisbon");
 }
 
-TEST(LineEditorKeys, CharactersAreUtf8SequencesUnderUtf8AndBytesOtherwise) {
+TEST(LineEditorKeys, UnderUtf8ACharacterIsWhatTheUserSeesAsOneOtherwiseAByte) {
+    const std::string del = "\x1b[3~";
     const std::string cafe = "caf\xc3\xa9";
     const std::string nihon = "\xe6\x97\xa5\xe6\x9c\xac";  // two wide characters
     const struct {
@@ -217,30 +219,13 @@ TEST(LineEditorKeys, CharactersAreUtf8SequencesUnderUtf8AndBytesOtherwise) {
         {false, cafe + kLeft, cafe, 4},
         {true, cafe + "\x7f", "caf", 3},
         {false, cafe + "\x7f", "caf\xc3", 4},
-        {true, cafe + kLeft + "\x1b[3~", "caf", 3},
-        {true, nihon + kLeft + "\x1b[3~", "\xe6\x97\xa5", 3},
+        {true, cafe + kLeft + del, "caf", 3},
+        {true, nihon + kLeft + del, "\xe6\x97\xa5", 3},
         {false, nihon + kLeft + kLeft + "\x7f", "\xe6\x97\xa5\x9c\xac", 3},
         {true, "\xf0\x9f\x98\x80" + std::string(kLeft), "\xf0\x9f\x98\x80", 0},
         {true, "a\xff" + std::string(kLeft), "a\xff", 1},
         {false, "\xe9t\xe9", "\xe9t\xe9", 3},
         {true, std::string("\xc3") + "\xa9", "\xc3\xa9", 2},  // the bytes as typed, never converted
-    };
-    for (const auto& c : cases) {
-        LineEditor editor = editorFor(c.utf8);
-        typeInto(editor, c.typed);
-        EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
-        EXPECT_EQ(editor.cursor, c.cursor) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
-    }
-}
-
-TEST(LineEditorKeys, UnderUtf8ACharacterIsWhatTheUserSeesAsOne) {
-    const std::string del = "\x1b[3~";
-    const struct {
-        bool utf8;
-        std::string typed;
-        std::string text;
-        size_t cursor;
-    } cases[] = {
         {true, "caf" + kMarkedE + "\x7f", "caf", 3},
         {true, "caf" + kMarkedE + kLeft, "caf" + kMarkedE, 3},
         {true, kMarkedE + "x" + kHome + del, "x", 0},

@@ -140,7 +140,9 @@ Wake readKey(DecodedKey& key, std::string_view& bytes, bool utf8) {
     }
 }
 
-bool keyWaiting(bool utf8) { return !untaken().empty() && decodeKey(untaken(), utf8, true, describedKeys()).length > 0; }
+bool keyWaiting(bool utf8) {
+    return !untaken().empty() && decodeKey(untaken(), utf8, true, describedKeys()).length > 0;
+}
 
 bool readKeyPress() {
     unsigned char first = 0;

@@ -95,8 +95,11 @@ TEST_F(AtATerminal, AnAnswerMendedWithEachKeyIsJudgedRight) {
         {"Ctrl-T", {"\x14"}, "Lisbno", ""},
         {"Ctrl-Y", {"\x19"}, "bon\x15Lis", ""},
         {"Ctrl-_", {"\x1f"}, "Lisbon\x15", ""},
+        {"Alt-O and a letter", {"\x1bO\xc3\xa9"}, "Lisbon", "\x7f"},
     };
-    TerminalSession session(sandbox.folder());
+    SessionOptions options;
+    options.locale = "C.UTF-8";  // for the letter after Alt-O
+    TerminalSession session(sandbox.folder(), options);
     startDrill(session);
     ASSERT_TRUE(answer(session, "Lisbon"));
     for (const auto& c : cases) {
@@ -137,6 +140,28 @@ TEST_F(AtATerminal, EachTerminalsOwnKeysDoTheirJobs) {
         session.type("n\r5\r");
         expectExitedCleanly(session);
     }
+}
+
+TEST_F(AtATerminal, AKeyWaitTakesAFunctionKeyWhole) {
+    sandbox.writeList("greetings", "hello|hallo\nhi|hallo");
+    SessionOptions options;
+    options.term = "linux";
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("greetings\r3\r");
+    ASSERT_TRUE(session.waitFor("How many questions do you want your quiz to be? "));
+    session.type("2\ra\r");
+    ASSERT_TRUE(session.waitFor("What is the definition of "));
+    session.type("hallo\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type("\x1b[[A");  // F1: none of it for the next answer
+    ASSERT_TRUE(session.waitFor("What is the definition of "));
+    session.type("hallo\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type("k");
+    EXPECT_TRUE(session.waitFor("Quiz Grade: 100%"));
+    session.type("k5\r");
+    expectExitedCleanly(session);
 }
 
 TEST_F(AtATerminal, TheListNamePromptAndTheMenuAreEditedToo) {
