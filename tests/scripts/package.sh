@@ -84,6 +84,10 @@ lint_deb() {
 }
 
 cmake --workflow --preset package >/dev/null
+# lintian cannot see fortifying where no call needs a checked variant, and
+# its override says so: the flag itself is checked here.
+grep -q -- '-D_FORTIFY_SOURCE=2' build-release/CMakeFiles/brevlin.dir/flags.make ||
+    { echo "the package build is not fortified"; exit 1; }
 deb="$(ls build-release/packages/brevlin_*.deb)"
 echo "built $deb and $(ls build-release/packages/*.tar.gz)"
 lint_manual_pages
