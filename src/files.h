@@ -27,3 +27,9 @@ bool replaceFileThrough(const std::string& path, const NewContentWriter& writeNe
 
 // The same, the new file holding these bytes.
 bool replaceFile(const std::string& path, const std::string& bytes);
+
+// Puts a new file at path in the same one step, written by writeNew, only
+// if nothing is there: an existing file or link is never replaced, even
+// one that appears while the new file is written. False, leaving nothing
+// behind, on any failure.
+bool createFileThrough(const std::string& path, const NewContentWriter& writeNew);

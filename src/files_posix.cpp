@@ -49,7 +49,12 @@ bool syncWithPermissionsOf(const std::string& path, const std::string& replaced)
 
 }  // namespace
 
-bool replaceFileThrough(const std::string& path, const NewContentWriter& writeNew) {
+namespace {
+
+// Writes the new file beside path and hands it to moveInPlace, which puts
+// it at path or fails.
+bool placeThrough(const std::string& path, const NewContentWriter& writeNew,
+                  bool (*moveInPlace)(const char* from, const char* to)) {
     const EndingSignalsHeld held;
     const std::string target = followLinks(path);
     // Named after the process, so that two programs replacing the same file
@@ -58,8 +63,28 @@ bool replaceFileThrough(const std::string& path, const NewContentWriter& writeNe
     const std::string temporary = target + "." + std::to_string(::getpid()) + ".tmp";
     ::unlink(temporary.c_str());
     if (createExclusively(temporary) && writeNew(temporary) && syncWithPermissionsOf(temporary, target) &&
-        ::rename(temporary.c_str(), target.c_str()) == 0)
+        moveInPlace(temporary.c_str(), target.c_str()))
         return true;
     ::unlink(temporary.c_str());
     return false;
+}
+
+bool renameOver(const char* from, const char* to) { return ::rename(from, to) == 0; }
+
+// link(2) fails where anything, even a dangling link, has the name.
+// Once linked the file is in place: the name beside it goes either way.
+bool linkAsNew(const char* from, const char* to) {
+    if (::link(from, to) != 0) return false;
+    ::unlink(from);
+    return true;
+}
+
+}  // namespace
+
+bool replaceFileThrough(const std::string& path, const NewContentWriter& writeNew) {
+    return placeThrough(path, writeNew, renameOver);
+}
+
+bool createFileThrough(const std::string& path, const NewContentWriter& writeNew) {
+    return placeThrough(path, writeNew, linkAsNew);
 }

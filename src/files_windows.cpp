@@ -25,7 +25,11 @@ bool flushToDisk(const std::string& path) {
 
 }  // namespace
 
-bool replaceFileThrough(const std::string& path, const NewContentWriter& writeNew) {
+namespace {
+
+// Writes the new file beside path and moves it there with these MoveFileEx
+// flags.
+bool placeThrough(const std::string& path, const NewContentWriter& writeNew, DWORD moveFlags) {
     const std::string target = followLinks(path);
     // Named after the process, so that two programs replacing the same file
     // at once never write into one new file. One left by a killed process of
@@ -33,8 +37,19 @@ bool replaceFileThrough(const std::string& path, const NewContentWriter& writeNe
     const std::string temporary = target + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
     DeleteFileA(temporary.c_str());
     if (createExclusively(temporary) && writeNew(temporary) && flushToDisk(temporary) &&
-        MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        MoveFileExA(temporary.c_str(), target.c_str(), moveFlags | MOVEFILE_WRITE_THROUGH))
         return true;
     DeleteFileA(temporary.c_str());
     return false;
+}
+
+}  // namespace
+
+bool replaceFileThrough(const std::string& path, const NewContentWriter& writeNew) {
+    return placeThrough(path, writeNew, MOVEFILE_REPLACE_EXISTING);
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the move fails where a file exists.
+bool createFileThrough(const std::string& path, const NewContentWriter& writeNew) {
+    return placeThrough(path, writeNew, 0);
 }
