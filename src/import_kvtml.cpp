@@ -11,6 +11,30 @@
 
 namespace {
 
+// Lines of nodes met in document order, counted from the last one met, so
+// that a long file is read once rather than once per entry.
+class LineCounter {
+public:
+    explicit LineCounter(const std::string& text) : text_(text) {}
+
+    size_t lineOf(const pugi::xml_node& node) {
+        const auto offset = std::min(static_cast<size_t>(node.offset_debug()), text_.size());
+        if (offset < offset_) {
+            offset_ = 0;
+            line_ = 1;
+        }
+        line_ += static_cast<size_t>(std::count(text_.begin() + static_cast<long>(offset_),
+                                                text_.begin() + static_cast<long>(offset), '\n'));
+        offset_ = offset;
+        return line_;
+    }
+
+private:
+    const std::string& text_;
+    size_t offset_ = 0;
+    size_t line_ = 1;
+};
+
 std::string lowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -66,8 +90,9 @@ std::vector<Entry> version2Entries(const pugi::xml_node& root, const std::string
     // One language: a word list with hints, the word and its comment.
     const bool oneLanguage = languages.size() == 1;
     std::vector<Row> rows;
+    LineCounter lines(text);
     for (const pugi::xml_node& entry : root.child("entries").children("entry")) {
-        Row row{lineAt(text, static_cast<size_t>(entry.offset_debug())), {}};
+        Row row{lines.lineOf(entry), {}};
         for (const std::string& language : languages) {
             const pugi::xml_node translation = entry.find_child_by_attribute("translation", "id", language.c_str());
             row.fields.emplace_back(translation.child("text").text().get());
@@ -81,8 +106,9 @@ std::vector<Entry> version2Entries(const pugi::xml_node& root, const std::string
 std::vector<Entry> version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
                                    std::vector<Finding>& findings) {
     std::vector<Row> rows;
+    LineCounter lines(text);
     for (const pugi::xml_node& entry : root.children("e")) {
-        Row row{lineAt(text, static_cast<size_t>(entry.offset_debug())), {entry.child("o").text().get()}};
+        Row row{lines.lineOf(entry), {entry.child("o").text().get()}};
         for (const pugi::xml_node& translation : entry.children("t")) row.fields.emplace_back(translation.text().get());
         rows.push_back(std::move(row));
     }
