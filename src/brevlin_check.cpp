@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files.h"
+#include "import.h"
 #include "list_check.h"
 #include "study_state.h"
 #include "vocabulary.h"
@@ -128,6 +129,29 @@ void printFindings(const std::string& path, const std::string& bytes, bool verdi
     if (!verdict && !errorShown) std::cout << path << ": error: the file could not be read to its end\n";
 }
 
+// The path as a shell takes it: in single quotes unless it is plain.
+std::string shellWord(const std::string& path) {
+    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-+") ==
+                             std::string::npos)
+        return path;
+    std::string quoted = "'";
+    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// A refused file that is another program's export is told so, with the
+// command that makes a list of it; --fix could never mend it.
+void printExportHint(const std::string& path, const std::string& bytes) {
+    const auto format = exportFormatOf(bytes);
+    if (!format) return;
+    // The list would replace the export itself: --force says so.
+    const bool inPlace = std::filesystem::path(defaultListPath(path)).lexically_normal() ==
+                         std::filesystem::path(path).lexically_normal();
+    std::cout << path << ": this is no Brevlin list but " << formatDescription(*format)
+              << "; make a list of it with: brevlin-import " << (inPlace ? "--force " : "") << shellWord(path)
+              << '\n';
+}
+
 // Prints the verdict and the findings; returns whether the file is accepted.
 bool check(const std::string& path, bool fixing) {
     std::string bytes;
@@ -136,6 +160,7 @@ bool check(const std::string& path, bool fixing) {
     size_t records = 0;
     const bool verdict = accepted(path, records);
     printVerdict(path, verdict, records);
+    if (readable && !verdict) printExportHint(path, bytes);
     if (readable) printFindings(path, bytes, verdict);
     else std::cout << path << ": error: " << whyUnreadable(path) << '\n';
     return verdict;

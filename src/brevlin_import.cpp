@@ -156,10 +156,6 @@ int failure(const std::string& what) {
     return kNothingImported;
 }
 
-std::string defaultOutput(const std::string& input) {
-    return "notes/" + std::filesystem::path(input).stem().string() + ".txt";
-}
-
 bool readInput(const std::string& input, std::string& bytes) {
     if (input == "-") {
         bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -205,7 +201,7 @@ bool writeChecked(const std::string& output, const std::string& bytes, size_t re
 
 int import(const Options& options) {
     const std::string& input = options.files[0];
-    const std::string output = options.files.size() > 1 ? options.files[1] : defaultOutput(input);
+    const std::string output = options.files.size() > 1 ? options.files[1] : defaultListPath(input);
     if (!options.force && outputTaken(output)) return failure(output + " exists; give --force to replace it");
     std::string bytes;
     if (!readInput(input, bytes)) return failure(input + ": cannot be read; name a readable file");

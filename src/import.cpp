@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "import_parsers.h"
 #include "unicode_text.h"
@@ -91,6 +92,31 @@ std::optional<Format> formatNamed(const std::string& name) {
     for (const auto& known : kFormatNames)
         if (name == known.name) return known.format;
     return std::nullopt;
+}
+
+std::optional<Format> exportFormatOf(const std::string& bytes) {
+    const std::string text = asUtf8(bytes);
+    char separator = '\t';
+    const Format format = detectedFormat(text, separator);
+    const bool spreadsheet = format == Format::tsv || format == Format::csv;
+    if (format == Format::detected || (spreadsheet && text.find('|') != std::string::npos)) return std::nullopt;
+    return format;
+}
+
+std::string formatDescription(Format format) {
+    switch (format) {
+    case Format::tsv: return "tab-separated text";
+    case Format::csv: return "comma-separated text (CSV)";
+    case Format::anki: return "an Anki export";
+    case Format::quizlet: return "a Quizlet export";
+    case Format::kvtml: return "KVTML (Parley, KWordQuiz)";
+    case Format::detected: break;
+    }
+    return "an export";
+}
+
+std::string defaultListPath(const std::string& input) {
+    return "notes/" + std::filesystem::path(input).stem().string() + ".txt";
 }
 
 Columns pickedColumns(const ImportOptions& options) {

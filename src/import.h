@@ -31,6 +31,18 @@ struct Imported {
 // The format named on the command line; nullopt for an unknown name.
 std::optional<Format> formatNamed(const std::string& name);
 
+// The format of another program that these bytes, refused as a list, look
+// like: KVTML, Anki's header lines, or tabs, semicolons or commas splitting
+// every line alike with no | anywhere. nullopt for a list gone wrong.
+std::optional<Format> exportFormatOf(const std::string& bytes);
+
+// The format's name for a person: "comma-separated text (CSV)".
+std::string formatDescription(Format format);
+
+// Where brevlin-import writes the list of input when no OUTPUT is given:
+// notes/NAME.txt, NAME being input's base name without its extension.
+std::string defaultListPath(const std::string& input);
+
 // Reads the file's bytes as the options say. Entries empty means nothing
 // could be imported, and the findings then end with an error saying why.
 Imported importList(const std::string& bytes, const ImportOptions& options);

@@ -1,5 +1,6 @@
 #include "list_check.h"
 
+#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -70,13 +71,14 @@ std::string counted(size_t count, const std::string& noun) {
 // Walks the lines in order, keeping what a record's term is made of so far.
 class Checker {
 public:
-    explicit Checker(std::vector<Finding>& findings) : findings_(findings) {}
+    Checker(std::vector<Finding>& findings, bool fixMends) : findings_(findings), fixMends_(fixMends) {}
 
     void checkJoiningLine(size_t number, std::string_view text, bool last) {
         if (last) {
             add(number, true, "the last record has no |; write it as term|definition");
         } else if (isBlankLine(text)) {
-            add(number, false, "blank line: it joins the term of the next record; delete it (--fix does)");
+            add(number, false, std::string("blank line: it joins the term of the next record; delete it") +
+                                   (fixMends_ ? " (--fix does)" : ""));
         } else {
             add(number, false, "no | in this line: it joins the term of the next record; "
                                "write it as term|definition, or join it to the line above");
@@ -125,9 +127,18 @@ private:
     }
 
     std::vector<Finding>& findings_;
+    const bool fixMends_;  // whether --fix makes the list one that loads
     std::string pendingTerm_;  // lines without | so far, each with its line feed
     std::unordered_map<std::string, FirstRecord> firstRecords_;
 };
+
+// Whether the loader accepts the list once --fix has mended it: only then
+// is --fix worth advising.
+bool fixMends(const std::string& bytes) {
+    StudyState state;
+    std::istringstream list(mended(bytes).bytes);
+    return readRecords(state, list);
+}
 
 }  // namespace
 
@@ -142,15 +153,17 @@ std::vector<Finding> findingsIn(const std::string& bytes) {
                                                     "record per line"});
         return findings;
     }
-    Checker checker(findings);
+    const bool fixable = fixMends(bytes);
+    Checker checker(findings, fixable);
     for (size_t i = 0; i <= last; ++i) {
         if (lines[i].text.find('|') == std::string_view::npos) checker.checkJoiningLine(i + 1, lines[i].text, i == last);
         else checker.checkRecord(i + 1, lines[i].text, i == last);
     }
     if (last + 1 < lines.size())
         findings.push_back({last + 1, true,
-                            "line end after the last record: it makes one more, empty record; save without a "
-                            "final line end (vim: :set nofixeol noeol) or run brevlin-check --fix"});
+                            std::string("line end after the last record: it makes one more, empty record; save "
+                                        "without a final line end (vim: :set nofixeol noeol)") +
+                                (fixable ? " or run brevlin-check --fix" : "")});
     return findings;
 }
 

@@ -86,6 +86,27 @@ TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {
     std::filesystem::remove_all(pattern);
 }
 
+// --fix is advised only where it leaves a list that loads.
+TEST(FindingsIn, AdviseFixOnlyWhereItMends) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool advised;
+    } cases[] = {
+        {"line end after the last record", "a|1\nb|2\n", true},
+        {"blank line in a list that loads", "a|1\n\nb|2", true},
+        {"blank line and line end after a last record without |", "a|1\n\nb\n", false},
+        {"line end after a last record without a definition", "a|1\nb|\n", false},
+        {"an export", "Haus,house\nHund,dog\n", false},
+    };
+    for (const auto& c : cases) {
+        bool advised = false;
+        for (const Finding& finding : findingsIn(c.bytes))
+            advised = advised || finding.text.find("--fix") != std::string::npos;
+        EXPECT_EQ(advised, c.advised) << c.name;
+    }
+}
+
 TEST(Mended, MakesOnlyTheMendsWithOneReading) {
     const struct {
         const char* name;
