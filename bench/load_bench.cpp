@@ -6,9 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <malloc.h>
+#include <optional>
 #include <string>
 
-#include "vocabulary.h"
+#include "list_file.h"
 
 namespace {
 
@@ -52,10 +53,9 @@ void loadWholeList(benchmark::State& state) {
     const std::string& path = listFor(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         releaseFreedMemory(state);
-        StudyState study;
-        if (!loadList(study, path)) state.SkipWithError("list refused");
-        vocabList.close();
-        benchmark::DoNotOptimize(study.terms.data());
+        const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
+        if (!vocabulary) state.SkipWithError("list refused");
+        benchmark::DoNotOptimize(vocabulary);
     }
 }
 

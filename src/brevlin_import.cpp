@@ -5,16 +5,14 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "files.h"
 #include "import.h"
-#include "study_state.h"
-#include "vocabulary.h"
-
-std::ifstream vocabList;  // the loader's stream
+#include "list_file.h"
 
 namespace {
 
@@ -191,10 +189,8 @@ bool writeChecked(const std::string& output, const std::string& bytes, size_t re
         out << bytes;
         out.close();
         if (out.fail()) return false;
-        StudyState state;
-        const bool accepted = loadList(state, newPath);
-        vocabList.close();
-        return accepted && state.terms.size() == records;
+        const std::optional<Vocabulary> vocabulary = loadVocabulary(newPath);
+        return vocabulary && vocabulary->size() == records;
     };
     return force ? replaceFileThrough(output, writeNew) : createFileThrough(output, writeNew);
 }

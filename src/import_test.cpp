@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "line_starts.h"
-#include "study_state.h"
 #include "vocabulary.h"
 
 namespace {
@@ -227,11 +227,11 @@ TEST(ImportList, Kvtml) {
 // Whatever an import gives, Brevlin's loader takes with the same records.
 TEST(ListBytes, AreLoadedAsTheEntriesTheyHold) {
     const Imported imported = importList("a\t1\n\"b\nc\" \t\"2\r\"\n|x\t|y\n\xEF\xBB\xBF\t3\nd\t\r\r", as(Format::tsv));
-    std::istringstream list(listBytes(imported.entries));
-    StudyState state;
-    ASSERT_TRUE(readRecords(state, list));
+    const std::optional<Vocabulary> vocabulary = vocabularyFrom(listBytes(imported.entries));
+    ASSERT_TRUE(vocabulary);
     Lines loaded;
-    for (size_t i = 0; i < state.terms.size(); ++i) loaded.push_back(state.terms[i] + "|" + state.definitions[i]);
+    for (size_t i = 0; i < vocabulary->size(); ++i)
+        loaded.push_back(std::string(vocabulary->term(i)) + "|" + std::string(vocabulary->definition(i)));
     EXPECT_EQ(loaded, records(imported.entries));
     EXPECT_EQ(loaded, (Lines{"a|1", "b c|2", "/x||y"}));
 }

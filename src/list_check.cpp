@@ -1,10 +1,10 @@
 #include "list_check.h"
 
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
 #include "caret_notation.h"
+#include "list_records.h"
 #include "vocabulary.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::vector<Line> linesOf(std::string_view bytes) {
 }
 
 std::string_view withoutByteOrderMark(const std::string& bytes) {
-    return std::string_view(bytes).substr(byteOrderMarkLength(bytes.data(), bytes.size()));
+    return std::string_view(bytes).substr(byteOrderMarkLength(bytes));
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -134,11 +134,7 @@ private:
 
 // Whether the loader accepts the list once --fix has mended it: only then
 // is --fix worth advising.
-bool fixMends(const std::string& bytes) {
-    StudyState state;
-    std::istringstream list(mended(bytes).bytes);
-    return readRecords(state, list);
-}
+bool fixMends(const std::string& bytes) { return vocabularyFrom(mended(bytes).bytes).has_value(); }
 
 }  // namespace
 

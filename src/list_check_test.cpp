@@ -9,7 +9,7 @@
 
 #include "generated_lists.h"
 #include "line_starts.h"
-#include "vocabulary.h"
+#include "list_file.h"
 
 namespace {
 
@@ -76,9 +76,7 @@ TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {
     for (int round = 0; round < 3000; ++round) {
         const std::string bytes = generatedList(generator);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        StudyState state;
-        const bool accepted = loadList(state, path);
-        vocabList.close();
+        const bool accepted = loadVocabulary(path).has_value();
         bool refusedByFindings = false;
         for (const Finding& finding : findingsIn(bytes)) refusedByFindings = refusedByFindings || finding.error;
         ASSERT_EQ(refusedByFindings, !accepted) << ::testing::PrintToString(bytes);

@@ -1,29 +1,29 @@
 #include "list_selection.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "case_folding.h"
 #include "files.h"
 #include "input.h"
+#include "list_file.h"
+#include "list_records.h"
+#include "screens.h"
 #include "terminal.h"
-#include "vocabulary.h"
-#include "whiteboard.h"
 
 namespace {
 
 const char kDataFile[] = "data.bin";
 
-// A load attempt whose entries stay only if the file is accepted, so that the
-// study modes never see the remains of a refused file.
-bool loadAccepted(StudyState& state) {
-    const size_t before = state.terms.size();
-    const bool accepted = loadList(state, state.filename);
-    if (!accepted) {
-        state.terms.resize(before);
-        state.definitions.resize(before);
-    }
-    return accepted;
+// A refused list leaves the vocabulary as it was, so that the study modes
+// never see the remains of a refused file.
+bool loadAccepted(ChosenList& list) {
+    std::optional<Vocabulary> loaded = loadVocabulary(list.path);
+    if (!loaded) return false;
+    list.vocabulary = std::move(*loaded);
+    return true;
 }
 
 [[noreturn]] void endBeforeListChosen() { std::exit(0); }
@@ -32,63 +32,60 @@ bool loadAccepted(StudyState& state) {
 // file (a FIFO would block the open, a device never end).
 bool readRememberedPath(std::string& path) {
     if (!isRegularFile(kDataFile)) return false;
-    iBinData.open(kDataFile, std::ios::binary);
-    if (!iBinData.is_open()) return false;
-    path = readFirstLine(iBinData);
-    if (iBinData.bad()) {
+    std::ifstream in(kDataFile, std::ios::binary);
+    if (!in.is_open()) return false;
+    path = readFirstLine(in);
+    if (in.bad()) {
         path.clear();
         return false;
     }
-    path.erase(0, byteOrderMarkLength(path.data(), path.size()));
+    path.erase(0, byteOrderMarkLength(path));
     return true;
 }
 
-void askAboutRememberedList(StudyState& state) {
+// Returns the answer; at end of input it is 'N'.
+char askAboutRememberedList(const std::string& path) {
     getHeader();
     console.setBlockInput();
     std::cout << "Program is currently set to read from ";
     console.setBlockNotification();
-    std::cout << visibleText(state.filename);
+    std::cout << visibleText(path);
     console.setBlockInput();
     std::cout << ".\n"
               << "Do you wish to read from a different file? [Y]es [N]o: ";
-    readLetter(state.getFile);  // at end of input the answer stays 'N'
+    char answer = 'N';
+    readLetter(answer);
+    return answer;
 }
 
 // Returns whether the remembered list was loaded and accepted.
-bool tryRememberedList(StudyState& state) {
-    if (readRememberedPath(state.filename)) askAboutRememberedList(state);
+bool tryRememberedList(ChosenList& list) {
+    char answer = 'N';
+    if (readRememberedPath(list.path)) answer = askAboutRememberedList(list.path);
     bool accepted = false;
-    if (upperCase(state.getFile) == 'Y') {
-        state.filename.clear();
-    } else {
-        accepted = loadAccepted(state);
-        vocabList.close();
-    }
-    iBinData.close();
-    iBinData.clear();
+    if (upperCase(answer) == 'Y') list.path.clear();
+    else accepted = loadAccepted(list);
     clearScreen();
     return accepted;
 }
 
-void askForListName(StudyState& state) {
+void askForListName(std::string& path) {
     std::cout << "Please enter the name of the file you wish to open "
               << "(no spaces): ";
     std::string word;
     if (!readWord(word)) endBeforeListChosen();
-    state.filename = sUpper(word) == "EXIT" ? word : "notes/" + word + ".txt";
+    path = sUpper(word) == "EXIT" ? word : "notes/" + word + ".txt";
 }
 
-void warnAboutRefusedList(StudyState& state) {
-    console.setLineWarning(visibleText(state.filename) + " corrupt or missing! ");
+void warnAboutRefusedList(std::string& path) {
+    console.setLineWarning(visibleText(path) + " corrupt or missing! ");
     console.setLineWarning("Please check directory for file and run program again!");
     console.setLineWarning("NOTE: File must be in same directory as program for program to work properly!");
     console.setLineWarning("File cannot contain ANY blank lines including at the end of the file.");
     console.setBlockSystem();
     std::cout << std::endl;
     if (!waitForKey()) endBeforeListChosen();
-    state.filename.clear();
-    vocabList.clear();
+    path.clear();
     console.setBlockNormal();
 }
 
@@ -101,30 +98,29 @@ std::string readFirstLine(std::istream& in) {
     return line;
 }
 
-void selectList(StudyState& state) {
-    bool accepted = tryRememberedList(state);
-    while (!accepted || state.filename.empty()) {
+ChosenList selectList() {
+    ChosenList list;
+    bool accepted = tryRememberedList(list);
+    while (!accepted || list.path.empty()) {
         getHeader();
         console.setBlockSystem();
         std::cout << "Type EXIT to quit program\n\n";
         console.setBlockInput();
-        if (state.filename.empty()) askForListName(state);
-        if (sUpper(state.filename) == "EXIT") std::exit(0);
-        accepted = loadAccepted(state);
-        if (!accepted) warnAboutRefusedList(state);
+        if (list.path.empty()) askForListName(list.path);
+        if (sUpper(list.path) == "EXIT") std::exit(0);
+        accepted = loadAccepted(list);
+        if (!accepted) warnAboutRefusedList(list.path);
         clearScreen();
-        vocabList.close();
     }
-    saveListPath(state);
+    saveListPath(list.path);
+    return list;
 }
 
-void saveListPath(const StudyState& state) {
-    replaceFileThrough(kDataFile, [&state](const std::string& newPath) {
-        oBinData.open(newPath, std::ios::binary | std::ios::trunc);
-        oBinData << state.filename;
-        oBinData.close();
-        const bool written = !oBinData.fail();
-        oBinData.clear();
-        return written;
+void saveListPath(const std::string& path) {
+    replaceFileThrough(kDataFile, [&path](const std::string& newPath) {
+        std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
+        out << path;
+        out.close();
+        return !out.fail();
     });
 }

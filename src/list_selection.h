@@ -1,23 +1,24 @@
 // Choosing the list at start-up, and data.bin, which remembers it.
 #pragma once
 
-#include <fstream>
 #include <istream>
 #include <string>
 
-#include "study_state.h"
+#include "vocabulary.h"
 
-extern std::ifstream iBinData;  // reads data.bin
-extern std::ofstream oBinData;  // writes the new data.bin that replaces it
+struct ChosenList {
+    std::string path;
+    Vocabulary vocabulary;
+};
 
 // Offers the remembered list or asks for a list name until a list is
 // accepted, then saves its path. Ends the program on EXIT and when input ends.
-void selectList(StudyState& state);
+ChosenList selectList();
 
-// Replaces data.bin with one that holds filename, in one step, so that it
-// holds the old path or the new one whatever ends the program meanwhile. A
-// failure changes nothing and is not shown.
-void saveListPath(const StudyState& state);
+// Replaces data.bin with one that holds path, in one step, so that it holds
+// the old path or the new one whatever ends the program meanwhile. A failure
+// changes nothing and is not shown.
+void saveListPath(const std::string& path);
 
 // The first line of a stream, a CR LF end read as a line feed.
 std::string readFirstLine(std::istream& in);

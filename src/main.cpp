@@ -1,3 +1,3 @@
-#include "Brevlin.h"
+#include "menu_loop.h"
 
 int main() { return runBrevlin(); }

@@ -4,21 +4,21 @@
 
 #include "case_folding.h"
 #include "input.h"
+#include "screens.h"
 #include "terminal.h"
-#include "whiteboard.h"
 
 void runPractice(StudyState& state, QuestionKind kind) {
-    while (upperCase(state.userChoice) == 'Y') {
-        if (state.rCounter == 0) prepareOrder(state);
+    char goOn = 'Y';    // the "Practice some more?" reply
+    int position = 0;  // in the question order
+    while (upperCase(goOn) == 'Y') {
+        if (position == 0) prepareOrder(state);
         getHeader();
-        askQuestion(state, kind, state.rIndex[static_cast<size_t>(state.rCounter)], true);
+        askQuestion(state, kind, state.questionOrder[static_cast<size_t>(position)], true);
         if (inputEnded()) break;
         console.setBlockInput();
         std::cout << "\nPractice some more? [Y]es or [N]o?";
-        if (!readLetter(state.userChoice)) break;
+        if (!readLetter(goOn)) break;
         clearScreen();
-        if (++state.rCounter == termCount(state)) state.rCounter = 0;
+        if (++position == termCount(state)) position = 0;
     }
-    state.userChoice = 'Y';
-    state.rCounter = 0;
 }

@@ -1,33 +1,41 @@
 #include "quiz.h"
 
 #include <iostream>
+#include <string>
 
 #include "case_folding.h"
 #include "grade.h"
 #include "input.h"
 #include "study.h"
 #include "terminal.h"
-#include "whiteboard.h"
+#include "screens.h"
 
 namespace {
+
+// One run of a quiz or a test; each run starts afresh.
+struct GradedRun {
+    int questions = 0;  // a quiz's chosen length
+    char kind = ' ';    // 'a' asks for definitions, 'b' (or anything else) for terms
+    int wrong = 0;
+};
 
 void showKindChoice() {
     std::cout << "a) definitions or b) terms ";
 }
 
-void setUpQuiz(StudyState& state) {
-    while (state.quizLength <= 0 || state.quizLength > termCount(state)) {
+void setUpQuiz(const StudyState& state, GradedRun& run) {
+    while (run.questions <= 0 || run.questions > termCount(state)) {
         getHeader();
         console.setBlockInput();
         std::cout << "How many questions do you want your quiz to be? ";
-        const NumberRead read = readWholeNumber(state.quizLength);
+        const NumberRead read = readWholeNumber(run.questions);
         if (read == NumberRead::InputEnded) return;
         if (read == NumberRead::Number) {
             std::cout << "\n What type of quiz do you want to take?\n";
             showKindChoice();
-            if (!readLetter(state.quizType)) return;
+            if (!readLetter(run.kind)) return;
         } else {
-            state.quizLength = 0;  // a line that is no number asks again
+            run.questions = 0;  // a line that is no number asks again
         }
         clearScreen();
         discardLine();
@@ -36,32 +44,30 @@ void setUpQuiz(StudyState& state) {
 
 bool isTestKind(char letter) { return upperCase(letter) == 'A' || upperCase(letter) == 'B'; }
 
-void setUpTest(StudyState& state) {
-    while (!isTestKind(state.quizType)) {
+void setUpTest(GradedRun& run) {
+    while (!isTestKind(run.kind)) {
         getHeader();
         console.setBlockInput();
         std::cout << "What type of test do you want to take?\n";
         showKindChoice();
-        if (!readLetter(state.quizType)) return;
+        if (!readLetter(run.kind)) return;
         clearScreen();
         discardLine();
     }
 }
 
-void showCounter(StudyState& state, int position, int questions) {
-    state.converter << " Question: " << position << "/" << questions;
-    console.setLineCategory(state.converter.str());
-    state.converter.str("");
+void showCounter(int position, int questions) {
+    console.setLineCategory(" Question: " + std::to_string(position) + "/" + std::to_string(questions));
 }
 
-void askQuestions(StudyState& state, int questions) {
-    const QuestionKind kind = upperCase(state.quizType) == 'A' ? ASK_DEFINITION : ASK_TERM;
+void askQuestions(StudyState& state, GradedRun& run, int questions) {
+    const QuestionKind kind = upperCase(run.kind) == 'A' ? ASK_DEFINITION : ASK_TERM;
     for (int i = 0; i < questions; ++i) {
         getHeader();
-        showCounter(state, i + 1, questions);
-        if (!askQuestion(state, kind, state.rIndex[static_cast<size_t>(i)], false)) {
+        showCounter(i + 1, questions);
+        if (!askQuestion(state, kind, state.questionOrder[static_cast<size_t>(i)], false)) {
             if (inputEnded()) return;
-            ++state.numWrong;
+            ++run.wrong;
         }
         console.setBlockSystem();
         std::cout << '\n';
@@ -71,37 +77,35 @@ void askQuestions(StudyState& state, int questions) {
     }
 }
 
-void showResult(StudyState& state, int questions) {
-    state.testScore = static_cast<double>(questions - state.numWrong) / questions * 100;
+void showResult(const GradedRun& run, int questions) {
     getHeader();
     console.setBlockMessage();
-    std::cout << "\nTotal Wrong: " << state.numWrong;
-    std::cout << "\nQuiz Grade: " << quizGrade(questions, state.numWrong) << "%";
-    state.numWrong = 0;
-    state.quizLength = 0;
-    state.quizType = ' ';
+    std::cout << "\nTotal Wrong: " << run.wrong;
+    std::cout << "\nQuiz Grade: " << quizGrade(questions, run.wrong) << "%";
     console.setBlockSystem();
     std::cout << '\n';
     if (waitForKey()) clearScreen();
 }
 
-void runGraded(StudyState& state, int questions) {
+void runGraded(StudyState& state, GradedRun& run, int questions) {
     if (inputEnded()) return;
-    askQuestions(state, questions);
+    askQuestions(state, run, questions);
     if (inputEnded()) return;
-    showResult(state, questions);
+    showResult(run, questions);
 }
 
 }  // namespace
 
 void runQuiz(StudyState& state) {
+    GradedRun run;
     prepareOrder(state);
-    setUpQuiz(state);
-    runGraded(state, state.quizLength);
+    setUpQuiz(state, run);
+    runGraded(state, run, run.questions);
 }
 
 void runTest(StudyState& state) {
+    GradedRun run;
     prepareOrder(state);
-    setUpTest(state);
-    runGraded(state, termCount(state));
+    setUpTest(run);
+    runGraded(state, run, termCount(state));
 }

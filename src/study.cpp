@@ -6,29 +6,31 @@
 #include "input.h"
 #include "question_order.h"
 #include "terminal.h"
-#include "whiteboard.h"
+#include "screens.h"
 
 void prepareOrder(StudyState& state) {
     getHeader();
     console.setBlockSystem();
     std::cout << "Please wait, preparing list..." << std::flush;
-    shuffleList(state.rIndex.data(), termCount(state));
+    shuffleList(state.questionOrder.data(), termCount(state));
     clearScreen();
 }
 
 bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRestOfLine) {
     const auto index = static_cast<size_t>(entry);
     const bool askDefinition = kind == ASK_DEFINITION;
-    const std::string& shown = askDefinition ? state.terms[index] : state.definitions[index];
-    const std::string& expected = askDefinition ? state.definitions[index] : state.terms[index];
+    const Vocabulary& vocabulary = state.vocabulary;
+    const std::string shown(askDefinition ? vocabulary.term(index) : vocabulary.definition(index));
+    const std::string expected(askDefinition ? vocabulary.definition(index) : vocabulary.term(index));
 
     console.setBlockInput();
     std::cout << (askDefinition ? "What is the definition of " : "What term can be described as ") << visibleText(shown)
               << ": ";
     if (discardRestOfLine) discardAnswerLead();
-    if (!readLine(state.userAns)) return false;
+    std::string answer;
+    if (!readLine(answer)) return false;
 
-    const bool correct = sUpper(state.userAns) == sUpper(expected);
+    const bool correct = sUpper(answer) == sUpper(expected);
     if (correct) {
         console.setLineMessage("That's correct!");
     } else {

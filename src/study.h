@@ -9,12 +9,12 @@ enum QuestionKind {
     ASK_TERM,        // the definition is shown, its term asked for
 };
 
-// Draws a new question order into rIndex behind "Please wait, preparing
+// Draws a new question order into questionOrder behind "Please wait, preparing
 // list...", then clears the screen.
 void prepareOrder(StudyState& state);
 
-// Poses one question about entry, reads the answer line into userAns and
-// shows the verdict. Returns whether the answer was right; false also when
+// Poses one question about entry, reads the answer line and shows the
+// verdict. Returns whether the answer was right; false also when
 // no answer could be read (see inputEnded). A practice drill passes over the
 // lead of the pending line first.
 bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRestOfLine);

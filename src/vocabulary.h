@@ -1,28 +1,31 @@
-// Vocabulary files: "term|definition" records separated by line feeds, and
-// the loader that reads them into the study state.
+// A vocabulary: the terms of a list and their definitions, costing little
+// more than the list's file: its bytes, held once, and one offset per record.
 #pragma once
 
 #include <cstddef>
-#include <fstream>
-#include <istream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "study_state.h"
+class Vocabulary {
+public:
+    Vocabulary() = default;
 
-extern std::ifstream vocabList;  // the vocabulary file being read
+    size_t size() const { return ends_.size(); }
+    std::string_view term(size_t index) const;
+    std::string_view definition(size_t index) const;
 
-// Appends the records of the file at path to terms and definitions (through
-// tempTerm and tempDef) and tells whether the file is in the accepted form:
-// "term|definition" records separated by line feeds, none after the last,
-// the last definition not empty. A refused file still appends what its
-// record passes read, the failing pass included. A path that names no
-// regular file (a FIFO, a device, a folder) is refused like a missing one,
-// without waiting and without appending.
-bool loadList(StudyState& state, const std::string& path);
+    // The vocabulary of a list's bytes, or nothing when the list is refused.
+    friend std::optional<Vocabulary> vocabularyFrom(std::string bytes);
 
-// The record passes of loadList over a stream opened in binary mode.
-bool readRecords(StudyState& state, std::istream& in);
+private:
+    std::string_view text() const;
+    size_t startOf(size_t index) const { return index == 0 ? 0 : ends_[index - 1] + 1; }
 
-// The length of the UTF-8 byte-order mark that bytes start with: 3, or 0
-// without one. Editors may put it at the start of a file; it is not text.
-size_t byteOrderMarkLength(const char* bytes, size_t size);
+    std::string bytes_;         // the list with its line ends folded
+    size_t textStart_ = 0;      // past a byte-order mark
+    std::vector<size_t> ends_;  // the end of each record's line in text()
+};
+
+std::optional<Vocabulary> vocabularyFrom(std::string bytes);

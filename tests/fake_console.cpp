@@ -1,20 +1,12 @@
 // The console services for the unit tests, behaving as with output and input
-// redirected, and the program-wide objects that the code under test uses.
+// redirected, and the program-wide console that the code under test uses.
 #include "fake_console.h"
 
-#include <fstream>
-
-#include "list_selection.h"
+#include "screens.h"
 #include "terminal.h"
 #include "terminal_common.h"
-#include "vocabulary.h"
-#include "whiteboard.h"
 
-// In the program's order: the console first.
 Whiteboard console;
-std::ifstream vocabList;
-std::ifstream iBinData;
-std::ofstream oBinData;
 
 std::vector<int>& attributesSet() {
     static std::vector<int> attributes;

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "import.h"
@@ -33,22 +32,20 @@ ImportOptions optionsFrom(std::uint8_t choice, std::uint8_t separators) {
 void check(const std::string& bytes, const ImportOptions& options) {
     const Imported imported = importList(bytes, options);
     if (imported.entries.empty()) return;  // nothing would be written
-    std::istringstream list(listBytes(imported.entries));
-    StudyState state;
-    const bool accepted = readRecords(state, list);
-    bool same = accepted && state.terms.size() == imported.entries.size();
+    const std::optional<Vocabulary> vocabulary = vocabularyFrom(listBytes(imported.entries));
+    bool same = vocabulary && vocabulary->size() == imported.entries.size();
     for (size_t i = 0; same && i < imported.entries.size(); ++i)
-        same = state.terms[i] == imported.entries[i].term && state.definitions[i] == imported.entries[i].definition;
+        same = vocabulary->term(i) == imported.entries[i].term &&
+               vocabulary->definition(i) == imported.entries[i].definition;
     if (!same) {
         std::fprintf(stderr, "the loader %s the list: %zu records loaded, %zu reported\n",
-                     accepted ? "changes" : "refuses", state.terms.size(), imported.entries.size());
+                     vocabulary ? "changes" : "refuses", vocabulary ? vocabulary->size() : 0,
+                     imported.entries.size());
         std::abort();
     }
 }
 
 }  // namespace
-
-std::ifstream vocabList;  // the loader's stream, which readRecords does not use
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -280,9 +280,12 @@ TEST_F(AtATerminal, StoppedAndContinuedEveryReadGoesOnWhereItWas) {
             ASSERT_TRUE(session.waitFor(step.awaited)) << c.read;
             session.type(step.typed);
         }
-        suspendAndResume(session);
-        ASSERT_TRUE(session.waitFor(c.shownAgain)) << c.read;
-        EXPECT_TRUE(editing(session)) << c.read;
+        // Twice: the handler is in place again after each fg.
+        for (int stop = 1; stop <= 2; ++stop) {
+            suspendAndResume(session);
+            ASSERT_TRUE(session.waitFor(c.shownAgain)) << c.read << " stop " << stop;
+            EXPECT_TRUE(editing(session)) << c.read << " stop " << stop;
+        }
         for (const Step& step : c.after) {
             ASSERT_TRUE(session.waitFor(step.awaited)) << c.read;
             session.type(step.typed);
@@ -334,6 +337,29 @@ TEST_F(AtATerminal, CharactersAreUtf8UnderAUtf8LocaleAndBytesOtherwise) {
         ASSERT_TRUE(session.waitFor("What term can be described as Cologne: "));
         EXPECT_EQ(answer(session, c.keys), c.correct) << c.locale << " " << testing::PrintToString(c.keys);
     }
+}
+
+TEST_F(AtATerminal, ARecalledLineThatDiffersInsideACharacterIsRedrawnWhole) {
+    // ö and é share their first byte: the redraw must begin at the character,
+    // not at the byte where the lines part.
+    sandbox.writeList("cities", "K\xc3\xb6ln|Cologne\nK\xc3\xb6ln|Cologne");
+    SessionOptions options;
+    options.locale = "C.UTF-8";
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("cities\r2\r");
+    const std::string question = "What term can be described as Cologne: ";
+    ASSERT_TRUE(session.waitFor(question));
+    EXPECT_FALSE(answer(session, "K\xc3\xa9ln"));
+    session.type("y\r");
+    ASSERT_TRUE(session.waitFor(question));
+    session.type("K\xc3\xb6ln");
+    ASSERT_TRUE(session.waitFor("ln"));
+    session.type("\x1b[A\x1b[A");  // past the y, to Kéln
+    ASSERT_TRUE(session.waitFor("ln"));
+    const ScreenModel screen = screenOf(session, 80);
+    EXPECT_EQ(screen.row(screen.cursorRow()), question + "K\xc3\xa9ln");
+    EXPECT_FALSE(answer(session, ""));
 }
 
 TEST_F(AtATerminal, WideCharactersTakeTwoColumns) {

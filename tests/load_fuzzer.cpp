@@ -1,22 +1,21 @@
-// Feeds arbitrary bytes to loadList and checks it against a plain model of
-// the record rules: std::getline with '|', then with a line feed, over the
+// Feeds arbitrary bytes to loadVocabulary and checks it against a plain model
+// of the record rules: std::getline with '|', then with a line feed, over the
 // bytes with every CR LF read as a line feed and a byte-order mark at the
 // very start dropped.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "vocabulary.h"
+#include "list_file.h"
 
 namespace {
-
-const char kPreviousDefinition[] = "left by an earlier attempt";
 
 struct Outcome {
     bool accepted = false;
@@ -36,7 +35,7 @@ Outcome model(const std::string& bytes) {
     std::istringstream in(foldedModel(bytes));
     Outcome outcome;
     std::string term;
-    std::string definition = kPreviousDefinition;
+    std::string definition;
     while (!in.eof() && !in.fail()) {
         std::getline(in, term, '|');
         std::getline(in, definition);
@@ -50,21 +49,22 @@ Outcome model(const std::string& bytes) {
 Outcome loaded(const std::string& bytes) {
     static const std::string path = "/tmp/brevlin-fuzz-" + std::to_string(getpid()) + ".txt";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    StudyState state;
-    state.tempDef = kPreviousDefinition;
+    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
     Outcome outcome;
-    outcome.accepted = loadList(state, path);
-    vocabList.close();
-    outcome.terms = state.terms;
-    outcome.definitions = state.definitions;
+    outcome.accepted = vocabulary.has_value();
+    for (size_t i = 0; vocabulary && i < vocabulary->size(); ++i) {
+        outcome.terms.emplace_back(vocabulary->term(i));
+        outcome.definitions.emplace_back(vocabulary->definition(i));
+    }
     return outcome;
 }
 
 void check(const std::string& bytes) {
     const Outcome expected = model(bytes);
     const Outcome actual = loaded(bytes);
-    if (actual.accepted != expected.accepted || actual.terms != expected.terms ||
-        actual.definitions != expected.definitions) {
+    // A refused list gives no entries at all.
+    if (actual.accepted != expected.accepted ||
+        (expected.accepted && (actual.terms != expected.terms || actual.definitions != expected.definitions))) {
         std::fprintf(stderr, "loadList differs from the model: accepted %d/%d, entries %zu/%zu\n", actual.accepted,
                      expected.accepted, actual.terms.size(), expected.terms.size());
         std::abort();
@@ -74,10 +74,6 @@ void check(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    check(bytes);
-    // The loader reads 64 KiB at a time: the same bytes again, put across the
-    // end of the first chunk.
-    check(std::string(65536 - size / 2, 'x') + bytes);
+    check(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -1,0 +1,181 @@
+// brevlin-check: tells why Brevlin refuses a vocabulary list, in the form
+// editors jump to, and mends what has one sound reading. The verdict is the
+// loader's own, so the checker and Brevlin never disagree about a file. It
+// has no console layer: it never colours a terminal.
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "import.h"
+#include "list_check.h"
+#include "list_file.h"
+#include "vocabulary.h"
+
+namespace {
+
+enum ExitStatus { kAllAccepted = 0, kSomeRefused = 1, kUsageError = 2 };
+
+const char kUsage[] = "usage: brevlin-check [--fix] FILE...\n";
+const char kHelp[] =
+    "Checks Brevlin vocabulary lists: one term|definition record per line, no line end\n"
+    "after the last. For each FILE it prints whether Brevlin accepts it, then each\n"
+    "finding as FILE:LINE: error: or FILE:LINE: warning: with a hint of the mend.\n"
+    "An error makes Brevlin refuse the list; a warning means it loads, but probably\n"
+    "not as meant.\n"
+    "\n"
+    "  --fix      mend what has one sound reading: line ends after the last record,\n"
+    "             blank lines, a byte-order mark; the file is replaced only if it is\n"
+    "             then accepted\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 when every file is accepted, 1 when any is refused, 2 for a\n"
+    "usage error.\n";
+
+struct Options {
+    bool fix = false;
+    bool help = false;
+    bool version = false;
+    std::string unknown;  // the first option not understood
+    std::vector<std::string> files;
+};
+
+Options parse(int argc, char** argv) {
+    Options options;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') options.files.push_back(argument);
+        else if (argument == "--") optionsEnded = true;
+        else if (argument == "--fix") options.fix = true;
+        else if (argument == "--help") options.help = true;
+        else if (argument == "--version") options.version = true;
+        else if (options.unknown.empty()) options.unknown = argument;
+    }
+    return options;
+}
+
+int usageError(const std::string& problem) {
+    std::cerr << "brevlin-check: " << problem << '\n' << kUsage;
+    return kUsageError;
+}
+
+// The loader's verdict: whether it accepts the file, and the records read.
+bool accepted(const std::string& path, size_t& records) {
+    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
+    records = vocabulary ? vocabulary->size() : 0;
+    return vocabulary.has_value();
+}
+
+bool readBytes(const std::string& path, std::string& bytes) {
+    if (!isRegularFile(path)) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    bytes = content.str();
+    return in.is_open() && !in.bad();
+}
+
+std::string whyUnreadable(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return "no such file; check the name and the folder";
+    if (!isRegularFile(path)) return "not a regular file (a folder, a FIFO or a device); name a text file";
+    return "cannot be read; check its permission bits";
+}
+
+std::string joined(const std::vector<std::string>& phrases) {
+    std::string text;
+    for (const std::string& phrase : phrases) text += (text.empty() ? "" : ", ") + phrase;
+    return text;
+}
+
+// Replaces the file with its mended bytes if the loader then accepts them.
+void fix(const std::string& path, std::string& bytes) {
+    Mend mend = mended(bytes);
+    if (mend.changes.empty()) return;
+    if (!vocabularyFrom(mend.bytes)) {
+        std::cout << path << ": not changed: still refused after mending what --fix can\n";
+    } else if (!replaceFile(path, mend.bytes)) {
+        std::cout << path << ": not changed: the file cannot be replaced\n";
+    } else {
+        std::cout << path << ": fixed: " << joined(mend.changes) << '\n';
+        bytes = std::move(mend.bytes);
+    }
+}
+
+void printVerdict(const std::string& path, bool verdict, size_t records) {
+    if (verdict) std::cout << path << ": accepted, " << records << (records == 1 ? " record\n" : " records\n");
+    else std::cout << path << ": refused\n";
+}
+
+void printFindings(const std::string& path, const std::string& bytes, bool verdict) {
+    bool errorShown = false;
+    for (const Finding& finding : findingsIn(bytes)) {
+        std::cout << path << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text
+                  << '\n';
+        errorShown = errorShown || finding.error;
+    }
+    // A refusal that the bytes do not explain came from the reading itself.
+    if (!verdict && !errorShown) std::cout << path << ": error: the file could not be read to its end\n";
+}
+
+// The path as a shell takes it: in single quotes unless it is plain.
+std::string shellWord(const std::string& path) {
+    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-+") ==
+                             std::string::npos)
+        return path;
+    std::string quoted = "'";
+    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// A refused file that is another program's export is told so, with the
+// command that makes a list of it; --fix could never mend it.
+void printExportHint(const std::string& path, const std::string& bytes) {
+    const auto format = exportFormatOf(bytes);
+    if (!format) return;
+    // The list would replace the export itself: --force says so.
+    const bool inPlace = std::filesystem::path(defaultListPath(path)).lexically_normal() ==
+                         std::filesystem::path(path).lexically_normal();
+    std::cout << path << ": this is no Brevlin list but " << formatDescription(*format)
+              << "; make a list of it with: brevlin-import " << (inPlace ? "--force " : "") << shellWord(path)
+              << '\n';
+}
+
+// Prints the verdict and the findings; returns whether the file is accepted.
+bool check(const std::string& path, bool fixing) {
+    std::string bytes;
+    const bool readable = readBytes(path, bytes);
+    if (readable && fixing) fix(path, bytes);
+    size_t records = 0;
+    const bool verdict = accepted(path, records);
+    printVerdict(path, verdict, records);
+    if (readable && !verdict) printExportHint(path, bytes);
+    if (readable) printFindings(path, bytes, verdict);
+    else std::cout << path << ": error: " << whyUnreadable(path) << '\n';
+    return verdict;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    if (!options.unknown.empty()) return usageError("unknown option " + options.unknown);
+    if (options.help) {
+        std::cout << kUsage << kHelp;
+        return kAllAccepted;
+    }
+    if (options.version) {
+        std::cout << "brevlin-check " BREVLIN_VERSION "\n";
+        return kAllAccepted;
+    }
+    if (options.files.empty()) return usageError("no file given");
+    bool allAccepted = true;
+    for (const std::string& path : options.files) allAccepted = check(path, options.fix) && allAccepted;
+    return allAccepted ? kAllAccepted : kSomeRefused;
+}

@@ -1,0 +1,90 @@
+#include "list_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vocabulary.h"
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+struct Outcome {
+    bool accepted = false;
+    Entries terms;
+    Entries definitions;
+};
+
+Outcome read(const std::string& bytes) {
+    const std::optional<Vocabulary> vocabulary = vocabularyFrom(bytes);
+    Outcome outcome;
+    outcome.accepted = vocabulary.has_value();
+    for (size_t i = 0; vocabulary && i < vocabulary->size(); ++i) {
+        outcome.terms.emplace_back(vocabulary->term(i));
+        outcome.definitions.emplace_back(vocabulary->definition(i));
+    }
+    return outcome;
+}
+
+TEST(RecordRules, AcceptOrRefuseAListAndSplitItsRecords) {
+    const std::string longDefinition(70000, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+        Entries terms;  // of an accepted list
+        Entries definitions;
+    } cases[] = {
+        {"two records", "a|1\nb|2", true, {"a", "b"}, {"1", "2"}},
+        {"line feed after the last", "a|1\nb|2\n", false, {}, {}},
+        {"CR LF line ends", "a|1\r\nb|2", true, {"a", "b"}, {"1", "2"}},
+        {"CR LF after the last", "a|1\r\nb|2\r\n", false, {}, {}},
+        {"a lone CR is a character", "a|1\rb|2", true, {"a"}, {"1\rb|2"}},
+        {"CR before CR LF", "a|1\r\r\nb|2", true, {"a", "b"}, {"1\r", "2"}},
+        {"CR as the last byte", "a|1\r", true, {"a"}, {"1\r"}},
+        {"empty line joins the next term", "a|1\n\nb|2", true, {"a", "\nb"}, {"1", "2"}},
+        {"line without a bar joins the next term", "a|1\nnote\nb|2", true, {"a", "note\nb"}, {"1", "2"}},
+        {"bar inside a definition", "a|x|y", true, {"a"}, {"x|y"}},
+        {"empty definition before the last", "a|\nb|2", true, {"a", "b"}, {"", "2"}},
+        {"empty last definition", "a|1\nb|", false, {}, {}},
+        {"no bar in the last line", "a|1\nb", false, {}, {}},
+        {"no bar at all", "ab", false, {}, {}},
+        {"empty list", "", false, {}, {}},
+        {"empty term", "|1", true, {""}, {"1"}},
+        {"blanks are kept", " a | 1 ", true, {" a "}, {" 1 "}},
+        {"NUL bytes are characters", std::string("a\0|1\0", 5), true, {std::string("a\0", 2)},
+         {std::string("1\0", 2)}},
+        {"byte-order mark dropped", "\xEF\xBB\xBF" "a|1", true, {"a"}, {"1"}},
+        {"byte-order mark only at the start", "a|1\n\xEF\xBB\xBF" "b|2", true, {"a", "\xEF\xBB\xBF" "b"}, {"1", "2"}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", false, {}, {}},
+        {"a long line", "a|" + longDefinition + "\r\nb|2", true, {"a", "b"}, {longDefinition, "2"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = read(c.bytes);
+        EXPECT_EQ(outcome.accepted, c.accepted) << c.name;
+        EXPECT_EQ(outcome.terms, c.terms) << c.name;
+        EXPECT_EQ(outcome.definitions, c.definitions) << c.name;
+    }
+}
+
+TEST(RecordRules, AVocabularyKeepsItsEntriesWhenMoved) {
+    // Short lists live inside the string object itself: a move copies them elsewhere.
+    std::optional<Vocabulary> loaded = vocabularyFrom("a|1");
+    ASSERT_TRUE(loaded);
+    const Vocabulary moved = std::move(*loaded);
+    *loaded = *vocabularyFrom("zz|99");
+    EXPECT_EQ(moved.term(0), "a");
+    EXPECT_EQ(moved.definition(0), "1");
+}
+
+TEST(ByteOrderMarkLength, CountsOnlyAWholeMarkAtTheStart) {
+    const struct {
+        std::string bytes;
+        size_t length;
+    } cases[] = {{"\xEF\xBB\xBF" "a", 3}, {"\xEF\xBB\xBF", 3}, {"\xEF\xBB", 0}, {"a\xEF\xBB\xBF", 0}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(byteOrderMarkLength(c.bytes), c.length) << c.bytes;
+}
+
+}  // namespace

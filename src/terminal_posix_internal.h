@@ -1,0 +1,87 @@
+// What the files of the POSIX console layer share: the terminal as decided at
+// start, the signal state behind the input modes and colours, the key reader
+// and the edited input stream. Private to those files.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "key_decoding.h"
+
+// The attribute the console starts with and clears in ("Color F0").
+constexpr int kWindowAttribute = 0xF0;
+
+// Escape sequences written from more than one file.
+constexpr char kBlackOnWhiteWindow[] = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
+constexpr char kFromRowStart[] = "\r\x1b[J";  // erase from the start of the cursor's row down
+
+struct Terminal {
+    bool output = false;   // standard output is a capable terminal
+    bool input = false;    // standard input is a terminal
+    bool colours = false;  // colours may be shown
+    bool editing = false;  // both are: Brevlin edits input lines itself
+    bool utf8 = false;     // the user's locale encodes characters in UTF-8
+};
+
+// --- Signals, endings and input modes (terminal_signals_posix.cpp) ---
+
+// The input modes Brevlin sets.
+enum InputMode {
+    kKeys,       // no echo, no line editing by the kernel, one key at a time
+    kRestOfKey,  // the same, a read waiting at most a tenth of a second
+    kInputModeCount,
+};
+
+// Writes to standard output past the stream buffers; async-signal-safe.
+void writeAll(const char* bytes, size_t size);
+void writeAll(const std::string& text);
+
+// Keeps standard input's modes as the user has them; false when it is no terminal.
+bool saveInputModes();
+void setInputMode(InputMode mode);
+void setSavedInputModes();
+
+// Every ending and every suspend puts the terminal back.
+void watchEndings();
+// A resize or a resume wakes a read waiting on wakeDescriptor().
+void watchResizes();
+int wakeDescriptor();
+
+// What an ending or a resume must put back.
+void noteAttribute(int attribute);
+int attributeInForce();
+void noteColoursUsed();
+void noteWindowColoursSet();
+
+// What the signals since the last look ask of a read: a resume, which shows
+// the read anew whatever the size, or a resize.
+enum class Wake { Key, Resumed, Resized, Ended };
+bool signalWaiting();
+Wake takeSignal();
+void forgetResume();  // a line begun after a resume is all on the screen
+void forgetResize();  // the width is read now
+
+// --- Keys from the terminal (terminal_keys_posix.cpp) ---
+
+// The next key, or what came first: a resume, a resize, the terminal gone.
+Wake readKey(DecodedKey& key, std::string_view& bytes, bool utf8);
+// Whether a whole key has been typed already.
+bool keyWaiting(bool utf8);
+// Reads the bytes of one key press in the key mode, none of the rest left
+// behind; false when nothing more can be read.
+bool readKeyPress();
+
+// --- The edited input stream (edited_input_posix.cpp) ---
+
+// The line editor under std::cin, and the current output line kept.
+void startEditing(const Terminal& t);
+// The output line begins anew: after a clearing.
+void beginOutputLine();
+// The current line's output again, in the colours it was written in.
+std::string lineOutputAgain(bool colours);
+
+// --- Console services (terminal_posix.cpp) ---
+
+// Erases the screen and its scrollback in the window's colours.
+std::string clearingSequence(bool colours);

@@ -1,0 +1,200 @@
+// Signal handling of the POSIX console layer: every ending and every suspend
+// puts the terminal back as it was; a resize or a resume wakes a read.
+//
+// Async-signal-safe: everything a handler reaches here. The handlers read only
+// plain globals and volatile sig_atomic_t flags, build nothing on the heap
+// (the SGR sequence goes into a local buffer), and call only write(2),
+// tcsetattr(3), sigaction(2), sigprocmask(2) and raise(3), which POSIX lists
+// as safe in a handler. errno is saved and put back where the interrupted
+// code may read it. Nothing else in the program may be called from them:
+// std::cout, malloc and locks are not safe there.
+#include "terminal_posix_internal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "terminal_common.h"
+
+namespace {
+
+constexpr char kResetAttributes[] = "\x1b[0m";
+constexpr char kTerminalsOwnColours[] = "\x1b]110\x07\x1b]111\x07";
+
+// --- State that signal handlers read, so kept as plain globals ---
+
+termios savedInputModes{};
+termios inputModes[kInputModeCount]{};
+volatile std::sig_atomic_t modeInForce = -1;  // an InputMode; -1 while the modes are as saved
+volatile std::sig_atomic_t coloursUsed = 0;
+volatile std::sig_atomic_t windowColoursSet = 0;
+volatile std::sig_atomic_t currentAttribute = kWindowAttribute;
+volatile std::sig_atomic_t resumed = 0;  // continued after a stop: a read shows itself again
+volatile std::sig_atomic_t resized = 0;  // the window changed its size
+int wakePipe[2] = {-1, -1};              // a signal writes a byte to end the wait of a read
+
+void writeText(const char* text) { writeAll(text, std::strlen(text)); }
+
+void putTerminalBack() {
+    if (modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
+    if (coloursUsed) writeText(kResetAttributes);
+    if (windowColoursSet) writeText(kTerminalsOwnColours);
+}
+
+void takeTerminalAgain() {
+    if (modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &inputModes[modeInForce]);
+    if (windowColoursSet) writeText(kBlackOnWhiteWindow);
+    if (coloursUsed) {
+        char sgr[kSgrSize];
+        writeAll(sgr, formatSgr(currentAttribute, sgr));
+    }
+}
+
+// Every ending goes through here; a second call changes nothing.
+void restoreTerminal() {
+    putTerminalBack();
+    modeInForce = -1;
+    coloursUsed = 0;
+    windowColoursSet = 0;
+}
+
+// Not a handler: at exit the stream is flushed before the terminal goes back.
+void restoreAtExit() {
+    std::cout.flush();
+    restoreTerminal();
+}
+
+// A full pipe holds a wake already, so a write that fails loses nothing.
+void wakeTheRead() {
+    if (wakePipe[1] < 0) return;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+}
+
+void onSignal(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signalNumber, &action, nullptr);
+}
+
+// Put the terminal back, then end as the signal would have.
+void endBySignal(int signalNumber) {
+    restoreTerminal();
+    onSignal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+// Ctrl-Z: the terminal as it was while the program is stopped; on SIGCONT
+// the mode and colours back, and a read in progress shows itself again.
+void suspend(int) {
+    const int savedErrno = errno;  // the interrupted code may be about to read it
+    putTerminalBack();
+    onSignal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    std::raise(SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stopped here until continued
+    onSignal(SIGTSTP, suspend);
+    takeTerminalAgain();
+    resumed = 1;
+    wakeTheRead();
+    errno = savedErrno;
+}
+
+void noteResize(int) {
+    const int savedErrno = errno;
+    resized = 1;
+    wakeTheRead();
+    errno = savedErrno;
+}
+
+// Only what a read of single keys needs changes: signals and output
+// processing stay as the user has them.
+void prepareInputModes() {
+    termios keys = savedInputModes;
+    keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    inputModes[kKeys] = keys;
+    keys.c_cc[VMIN] = 0;
+    keys.c_cc[VTIME] = 1;
+    inputModes[kRestOfKey] = keys;
+}
+
+}  // namespace
+
+void writeAll(const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+}
+
+void writeAll(const std::string& text) { writeAll(text.data(), text.size()); }
+
+bool saveInputModes() {
+    if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &savedInputModes) != 0) return false;
+    prepareInputModes();
+    return true;
+}
+
+void setInputMode(InputMode mode) {
+    modeInForce = mode;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &inputModes[mode]);
+}
+
+void setSavedInputModes() {
+    modeInForce = -1;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
+}
+
+void watchEndings() {
+    std::atexit(restoreAtExit);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGABRT}) onSignal(signalNumber, endBySignal);
+    onSignal(SIGTSTP, suspend);
+}
+
+void watchResizes() {
+    if (::pipe(wakePipe) == 0) {
+        for (int end : wakePipe) {
+            ::fcntl(end, F_SETFL, O_NONBLOCK);
+            ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    onSignal(SIGWINCH, noteResize);
+}
+
+int wakeDescriptor() { return wakePipe[0]; }
+
+void noteAttribute(int attribute) { currentAttribute = attribute; }
+
+int attributeInForce() { return currentAttribute; }
+
+void noteColoursUsed() { coloursUsed = 1; }
+
+void noteWindowColoursSet() { windowColoursSet = 1; }
+
+bool signalWaiting() { return resumed || resized; }
+
+Wake takeSignal() {
+    const Wake wake = resumed ? Wake::Resumed : Wake::Resized;
+    resumed = 0;
+    resized = 0;
+    return wake;
+}
+
+void forgetResume() { resumed = 0; }
+
+void forgetResize() { resized = 0; }
