@@ -18,25 +18,25 @@ int countedRand() {
 }
 
 // How many rand() calls an order of this size takes from kSeed.
-long long drawsFor(int lSize) {
-    std::vector<int> order(static_cast<size_t>(lSize));
+long long drawsFor(int slotCount) {
+    std::vector<int> order(static_cast<size_t>(slotCount));
     drawsMade = 0;
     std::srand(kSeed);
-    fillOrder(order.data(), lSize, RandomSource{countedRand, RAND_MAX + 1LL});
+    fillOrder(order.data(), slotCount, RandomSource{countedRand, RAND_MAX + 1LL});
     return drawsMade;
 }
 
 int plainRand() { return std::rand(); }
 
 void fastOrder(benchmark::State& state) {
-    const int lSize = static_cast<int>(state.range(0));
-    std::vector<int> order(static_cast<size_t>(lSize));
+    const int slotCount = static_cast<int>(state.range(0));
+    std::vector<int> order(static_cast<size_t>(slotCount));
     for (auto _ : state) {
         std::srand(kSeed);
-        fillOrder(order.data(), lSize, RandomSource{plainRand, RAND_MAX + 1LL});
+        fillOrder(order.data(), slotCount, RandomSource{plainRand, RAND_MAX + 1LL});
         benchmark::DoNotOptimize(order.data());
     }
-    state.counters["draws"] = static_cast<double>(drawsFor(lSize));
+    state.counters["draws"] = static_cast<double>(drawsFor(slotCount));
 }
 
 std::time_t benchSecond() { return kSeed; }
@@ -44,20 +44,20 @@ std::time_t benchSecond() { return kSeed; }
 // The order as the study modes draw it: the same draws from the runtime's
 // generator without the lock of rand().
 void shuffledOrder(benchmark::State& state) {
-    const int lSize = static_cast<int>(state.range(0));
-    std::vector<int> order(static_cast<size_t>(lSize));
+    const int slotCount = static_cast<int>(state.range(0));
+    std::vector<int> order(static_cast<size_t>(slotCount));
     for (auto _ : state) {
-        shuffleList(order.data(), lSize, benchSecond);
+        shuffleList(order.data(), slotCount, benchSecond);
         benchmark::DoNotOptimize(order.data());
     }
 }
 
 void stepByStepScan(benchmark::State& state) {
-    const int lSize = static_cast<int>(state.range(0));
-    std::vector<int> order(static_cast<size_t>(lSize));
+    const int slotCount = static_cast<int>(state.range(0));
+    std::vector<int> order(static_cast<size_t>(slotCount));
     for (auto _ : state) {
         std::srand(kSeed);
-        scanStepByStep(order.data(), lSize);
+        scanStepByStep(order.data(), slotCount);
         benchmark::DoNotOptimize(order.data());
     }
 }

@@ -5,7 +5,11 @@
 # fortified functions need the optimizer.
 option(BREVLIN_PACKAGE_BUILD "Build the programs hardened and stripped, as Debian builds packages" OFF)
 
-if(BREVLIN_PACKAGE_BUILD AND NOT WIN32)
+# The flags are those of the GNU toolchain on ELF systems: Windows and macOS
+# builds stay as they are.
+set(BREVLIN_HARDENED OFF)
+if(BREVLIN_PACKAGE_BUILD AND NOT WIN32 AND NOT APPLE)
+    set(BREVLIN_HARDENED ON)
     include(CheckPIESupported)
     check_pie_supported()
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -48,7 +48,7 @@ if(WIN32)
     set(CPACK_SYSTEM_NAME win64)
 else()
     install(TARGETS ${BREVLIN_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    if(BREVLIN_PACKAGE_BUILD)
+    if(BREVLIN_HARDENED)
         # Stripped as Debian strips: the symbols, and the compilers' names
         # that every object file adds.
         foreach(program ${BREVLIN_PROGRAMS})

@@ -12,9 +12,12 @@
 
 #include "files.h"
 #include "import.h"
-#include "list_file.h"
+#include "standard_output.h"
+#include "vocabulary.h"
 
 namespace {
+
+const char kProgram[] = "brevlin-import";
 
 enum ExitStatus { kWritten = 0, kNothingImported = 1, kUsageError = 2 };
 
@@ -149,6 +152,7 @@ int usageError(const std::string& problem) {
     return kUsageError;
 }
 
+// what names files as shownName shows them.
 int failure(const std::string& what) {
     std::cerr << "brevlin-import: " << what << '\n';
     return kNothingImported;
@@ -181,55 +185,56 @@ void printFindings(const std::string& input, const std::vector<Finding>& finding
     }
 }
 
-// Writes the new file and keeps it only if Brevlin's loader accepts it with
-// every record: false, leaving nothing, otherwise.
+// Writes the list only if Brevlin's loader accepts its bytes with every
+// record; false, leaving nothing, otherwise.
 bool writeChecked(const std::string& output, const std::string& bytes, size_t records, bool force) {
-    const auto writeNew = [&](const std::string& newPath) {
-        std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        out.close();
-        if (out.fail()) return false;
-        const std::optional<Vocabulary> vocabulary = loadVocabulary(newPath);
-        return vocabulary && vocabulary->size() == records;
-    };
-    return force ? replaceFileThrough(output, writeNew) : createFileThrough(output, writeNew);
+    const std::optional<Vocabulary> vocabulary = vocabularyFrom(bytes);
+    if (!vocabulary || vocabulary->size() != records) return false;
+    return force ? replaceFile(output, bytes) : createFile(output, bytes);
 }
 
 int import(const Options& options) {
     const std::string& input = options.files[0];
     const std::string output = options.files.size() > 1 ? options.files[1] : defaultListPath(input);
-    if (!options.force && outputTaken(output)) return failure(output + " exists; give --force to replace it");
+    if (!options.force && outputTaken(output))
+        return failure(shownName(output) + " exists; give --force to replace it");
     std::string bytes;
-    if (!readInput(input, bytes)) return failure(input + ": cannot be read; name a readable file");
+    if (!readInput(input, bytes)) return failure(shownName(input) + ": cannot be read; name a readable file");
     const Imported imported = importList(bytes, options.import);
-    printFindings(input, imported.findings);
+    printFindings(shownName(input), imported.findings);
     if (imported.entries.empty()) return kNothingImported;
     // The default folder for lists is made at a user's first import.
     std::error_code ignored;  // a folder that cannot be made fails the write below
     if (options.files.size() < 2) std::filesystem::create_directory("notes", ignored);
     if (!writeChecked(output, listBytes(imported.entries), imported.entries.size(), options.force))
-        return failure(output + ": not written: " +
-                       (!options.force && outputTaken(output) ? "it exists now; give --force to replace it"
-                                                              : "the file cannot be made there, or Brevlin would not load it"));
-    std::cout << input << ": " << imported.entries.size()
-              << (imported.entries.size() == 1 ? " record written to " : " records written to ") << output << '\n';
+        return failure(shownName(output) + ": not written: " +
+                       (!options.force && outputTaken(output)
+                            ? "it exists now; give --force to replace it"
+                            : "the file cannot be made there, or Brevlin would not load it"));
+    std::cout << shownName(input) << ": " << imported.entries.size()
+              << (imported.entries.size() == 1 ? " record written to " : " records written to ") << shownName(output)
+              << '\n';
     return kWritten;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+int run(const Options& options) {
     if (!options.problem.empty()) return usageError(options.problem);
     if (options.help) {
         std::cout << kUsage << kHelp;
         return kWritten;
     }
     if (options.version) {
-        std::cout << "brevlin-import " BREVLIN_VERSION "\n";
+        std::cout << kProgram << " " BREVLIN_VERSION "\n";
         return kWritten;
     }
     const std::string problem = usageProblem(options);
     if (!problem.empty()) return usageError(problem);
     return import(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    holdStandardDescriptors();
+    return statusAfterOutput(kProgram, run(parse(argc, argv)));
 }

@@ -3,7 +3,7 @@
 // Not std::toupper: a locale set by anyone must never fold more than a to z.
 char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string sUpper(std::string uString) {
+std::string lettersInCapitals(std::string uString) {
     for (char& c : uString) c = upperCase(c);
     return uString;
 }

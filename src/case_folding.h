@@ -8,4 +8,4 @@ char upperCase(char c);
 
 // Every letter a to z in capitals; every other byte, those above 127
 // included, unchanged.
-std::string sUpper(std::string uString);
+std::string lettersInCapitals(std::string uString);

@@ -17,5 +17,5 @@ TEST(SUpper, FoldsOnlyTheLettersAToZ) {
         {"\xe0\xff", "\xe0\xff"},
         {std::string("a\0b", 3), std::string("A\0B", 3)},
     };
-    for (const auto& c : cases) EXPECT_EQ(sUpper(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(lettersInCapitals(c.in), c.out) << c.in;
 }

@@ -14,11 +14,14 @@
 #include "import.h"
 #include "list_check.h"
 #include "list_file.h"
+#include "standard_output.h"
 #include "vocabulary.h"
 
 namespace {
 
 enum ExitStatus { kAllAccepted = 0, kSomeRefused = 1, kUsageError = 2 };
+
+const char kProgram[] = "brevlin-check";
 
 const char kUsage[] = "usage: brevlin-check [--fix] FILE...\n";
 const char kHelp[] =
@@ -29,13 +32,14 @@ const char kHelp[] =
     "not as meant.\n"
     "\n"
     "  --fix      mend what has one sound reading: line ends after the last record,\n"
-    "             blank lines, a byte-order mark; the file is replaced only if it is\n"
-    "             then accepted\n"
+    "             blank lines, a byte-order mark; the file is changed only if it is\n"
+    "             then accepted, keeping its owner, permissions, attributes and links;\n"
+    "             a file without write permission is left alone\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
-    "Exit status: 0 when every file is accepted, 1 when any is refused, 2 for a\n"
-    "usage error.\n";
+    "Exit status: 0 when every file is accepted, 1 when any is refused or --fix\n"
+    "cannot change it, 2 for a usage error or output that cannot be written.\n";
 
 struct Options {
     bool fix = false;
@@ -61,7 +65,7 @@ Options parse(int argc, char** argv) {
 }
 
 int usageError(const std::string& problem) {
-    std::cerr << "brevlin-check: " << problem << '\n' << kUsage;
+    std::cerr << kProgram << ": " << problem << '\n' << kUsage;
     return kUsageError;
 }
 
@@ -94,34 +98,52 @@ std::string joined(const std::vector<std::string>& phrases) {
     return text;
 }
 
-// Replaces the file with its mended bytes if the loader then accepts them.
-void fix(const std::string& path, std::string& bytes) {
-    Mend mend = mended(bytes);
-    if (mend.changes.empty()) return;
-    if (!vocabularyFrom(mend.bytes)) {
-        std::cout << path << ": not changed: still refused after mending what --fix can\n";
-    } else if (!replaceFile(path, mend.bytes)) {
-        std::cout << path << ": not changed: the file cannot be replaced\n";
-    } else {
-        std::cout << path << ": fixed: " << joined(mend.changes) << '\n';
-        bytes = std::move(mend.bytes);
+// Why a mend that the loader accepts was not written.
+const char* whyNotRewritten(Rewrite outcome) {
+    switch (outcome) {
+    case Rewrite::kReadOnly: return "no permission to write it";
+    case Rewrite::kChangedMeanwhile: return "it changed while it was checked";
+    default: return "the file cannot be replaced";
     }
 }
 
-void printVerdict(const std::string& path, bool verdict, size_t records) {
-    if (verdict) std::cout << path << ": accepted, " << records << (records == 1 ? " record\n" : " records\n");
-    else std::cout << path << ": refused\n";
+// Gives the file its mended bytes if the loader then accepts them; returns
+// false when a mend that the loader accepts could not be written.
+bool fix(const std::string& path, std::string& bytes) {
+    Mend mend = mended(bytes);
+    if (mend.changes.empty()) return true;
+    const std::string shown = shownName(path);
+    if (!vocabularyFrom(mend.bytes)) {
+        std::cout << shown << ": not changed: still refused after mending what --fix can\n";
+        return true;  // the verdict tells
+    }
+    std::string keptCopy;
+    const Rewrite outcome = rewriteFile(path, bytes, mend.bytes, keptCopy);
+    if (outcome == Rewrite::kDone) {
+        std::cout << shown << ": fixed: " << joined(mend.changes) << '\n';
+        bytes = std::move(mend.bytes);
+        return true;
+    }
+    if (outcome == Rewrite::kOldTextKept)
+        std::cout << shown << ": error: writing it failed half way; its old text is in " << shownName(keptCopy) << '\n';
+    else std::cout << shown << ": not changed: " << whyNotRewritten(outcome) << '\n';
+    return false;
 }
 
-void printFindings(const std::string& path, const std::string& bytes, bool verdict) {
+void printVerdict(const std::string& shown, bool verdict, size_t records) {
+    if (verdict) std::cout << shown << ": accepted, " << records << (records == 1 ? " record\n" : " records\n");
+    else std::cout << shown << ": refused\n";
+}
+
+void printFindings(const std::string& shown, const std::string& bytes, bool verdict) {
     bool errorShown = false;
     for (const Finding& finding : findingsIn(bytes)) {
-        std::cout << path << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text
+        std::cout << shown << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text
                   << '\n';
         errorShown = errorShown || finding.error;
     }
     // A refusal that the bytes do not explain came from the reading itself.
-    if (!verdict && !errorShown) std::cout << path << ": error: the file could not be read to its end\n";
+    if (!verdict && !errorShown) std::cout << shown << ": error: the file could not be read to its end\n";
 }
 
 // The path as a shell takes it: in single quotes unless it is plain.
@@ -136,46 +158,52 @@ std::string shellWord(const std::string& path) {
 
 // A refused file that is another program's export is told so, with the
 // command that makes a list of it; --fix could never mend it.
-void printExportHint(const std::string& path, const std::string& bytes) {
+void printExportHint(const std::string& path, const std::string& shown, const std::string& bytes) {
     const auto format = exportFormatOf(bytes);
     if (!format) return;
     // The list would replace the export itself: --force says so.
     const bool inPlace = std::filesystem::path(defaultListPath(path)).lexically_normal() ==
                          std::filesystem::path(path).lexically_normal();
-    std::cout << path << ": this is no Brevlin list but " << formatDescription(*format)
+    std::cout << shown << ": this is no Brevlin list but " << formatDescription(*format)
               << "; make a list of it with: brevlin-import " << (inPlace ? "--force " : "") << shellWord(path)
               << '\n';
 }
 
-// Prints the verdict and the findings; returns whether the file is accepted.
+// Prints the verdict and the findings; returns whether the file is accepted
+// and, when fixing, mended as far as --fix can.
 bool check(const std::string& path, bool fixing) {
     std::string bytes;
     const bool readable = readBytes(path, bytes);
-    if (readable && fixing) fix(path, bytes);
+    const bool fixed = !readable || !fixing || fix(path, bytes);
     size_t records = 0;
     const bool verdict = accepted(path, records);
-    printVerdict(path, verdict, records);
-    if (readable && !verdict) printExportHint(path, bytes);
-    if (readable) printFindings(path, bytes, verdict);
-    else std::cout << path << ": error: " << whyUnreadable(path) << '\n';
-    return verdict;
+    const std::string shown = shownName(path);
+    printVerdict(shown, verdict, records);
+    if (readable && !verdict) printExportHint(path, shown, bytes);
+    if (readable) printFindings(shown, bytes, verdict);
+    else std::cout << shown << ": error: " << whyUnreadable(path) << '\n';
+    return verdict && fixed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+int run(const Options& options) {
     if (!options.unknown.empty()) return usageError("unknown option " + options.unknown);
     if (options.help) {
         std::cout << kUsage << kHelp;
         return kAllAccepted;
     }
     if (options.version) {
-        std::cout << "brevlin-check " BREVLIN_VERSION "\n";
+        std::cout << kProgram << " " BREVLIN_VERSION "\n";
         return kAllAccepted;
     }
     if (options.files.empty()) return usageError("no file given");
     bool allAccepted = true;
     for (const std::string& path : options.files) allAccepted = check(path, options.fix) && allAccepted;
     return allAccepted ? kAllAccepted : kSomeRefused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    holdStandardDescriptors();
+    return statusAfterOutput(kProgram, run(parse(argc, argv)));
 }

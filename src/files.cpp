@@ -1,7 +1,6 @@
 #include "files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 bool isRegularFile(const std::string& path) {
@@ -14,13 +13,4 @@ std::string followLinks(const std::string& path) {
     if (!std::filesystem::is_symlink(path, error) || !isRegularFile(path)) return path;
     const std::filesystem::path target = std::filesystem::canonical(path, error);
     return error ? path : target.string();
-}
-
-bool replaceFile(const std::string& path, const std::string& bytes) {
-    return replaceFileThrough(path, [&bytes](const std::string& newPath) {
-        std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        out.close();
-        return !out.fail();
-    });
 }

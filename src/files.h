@@ -1,9 +1,9 @@
 // Files that must survive: only regular files are read, and a file is
-// replaced in one step, never rewritten in place. Replacing is the
-// platform's business: one file per platform.
+// replaced through the descriptor of a new file made exclusively, never by
+// opening a name again, so that a link put in the way is never followed.
+// Replacing is the platform's business: one file per platform.
 #pragma once
 
-#include <functional>
 #include <string>
 
 // Whether path names a regular file once links are followed. Never blocks,
@@ -14,22 +14,34 @@ bool isRegularFile(const std::string& path);
 // or leads to no regular file (a device, say, which must never be replaced).
 std::string followLinks(const std::string& path);
 
-// Writes the content of a new file into the empty file at newPath; false
-// when the writing failed.
-using NewContentWriter = std::function<bool(const std::string& newPath)>;
-
-// Replaces the file at path (the file a link leads to) in one step: a new
-// file of this process's own is made beside it, written by writeNew, synced
-// and renamed over it, keeping its permission bits where the platform has
-// them. On any failure the file stays as it was, no other file is left
-// behind, and false is returned.
-bool replaceFileThrough(const std::string& path, const NewContentWriter& writeNew);
-
-// The same, the new file holding these bytes.
+// Gives the file at path (the regular file a link leads to) these bytes, for
+// any of Brevlin's programs: a new file is made beside it, written, synced
+// and renamed over it in one step. The new file has the permission bits of
+// the regular file it replaces, else those of any new file (0666 less the
+// umask). Where the folder takes no new file but the file can be written,
+// it is written in place instead. Temporary files that a killed program left
+// in the folder are removed. On failure the file stays as it was, no file is
+// left behind, and false is returned.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
-// Puts a new file at path in the same one step, written by writeNew, only
-// if nothing is there: an existing file or link is never replaced, even
-// one that appears while the new file is written. False, leaving nothing
-// behind, on any failure.
-bool createFileThrough(const std::string& path, const NewContentWriter& writeNew);
+// Puts a new file with these bytes at path in the same one step, only where
+// nothing is there yet: a file or link that is there, or appears while the
+// new file is written, is never replaced. On failure nothing is left behind
+// and false is returned.
+bool createFile(const std::string& path, const std::string& bytes);
+
+enum class Rewrite {
+    kDone,
+    kReadOnly,          // no write permission (for anyone, or for this user): nothing changed
+    kChangedMeanwhile,  // the file no longer holds the old bytes: nothing changed
+    kFailed,            // nothing changed
+    kOldTextKept,       // rewriting in place failed half way: the old text is in keptCopy
+};
+
+// Gives the file at path, which held oldBytes when it was read, newBytes,
+// keeping what the file is: owner, group, permission bits, ACLs, extended
+// attributes and every hard link. It is replaced as by replaceFile where
+// that keeps them all; otherwise it is written in place once a copy of the
+// old text is synced beside it, and the copy is removed after.
+Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const std::string& newBytes,
+                    std::string& keptCopy);

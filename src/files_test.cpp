@@ -1,4 +1,5 @@
 #include "files.h"
+#include "temporary_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <iterator>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -89,12 +91,33 @@ TEST_F(Files, ALinkStaysAndTheFileItLeadsToIsReplaced) {
     EXPECT_EQ(names(), (std::vector<std::string>{"link.txt", "list.txt"}));
 }
 
-TEST_F(Files, ALinkToADeviceIsReplacedAsALinkNeverTheDevice) {
-    fs::create_symlink("/dev/null", at("data.bin"));
-    ASSERT_TRUE(replaceFile(at("data.bin"), "notes/a.txt"));
-    EXPECT_FALSE(fs::is_symlink(at("data.bin")));
-    EXPECT_EQ(read("data.bin"), "notes/a.txt");
+TEST_F(Files, ALinkToNoRegularFileIsReplacedByANewFileWithTheBitsOfAnyNewFile) {
+    const mode_t umaskInForce = umask(022);
+    for (const char* target : {"/dev/null", "/tmp", "/nowhere"}) {
+        fs::remove(at("data.bin"));
+        fs::create_symlink(target, at("data.bin"));
+        ASSERT_TRUE(replaceFile(at("data.bin"), "notes/a.txt")) << target;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at("data.bin")))) << target;
+        EXPECT_EQ(read("data.bin"), "notes/a.txt") << target;
+        struct stat status {};
+        ASSERT_EQ(stat(at("data.bin").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0644u) << target;
+    }
+    umask(umaskInForce);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(Files, CreatingMakesOnlyANewFileAndReplacesNothing) {
+    ASSERT_TRUE(createFile(at("new.txt"), "a|1"));
+    EXPECT_EQ(read("new.txt"), "a|1");
+    write("there.txt", "kept");
+    fs::create_symlink("nowhere.txt", at("dangling.txt"));
+    fs::create_symlink("there.txt", at("link.txt"));
+    for (const std::string name : {"there.txt", "dangling.txt", "link.txt", "new.txt"})
+        EXPECT_FALSE(createFile(at(name), "b|2")) << name;
+    EXPECT_EQ(read("there.txt"), "kept");
+    EXPECT_EQ(read("new.txt"), "a|1");
+    EXPECT_EQ(names(), (std::vector<std::string>{"dangling.txt", "link.txt", "new.txt", "there.txt"}));
 }
 
 TEST_F(Files, AFailedReplacementLeavesEverythingAsItWas) {
@@ -105,12 +128,103 @@ TEST_F(Files, AFailedReplacementLeavesEverythingAsItWas) {
     EXPECT_EQ(names(), std::vector<std::string>{"data.bin"});
 }
 
-TEST_F(Files, AStaleNewFileOfThisProcessNumberIsReplacedToo) {
-    write("data.bin", "old");
-    write("data.bin." + std::to_string(getpid()) + ".tmp", "left by a killed process");
+// A process that has ended, its number free.
+ProcessStamp endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return {"brevlin", static_cast<unsigned long long>(child), thisProcess().start};
+}
+
+TEST(ProcessStamps, TellARunningProcessFromOneThatHasEnded) {
+    const ProcessStamp self = thisProcess();
+    EXPECT_EQ(self.id, static_cast<unsigned long long>(getpid()));
+    EXPECT_TRUE(processRunning(self));
+    EXPECT_FALSE(processRunning(endedProcess()));
+    EXPECT_FALSE(processRunning({"brevlin", 0, 0}));
+    if (self.start != 0) {
+        EXPECT_FALSE(processRunning({"brevlin", self.id, self.start + 1})) << "a reused number";
+    }
+}
+
+TEST(TemporaryNames, NameTheFileTheProgramTheProcessAndItsStart) {
+    const ProcessStamp maker{"brevlin-check", 4321, 98765};
+    const std::string tail = ".brevlin-check-4321-98765.tmp";
+    const std::string accented = std::string(240, 'a') + "\xC3\xA9\xC3\xA9.txt";
+    const struct {
+        std::string base;
+        size_t nameMax;
+        std::string name;
+    } cases[] = {
+        {"data.bin", 255, "data.bin" + tail},
+        {std::string(246, 'x'), 255, std::string(255 - tail.size(), 'x') + tail},
+        // Cut between the two bytes of an e with an accent: the whole character goes.
+        {accented, 241 + tail.size(), accented.substr(0, 240) + tail},
+        {"list.txt", tail.size() - 2, tail},
+    };
+    for (const auto& c : cases) {
+        const std::string name = temporaryName(c.base, maker, "tmp", c.nameMax);
+        EXPECT_EQ(name, c.name) << c.base.size() << " bytes";
+        EXPECT_LE(name.size(), std::max(c.nameMax, tail.size()));
+    }
+}
+
+TEST(TemporaryNames, OnlyNewFilesOfBrevlinsProgramsAreRecognised) {
+    const struct {
+        const char* name;
+        bool recognised;
+        const char* program;
+        unsigned long long id;
+        unsigned long long start;
+    } cases[] = {
+        {"data.bin.brevlin-123-456.tmp", true, "brevlin", 123, 456},
+        {"list.txt.brevlin-check-7-0.tmp", true, "brevlin-check", 7, 0},
+        {".brevlin-import-1-2.tmp", true, "brevlin-import", 1, 2},
+        {"my-list-1-2.brevlin-3-4.tmp", true, "brevlin", 3, 4},
+        {"list.txt.brevlin-check-7-8.old", false, "", 0, 0},
+        {"data.bin.123.tmp", false, "", 0, 0},
+        {"notes.other-1-2.tmp", false, "", 0, 0},
+        {"data.bin.brevlin-x-2.tmp", false, "", 0, 0},
+        {"data.bin.brevlin--2.tmp", false, "", 0, 0},
+        {"data.bin.brevlin-1-99999999999999999999999.tmp", false, "", 0, 0},
+        {"brevlin-1-2.tmp", false, "", 0, 0},
+        {".tmp", false, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        ProcessStamp maker;
+        ASSERT_EQ(newFileMaker(c.name, maker), c.recognised) << c.name;
+        if (!c.recognised) continue;
+        EXPECT_EQ(maker.program, c.program) << c.name;
+        EXPECT_EQ(maker.id, c.id) << c.name;
+        EXPECT_EQ(maker.start, c.start) << c.name;
+    }
+}
+
+TEST_F(Files, NewFilesLeftByEndedProcessesAreRemovedAndNothingElse) {
+    const ProcessStamp ended = endedProcess();
+    const ProcessStamp running = thisProcess();
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {temporaryName("data.bin", ended, "tmp", 255), true},
+        {temporaryName("german.txt", {"brevlin-check", ended.id, ended.start}, "tmp", 255), true},
+        {temporaryName("german.txt", running, "tmp", 255), false},
+        {temporaryName("german.txt", ended, "old", 255), false},
+        {"report.tmp", false},
+        {"data.bin", false},
+    };
+    for (const auto& c : cases) write(c.name, "left");
     ASSERT_TRUE(replaceFile(at("data.bin"), "new"));
-    EXPECT_EQ(read("data.bin"), "new");
-    EXPECT_EQ(names(), std::vector<std::string>{"data.bin"});
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(at(c.name)), !c.removed) << c.name;
+}
+
+TEST_F(Files, AFileWithTheLongestNameIsReplacedThroughAShorterNewName) {
+    const std::string name(246, 'n');
+    write(name, "old");
+    ASSERT_TRUE(replaceFile(at(name), "new"));
+    EXPECT_EQ(read(name), "new");
+    EXPECT_EQ(names(), std::vector<std::string>{name});
 }
 
 }  // namespace

@@ -22,7 +22,12 @@ bool readLine(std::string& line);
 // Drops the rest of the current input line.
 void discardLine();
 
-// How much of a pending line a practice answer passes over first.
+// How much of a pending line a practice answer passes over first. A practice
+// answer is a line read that follows a token read (the menu choice, the
+// "Practice some more?" letter) whose line end is still pending: unskipped, it
+// would be read at once as an empty answer. The bound is a console row, not
+// the whole line: a script that puts more than 80 characters after its choice
+// has the rest read as its answer, as Brevlin always has, so it stays.
 constexpr int kAnswerLeadDiscard = 80;
 
 // Drops up to kAnswerLeadDiscard characters of the pending line, its line

@@ -115,14 +115,46 @@ ScreenPoint rewriteChanged(LineEditor& editor, size_t changed, std::string& out)
 
 // --- Editing ---
 
+// Enough to undo a whole session of typing, never the memory of a paste per key.
+constexpr size_t kUndoSteps = 1000;
+
+// Every change of the text passes here and is kept for undoing; characters
+// typed one after another are undone together.
+void replaceText(LineEditor& editor, size_t from, size_t to, std::string_view with, size_t cursorAfter) {
+    auto& changes = editor.changes;
+    const bool typedOn = from == to && !changes.empty() && changes.back().removed.empty() &&
+                         changes.back().at + changes.back().inserted == from;
+    if (typedOn) {
+        changes.back().inserted += with.size();
+    } else {
+        if (changes.size() == kUndoSteps) changes.erase(changes.begin());
+        changes.push_back({from, editor.text.substr(from, to - from), with.size(), editor.cursor});
+    }
+    editor.text.replace(from, to - from, with);
+    editor.cursor = cursorAfter;
+}
+
+void undo(LineEditor& editor) {
+    if (editor.changes.empty()) return;
+    const TextChange change = std::move(editor.changes.back());
+    editor.changes.pop_back();
+    editor.text.replace(change.at, change.inserted, change.removed);
+    editor.cursor = change.cursor;
+}
+
 void insert(LineEditor& editor, std::string_view bytes) {
-    editor.text.insert(editor.cursor, bytes);
-    editor.cursor += bytes.size();
+    if (!bytes.empty()) replaceText(editor, editor.cursor, editor.cursor, bytes, editor.cursor + bytes.size());
 }
 
 void removeBetween(LineEditor& editor, size_t from, size_t to) {
-    editor.text.erase(from, to - from);
-    editor.cursor = from;
+    if (from < to) replaceText(editor, from, to, "", from);
+}
+
+// Removed, and kept for Ctrl-Y.
+void kill(LineEditor& editor, size_t from, size_t to) {
+    if (from == to) return;
+    editor.killed = editor.text.substr(from, to - from);
+    removeBetween(editor, from, to);
 }
 
 void removeBeforeCursor(LineEditor& editor) {
@@ -137,13 +169,34 @@ void removeUnderCursor(LineEditor& editor) {
 
 bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
-// The blanks before the cursor, then the word before them. Bytes of UTF-8
-// characters are never blanks, so bytes serve in both modes.
-void removeWordBeforeCursor(LineEditor& editor) {
+// Words are what blanks part. Bytes of UTF-8 characters are never blanks, so
+// bytes serve in both modes; a mark on a blank keeps the two together.
+size_t previousWordStart(const LineEditor& editor) {
     size_t start = editor.cursor;
     while (start > 0 && isBlank(editor.text[start - 1])) --start;
     while (start > 0 && !isBlank(editor.text[start - 1])) --start;
-    removeBetween(editor, start, editor.cursor);
+    return characterStartAtOrBefore(editor.text, start, editor.utf8);
+}
+
+size_t nextWordEnd(const LineEditor& editor) {
+    size_t end = editor.cursor;
+    while (end < editor.text.size() && isBlank(editor.text[end])) ++end;
+    while (end < editor.text.size() && !isBlank(editor.text[end])) ++end;
+    return end;
+}
+
+// The character before the cursor and the one under it change places, and
+// the cursor goes past both; at the end of the line, the last two.
+void transpose(LineEditor& editor) {
+    if (editor.cursor == 0 || editor.text.size() < 2) return;
+    const size_t middle = editor.cursor == editor.text.size()
+                              ? previousCharacterStart(editor.text, editor.cursor, editor.utf8)
+                              : editor.cursor;
+    if (middle == 0) return;
+    const size_t start = previousCharacterStart(editor.text, middle, editor.utf8);
+    const size_t end = middle + characterAt(editor, middle).size();
+    const std::string swapped = editor.text.substr(middle, end - middle) + editor.text.substr(start, middle - start);
+    replaceText(editor, start, end, swapped, end);
 }
 
 void showRecalled(LineEditor& editor, size_t entry) {
@@ -151,6 +204,7 @@ void showRecalled(LineEditor& editor, size_t entry) {
     editor.recalled = entry;
     editor.text = entry == editor.history.size() ? editor.draft : editor.history[entry];
     editor.cursor = editor.text.size();
+    editor.changes.clear();  // a recalled line is undone on its own
 }
 
 void recallEarlier(LineEditor& editor) {
@@ -183,15 +237,21 @@ LineEvent applyKey(LineEditor& editor, Key key, std::string_view keyBytes) {
     case Key::Text: insert(editor, keyBytes); break;
     case Key::Left: moveLeft(editor); break;
     case Key::Right: moveRight(editor); break;
+    case Key::WordLeft: editor.cursor = previousWordStart(editor); break;
+    case Key::WordRight: editor.cursor = nextWordEnd(editor); break;
     case Key::Home: editor.cursor = 0; break;
     case Key::End: editor.cursor = editor.text.size(); break;
     case Key::Up: recallEarlier(editor); break;
     case Key::Down: recallLater(editor); break;
     case Key::Backspace: removeBeforeCursor(editor); break;
     case Key::Delete: removeUnderCursor(editor); break;
-    case Key::DeleteToStart: removeBetween(editor, 0, editor.cursor); break;
-    case Key::DeleteToEnd: editor.text.erase(editor.cursor); break;
-    case Key::DeleteWord: removeWordBeforeCursor(editor); break;
+    case Key::DeleteToStart: kill(editor, 0, editor.cursor); break;
+    case Key::DeleteToEnd: kill(editor, editor.cursor, editor.text.size()); break;
+    case Key::DeleteWord: kill(editor, previousWordStart(editor), editor.cursor); break;
+    case Key::DeleteWordAfter: kill(editor, editor.cursor, nextWordEnd(editor)); break;
+    case Key::Transpose: transpose(editor); break;
+    case Key::Yank: insert(editor, editor.killed); break;
+    case Key::Undo: undo(editor); break;
     case Key::Redisplay: return LineEvent::ShowAgain;
     case Key::Enter: return LineEvent::Entered;
     case Key::EndOfInput:
@@ -208,6 +268,7 @@ std::string startLine(LineEditor& editor, int columns, int startColumn) {
     editor.cursor = 0;
     editor.recalled = editor.history.size();
     editor.draft.clear();
+    editor.changes.clear();
     return drawAgain(editor, columns, startColumn);
 }
 

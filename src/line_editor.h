@@ -11,12 +11,23 @@
 #include "key_decoding.h"
 #include "screen_layout.h"
 
+// One change of the text, kept to be undone: the bytes inserted at `at`
+// replaced the bytes removed, with the cursor at `cursor` before.
+struct TextChange {
+    size_t at = 0;
+    std::string removed;
+    size_t inserted = 0;
+    size_t cursor = 0;
+};
+
 // One line being typed, and what of it the screen shows. Screen points count
 // rows from the prompt's last row, where the text begins.
 struct LineEditor {
     bool utf8 = false;                 // characters are UTF-8 sequences, else single bytes
     std::string text;                  // the bytes typed, handed over as they are
     size_t cursor = 0;                 // byte offset in text where the next character goes
+    std::string killed;                // the text last removed by Ctrl-U, Ctrl-K, Ctrl-W or Alt-d
+    std::vector<TextChange> changes;   // this line's changes, the last at the back, for undoing
     std::vector<std::string> history;  // the lines entered earlier in this run, oldest first
     size_t recalled = 0;               // the history entry being edited; history.size() for a new line
     std::string draft;                 // the new line, kept while an earlier one is recalled

@@ -68,7 +68,7 @@ TEST(LineEditorKeys, EachKeyInEveryEncoding) {
         {"Right at the end", {"\x1b[C"}, "ab", "X", "abX", 3},
         {"Tab", {"\t"}, "a", "b", "a\tb", 3},
         {"a dropped sequence",
-         {"\x1b[1;5D", "\x1b[2~", "\x1b[5~", "\x1b[15~", "\x1bOP", "\x1bx", "\x1b\x7f", "\x07", "\x14"},
+         {"\x1b[1;5P", "\x1b[2~", "\x1b[5~", "\x1b[15~", "\x1bOP", "\x1bx", "\x1b[[A", "\x07", "\x12"},
          "ab",
          "c",
          "abc",
@@ -119,6 +119,81 @@ TEST(LineEditorKeys, CtrlWRemovesTheBlanksThenTheWordBeforeTheCursor) {
         typeInto(editor, c.typed + "\x17");
         EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed);
     }
+}
+
+TEST(LineEditorKeys, ReadlineKeysMoveByWordsKillYankTransposeAndUndo) {
+    const std::string ctrlLeft = "\x1b[1;5D";
+    const std::string ctrlRight = "\x1b[1;5C";
+    const std::string altB = "\x1b" "b";
+    const std::string altF = "\x1b" "f";
+    const std::string altD = "\x1b" "d";
+    const std::string altBackspace = "\x1b\x7f";
+    const std::string yank = "\x19";
+    const std::string undo = "\x1f";
+    const std::string transpose = "\x14";
+    const struct {
+        std::string typed;
+        std::string text;
+        size_t cursor;
+    } cases[] = {
+        // Moving by words: to the start of the word before, to the end of the next.
+        {"one two  three" + ctrlLeft, "one two  three", 9},
+        {"one two  three" + ctrlLeft + ctrlLeft, "one two  three", 4},
+        {"one two  three" + altB + altB + altB + altB, "one two  three", 0},
+        {"one two  three\x01" + ctrlRight, "one two  three", 3},
+        {"one two  three\x01" + altF + altF, "one two  three", 7},
+        {"one two  three\x01" + altF + altF + altF + altF, "one two  three", 14},
+        {"x\xcc\x81 e\xcc\x81" + altB, "x\xcc\x81 e\xcc\x81", 4},  // a word of marked letters
+        // Deleting words: Alt-d the word after, Alt-Backspace the one before.
+        {"one two three\x01" + altD, " two three", 0},
+        {"one two three\x01" + altF + altD, "one three", 3},
+        {"one two three" + altBackspace, "one two ", 8},
+        {"one two three" + altD, "one two three", 13},
+        // Ctrl-P and Ctrl-N are Up and Down: no lines before, so nothing.
+        {"ab\x10", "ab", 2},
+        // Ctrl-T: the character before the cursor and the one under it, or
+        // the last two at the end of the line.
+        {"abc\x02" + transpose, "acb", 3},
+        {"abc" + transpose, "acb", 3},
+        {"abc\x01" + transpose, "abc", 0},
+        {"a" + transpose, "a", 1},
+        {"ab\xc3\xa9" + transpose, "a\xc3\xa9" "b", 4},
+        // Ctrl-Y: the text last killed by Ctrl-U, Ctrl-K, Ctrl-W or Alt-d.
+        {"abc\x15" + yank + yank, "abcabc", 6},
+        {"abcd\x02\x02\x0b\x01" + yank, "cdab", 2},
+        {"one two\x17\x01" + yank, "twoone ", 3},
+        {"one two\x01" + altD + "\x05" + yank, " twoone", 7},
+        {"ab\x7f" + yank, "a", 1},  // Backspace kills nothing
+        {"one two\x17\x15" + yank, "one ", 4},  // the last kill only
+        // Ctrl-_ undoes the last change, typing at one place as one.
+        {"abc" + undo, "", 0},
+        {"abc\x01X" + undo, "abc", 0},
+        {"abc\x7f\x7f" + undo, "ab", 2},
+        {"abc\x7f\x7f" + undo + undo, "abc", 3},
+        {"one two\x17" + undo, "one two", 7},
+        {"abc\x15" + yank + undo, "", 0},
+        {"abc\x02" + transpose + undo, "abc", 2},
+        {"a" + undo + undo + "b", "b", 1},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor = editorFor(true);
+        EXPECT_EQ(typeInto(editor, c.typed), LineEvent::Editing) << testing::PrintToString(c.typed);
+        EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed);
+        EXPECT_EQ(editor.cursor, c.cursor) << testing::PrintToString(c.typed);
+    }
+}
+
+TEST(LineEditorKeys, WhatWasKilledIsYankedOnLaterLinesButChangesAreUndoneOnTheirOwnLine) {
+    LineEditor editor = editorFor(true);
+    typeInto(editor, "Lisbon\x15");
+    finishLine(editor);
+    startLine(editor, 80, 0);
+    typeInto(editor, "\x1f\x19");
+    EXPECT_EQ(editor.text, "Lisbon");
+    finishLine(editor);
+    startLine(editor, 80, 0);
+    typeInto(editor, "\x10\x1f");  // Ctrl-P recalls; the recalled line has nothing to undo
+    EXPECT_EQ(editor.text, "Lisbon");
 }
 
 TEST(LineEditorKeys, CharactersAreUtf8SequencesUnderUtf8AndBytesOtherwise) {

@@ -69,6 +69,19 @@ TEST(RecordRules, AcceptOrRefuseAListAndSplitItsRecords) {
     }
 }
 
+TEST(RecordRules, FindTheBarAndTheLineEndAtEveryPlaceInAWord) {
+    // Bytes above 127 beside '|' and the line feed, at every offset within eight bytes.
+    for (size_t termLength = 0; termLength <= 17; ++termLength)
+        for (size_t definitionLength = 1; definitionLength <= 17; ++definitionLength) {
+            const std::string term(termLength, '\xFF');
+            const std::string definition(definitionLength, '\x80');
+            const Outcome outcome = read(term + "|" + definition + "\n" + definition + "|" + term + "\x7C");
+            ASSERT_TRUE(outcome.accepted) << termLength << ' ' << definitionLength;
+            EXPECT_EQ(outcome.terms, (Entries{term, definition})) << termLength << ' ' << definitionLength;
+            EXPECT_EQ(outcome.definitions, (Entries{definition, term + "|"})) << termLength << ' ' << definitionLength;
+        }
+}
+
 TEST(RecordRules, AVocabularyKeepsItsEntriesWhenMoved) {
     // Short lists live inside the string object itself: a move copies them elsewhere.
     std::optional<Vocabulary> loaded = vocabularyFrom("a|1");

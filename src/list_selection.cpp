@@ -45,12 +45,12 @@ bool readRememberedPath(std::string& path) {
 
 // Returns the answer; at end of input it is 'N'.
 char askAboutRememberedList(const std::string& path) {
-    getHeader();
-    console.setBlockInput();
+    showBanner();
+    console.useColour(Colour::Input);
     std::cout << "Program is currently set to read from ";
-    console.setBlockNotification();
+    console.useColour(Colour::Notification);
     std::cout << visibleText(path);
-    console.setBlockInput();
+    console.useColour(Colour::Input);
     std::cout << ".\n"
               << "Do you wish to read from a different file? [Y]es [N]o: ";
     char answer = 'N';
@@ -74,19 +74,19 @@ void askForListName(std::string& path) {
               << "(no spaces): ";
     std::string word;
     if (!readWord(word)) endBeforeListChosen();
-    path = sUpper(word) == "EXIT" ? word : "notes/" + word + ".txt";
+    path = lettersInCapitals(word) == "EXIT" ? word : "notes/" + word + ".txt";
 }
 
 void warnAboutRefusedList(std::string& path) {
-    console.setLineWarning(visibleText(path) + " corrupt or missing! ");
-    console.setLineWarning("Please check directory for file and run program again!");
-    console.setLineWarning("NOTE: File must be in same directory as program for program to work properly!");
-    console.setLineWarning("File cannot contain ANY blank lines including at the end of the file.");
-    console.setBlockSystem();
+    console.showWarningBand(visibleText(path) + " corrupt or missing! ");
+    console.showWarningBand("Please check directory for file and run program again!");
+    console.showWarningBand("NOTE: File must be in same directory as program for program to work properly!");
+    console.showWarningBand("File cannot contain ANY blank lines including at the end of the file.");
+    console.useColour(Colour::System);
     std::cout << std::endl;
     if (!waitForKey()) endBeforeListChosen();
     path.clear();
-    console.setBlockNormal();
+    console.useColour(Colour::Normal);
 }
 
 }  // namespace
@@ -102,12 +102,12 @@ ChosenList selectList() {
     ChosenList list;
     bool accepted = tryRememberedList(list);
     while (!accepted || list.path.empty()) {
-        getHeader();
-        console.setBlockSystem();
+        showBanner();
+        console.useColour(Colour::System);
         std::cout << "Type EXIT to quit program\n\n";
-        console.setBlockInput();
+        console.useColour(Colour::Input);
         if (list.path.empty()) askForListName(list.path);
-        if (sUpper(list.path) == "EXIT") std::exit(0);
+        if (lettersInCapitals(list.path) == "EXIT") std::exit(0);
         accepted = loadAccepted(list);
         if (!accepted) warnAboutRefusedList(list.path);
         clearScreen();
@@ -116,11 +116,4 @@ ChosenList selectList() {
     return list;
 }
 
-void saveListPath(const std::string& path) {
-    replaceFileThrough(kDataFile, [&path](const std::string& newPath) {
-        std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
-        out << path;
-        out.close();
-        return !out.fail();
-    });
-}
+void saveListPath(const std::string& path) { replaceFile(kDataFile, path); }

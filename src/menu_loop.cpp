@@ -14,14 +14,14 @@
 // The program-wide console, defined in this one file because its creation is
 // behaviour: C++ creates it before main runs, so that the window has its
 // colours before anything is printed, and tears it down after main returns.
-Whiteboard console;
+Console console;
 
 namespace {
 
 void runChoice(StudyState& state, int choice) {
     switch (choice) {
-    case 1: runPractice(state, ASK_DEFINITION); break;
-    case 2: runPractice(state, ASK_TERM); break;
+    case 1: runPractice(state, QuestionKind::AskDefinition); break;
+    case 2: runPractice(state, QuestionKind::AskTerm); break;
     case 3: runQuiz(state); break;
     case 4: runTest(state); break;
     default: break;
@@ -33,9 +33,9 @@ void runChoice(StudyState& state, int choice) {
 void runMenu(StudyState& state) {
     int choice = 0;
     while (choice >= 0 && choice <= 4) {
-        getHeader();
-        getMenu();
-        console.setBlockInput();
+        showBanner();
+        showMenu();
+        console.useColour(Colour::Input);
         std::cout << "\nPlease enter your choice in numeric value: ";
         const NumberRead read = readWholeNumber(choice);
         if (read == NumberRead::NotANumber) {

@@ -12,10 +12,10 @@ void runPractice(StudyState& state, QuestionKind kind) {
     int position = 0;  // in the question order
     while (upperCase(goOn) == 'Y') {
         if (position == 0) prepareOrder(state);
-        getHeader();
+        showBanner();
         askQuestion(state, kind, state.questionOrder[static_cast<size_t>(position)], true);
         if (inputEnded()) break;
-        console.setBlockInput();
+        console.useColour(Colour::Input);
         std::cout << "\nPractice some more? [Y]es or [N]o?";
         if (!readLetter(goOn)) break;
         clearScreen();

@@ -10,7 +10,7 @@ TEST(ProgramInfo, AnswersHelpAndVersionAndNothingElse) {
         std::string start;  // empty: the argument is ignored
     } cases[] = {
         {"--help", "usage: brevlin [--help | --version]\n"},
-        {"--version", "brevlin 1.4\n"},
+        {"--version", "brevlin " BREVLIN_VERSION "\n"},
         {"--HELP", ""},
         {"-h", ""},
         {"--versions", ""},

@@ -11,17 +11,17 @@
 
 namespace {
 
-// One value below lSize. A source with fewer values than lSize has several
+// One value below slotCount. A source with fewer values than slotCount has several
 // of its values combined, so that every index can still come up.
-int drawIndex(const RandomSource& random, int lSize) {
-    if (lSize <= random.range) return random.next() % lSize;
+int drawIndex(const RandomSource& random, int slotCount) {
+    if (slotCount <= random.range) return random.next() % slotCount;
     long long value = 0;
     long long span = 1;
-    while (span < lSize) {
+    while (span < slotCount) {
         value = value * random.range + random.next();
         span *= random.range;
     }
-    return static_cast<int>(value % lSize);
+    return static_cast<int>(value % slotCount);
 }
 
 // Asks for the cache line at address to be loaded, without waiting for it.
@@ -310,8 +310,8 @@ private:
 // gives out exactly the draws the scan makes, no more.
 class DrawQueue {
 public:
-    DrawQueue(const RandomSource& random, int lSize, const SlotTable& table)
-        : random_(random), size_(lSize), table_(table), slotsToDraw_(lSize) {
+    DrawQueue(const RandomSource& random, int slotCount, const SlotTable& table)
+        : random_(random), size_(slotCount), table_(table), slotsToDraw_(slotCount) {
         while (queued_ < std::min(kAhead, size_)) queue();
     }
 
@@ -363,8 +363,8 @@ private:
 // they all differ when the step begins.
 class OrderFiller {
 public:
-    OrderFiller(int list[], int lSize, const RandomSource& random)
-        : list_(list), size_(lSize), table_(lSize), draws_(random, lSize, table_) {}
+    OrderFiller(int list[], int slotCount, const RandomSource& random)
+        : list_(list), size_(slotCount), table_(slotCount), draws_(random, slotCount, table_) {}
 
     void fill() {
         for (int i = 0; i < size_; ++i) {
@@ -577,17 +577,17 @@ private:
 
 std::time_t currentSecond() { return std::time(nullptr); }
 
-void fillOrder(int list[], int lSize, const RandomSource& random) {
-    if (lSize == 2) {
+void fillOrder(int list[], int slotCount, const RandomSource& random) {
+    if (slotCount == 2) {
         // No triple of slots to compare: the second slot takes what is left.
-        list[0] = drawIndex(random, lSize);
+        list[0] = drawIndex(random, slotCount);
         list[1] = 1 - list[0];
         return;
     }
-    OrderFiller(list, lSize, random).fill();
+    OrderFiller(list, slotCount, random).fill();
 }
 
-void shuffleList(int list[], int lSize, SecondsClock clock) {
+void shuffleList(int list[], int slotCount, SecondsClock clock) {
     seedRuntimeRandom(static_cast<unsigned>(clock()));
-    fillOrder(list, lSize, RandomSource{nextRuntimeRandom, RAND_MAX + 1LL});
+    fillOrder(list, slotCount, RandomSource{nextRuntimeRandom, RAND_MAX + 1LL});
 }

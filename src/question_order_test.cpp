@@ -15,17 +15,17 @@ namespace {
 int rand32() { return std::rand(); }
 const RandomSource kRuntime{rand32, RAND_MAX + 1LL};
 
-std::vector<int> fastOrder(int lSize, unsigned seed) {
-    std::vector<int> order(static_cast<size_t>(lSize));
+std::vector<int> fastOrder(int slotCount, unsigned seed) {
+    std::vector<int> order(static_cast<size_t>(slotCount));
     std::srand(seed);
-    fillOrder(order.data(), lSize, kRuntime);
+    fillOrder(order.data(), slotCount, kRuntime);
     return order;
 }
 
-std::vector<int> literalOrder(int lSize, unsigned seed) {
-    std::vector<int> order(static_cast<size_t>(lSize));
+std::vector<int> literalOrder(int slotCount, unsigned seed) {
+    std::vector<int> order(static_cast<size_t>(slotCount));
     std::srand(seed);
-    scanStepByStep(order.data(), lSize);
+    scanStepByStep(order.data(), slotCount);
     return order;
 }
 
@@ -46,17 +46,17 @@ int sixteenValues() {
 }  // namespace
 
 TEST(FillOrder, MatchesTheStepByStepScanForSmallLists) {
-    for (int lSize = 0; lSize <= 64; ++lSize) {
-        if (lSize == 2) continue;
+    for (int slotCount = 0; slotCount <= 64; ++slotCount) {
+        if (slotCount == 2) continue;
         for (unsigned seed = 1; seed <= 60; ++seed)
-            ASSERT_EQ(fastOrder(lSize, seed), literalOrder(lSize, seed)) << "lSize " << lSize << " seed " << seed;
+            ASSERT_EQ(fastOrder(slotCount, seed), literalOrder(slotCount, seed)) << "slotCount " << slotCount << " seed " << seed;
     }
 }
 
 TEST(FillOrder, MatchesTheStepByStepScanForLargerLists) {
-    for (int lSize : {150, 333})
+    for (int slotCount : {150, 333})
         for (unsigned seed : {7u, 2024u})
-            ASSERT_EQ(fastOrder(lSize, seed), literalOrder(lSize, seed)) << "lSize " << lSize << " seed " << seed;
+            ASSERT_EQ(fastOrder(slotCount, seed), literalOrder(slotCount, seed)) << "slotCount " << slotCount << " seed " << seed;
 }
 
 // Three draws in four come from 0 to 3, so that values are often held by
@@ -67,24 +67,24 @@ int biased() {
 }
 
 TEST(FillOrder, MatchesTheStepByStepScanWhenClashesCrowd) {
-    for (int lSize : {3, 4, 5, 8, 13, 21, 34})
+    for (int slotCount : {3, 4, 5, 8, 13, 21, 34})
         for (unsigned seed = 1; seed <= 200; ++seed) {
-            std::vector<int> fast(static_cast<size_t>(lSize)), literal(static_cast<size_t>(lSize));
+            std::vector<int> fast(static_cast<size_t>(slotCount)), literal(static_cast<size_t>(slotCount));
             std::srand(seed);
-            fillOrder(fast.data(), lSize, RandomSource{biased, RAND_MAX / 4 + 1LL});
+            fillOrder(fast.data(), slotCount, RandomSource{biased, RAND_MAX / 4 + 1LL});
             std::srand(seed);
-            scanStepByStep(literal.data(), lSize, biased);
-            ASSERT_EQ(fast, literal) << "lSize " << lSize << " seed " << seed;
+            scanStepByStep(literal.data(), slotCount, biased);
+            ASSERT_EQ(fast, literal) << "slotCount " << slotCount << " seed " << seed;
         }
 }
 
 TEST(FillOrder, MakesTheSameNumberOfDrawsAsTheScan) {
     // The next value from the generator tells whether both used it alike.
-    for (int lSize : {3, 17, 64}) {
-        fastOrder(lSize, 99);
+    for (int slotCount : {3, 17, 64}) {
+        fastOrder(slotCount, 99);
         const int afterFast = std::rand();
-        literalOrder(lSize, 99);
-        EXPECT_EQ(afterFast, std::rand()) << lSize;
+        literalOrder(slotCount, 99);
+        EXPECT_EQ(afterFast, std::rand()) << slotCount;
     }
 }
 
@@ -97,11 +97,11 @@ namespace {
 // step-by-step scan.
 class ScanModel {
 public:
-    ScanModel(int lSize, int (*next)())
-        : lSize_(lSize), next_(next), slots_(static_cast<size_t>(lSize), -1), holders_(slots_.size()) {}
+    ScanModel(int slotCount, int (*next)())
+        : slotCount_(slotCount), next_(next), slots_(static_cast<size_t>(slotCount), -1), holders_(slots_.size()) {}
 
     std::vector<int> fill() {
-        for (i_ = 0; i_ < lSize_; ++i_) {
+        for (i_ = 0; i_ < slotCount_; ++i_) {
             put(i_, draw());
             scan();
         }
@@ -111,14 +111,14 @@ public:
 private:
     static constexpr int kNever = 1 << 30;
 
-    int draw() { return next_() % lSize_; }
+    int draw() { return next_() % slotCount_; }
     int at(int slot) const { return slots_[static_cast<size_t>(slot)]; }
     const std::set<int>& holdersOf(int value) const { return holders_[static_cast<size_t>(value)]; }
 
     void scan() {
         int j = 0;
         int k = 0;
-        while (j < lSize_) {
+        while (j < slotCount_) {
             const int fired = firstFiring(j, k);
             if (fired != kNever) {
                 put(fired, draw());
@@ -158,9 +158,9 @@ private:
     // Every test needs two drawn slots with one value: a pass can fire only
     // over such a slot j, or, when slot i has a twin, over any j.
     int nextPassThatMayFire(int from) const {
-        if (shared_.count(i_) != 0) return std::min(from == i_ ? from + 1 : from, lSize_);
+        if (shared_.count(i_) != 0) return std::min(from == i_ ? from + 1 : from, slotCount_);
         const auto next = shared_.lower_bound(from);
-        return next == shared_.end() ? lSize_ : *next;
+        return next == shared_.end() ? slotCount_ : *next;
     }
 
     void put(int slot, int value) {
@@ -178,7 +178,7 @@ private:
         if (holders.size() == 1) shared_.erase(*holders.begin());
     }
 
-    int lSize_;
+    int slotCount_;
     int (*next_)();
     int i_ = 0;
     std::vector<int> slots_;
@@ -191,44 +191,45 @@ struct Run {
     int nextDraw;  // the generator's value after the run: equal if both drew alike
 };
 
-Run modelRun(int lSize, int (*next)(), unsigned seed) {
+Run modelRun(int slotCount, int (*next)(), unsigned seed) {
     std::srand(seed);
-    std::vector<int> order = ScanModel(lSize, next).fill();
+    std::vector<int> order = ScanModel(slotCount, next).fill();
     return {order, next()};
 }
 
-Run literalRun(int lSize, int (*next)(), unsigned seed) {
-    std::vector<int> order(static_cast<size_t>(lSize));
+Run literalRun(int slotCount, int (*next)(), unsigned seed) {
+    std::vector<int> order(static_cast<size_t>(slotCount));
     std::srand(seed);
-    scanStepByStep(order.data(), lSize, next);
+    scanStepByStep(order.data(), slotCount, next);
     return {order, next()};
 }
 
-Run fastRun(int lSize, const RandomSource& random, unsigned seed) {
-    std::vector<int> order(static_cast<size_t>(lSize));
+Run fastRun(int slotCount, const RandomSource& random, unsigned seed) {
+    std::vector<int> order(static_cast<size_t>(slotCount));
     std::srand(seed);
-    fillOrder(order.data(), lSize, random);
+    fillOrder(order.data(), slotCount, random);
     return {order, random.next()};
 }
 
-void expectSameRun(const Run& actual, const Run& expected, int lSize, unsigned seed) {
-    EXPECT_EQ(actual.order, expected.order) << "lSize " << lSize << " seed " << seed;
-    EXPECT_EQ(actual.nextDraw, expected.nextDraw) << "draws differ, lSize " << lSize << " seed " << seed;
+void expectSameRun(const Run& actual, const Run& expected, int slotCount, unsigned seed) {
+    EXPECT_EQ(actual.order, expected.order) << "slotCount " << slotCount << " seed " << seed;
+    EXPECT_EQ(actual.nextDraw, expected.nextDraw) << "draws differ, slotCount " << slotCount << " seed " << seed;
 }
 
 }  // namespace
 
-TEST(ScanModel, FollowsTheStepByStepScan) {
+// The reference model, checked against the literal scan it stands in for.
+TEST(ReferenceScanModel, DrawsAsTheLiteralStepByStepScan) {
     for (int (*next)() : {rand32, biased})
-        for (int lSize = 0; lSize <= 40; ++lSize)
+        for (int slotCount = 0; slotCount <= 40; ++slotCount)
             for (unsigned seed = 1; seed <= 25; ++seed)
-                expectSameRun(modelRun(lSize, next, seed), literalRun(lSize, next, seed), lSize, seed);
+                expectSameRun(modelRun(slotCount, next, seed), literalRun(slotCount, next, seed), slotCount, seed);
 }
 
 TEST(FillOrder, MatchesTheScanForLongLists) {
     const RandomSource fewValuesMostly{biased, RAND_MAX / 4 + 1LL};
     const struct {
-        int lSize;
+        int slotCount;
         const RandomSource& random;
         unsigned seed;
     } cases[] = {
@@ -242,12 +243,12 @@ TEST(FillOrder, MatchesTheScanForLongLists) {
         {2500, fewValuesMostly, 16},
     };
     for (const auto& c : cases)
-        expectSameRun(fastRun(c.lSize, c.random, c.seed), modelRun(c.lSize, c.random.next, c.seed), c.lSize, c.seed);
+        expectSameRun(fastRun(c.slotCount, c.random, c.seed), modelRun(c.slotCount, c.random.next, c.seed), c.slotCount, c.seed);
 }
 
 TEST(FillOrder, GivesEveryIndexOnceForEverySize) {
-    for (int lSize : {1, 2, 3, 4, 5, 10, 1000, 40000})
-        for (unsigned seed : {1u, 2u, 3u, 1234567u}) EXPECT_TRUE(isPermutation(fastOrder(lSize, seed))) << lSize;
+    for (int slotCount : {1, 2, 3, 4, 5, 10, 1000, 40000})
+        for (unsigned seed : {1u, 2u, 3u, 1234567u}) EXPECT_TRUE(isPermutation(fastOrder(slotCount, seed))) << slotCount;
     EXPECT_EQ(fastOrder(1, 5), std::vector<int>{0});
 }
 
@@ -259,10 +260,10 @@ TEST(FillOrder, TwoTermsComeInBothOrders) {
 
 TEST(FillOrder, ListsLargerThanTheGeneratorStillGetAnOrder) {
     const RandomSource small{sixteenValues, 16};
-    for (int lSize : {17, 100, 5000}) {
-        std::vector<int> order(static_cast<size_t>(lSize));
-        fillOrder(order.data(), lSize, small);
-        EXPECT_TRUE(isPermutation(order)) << lSize;
+    for (int slotCount : {17, 100, 5000}) {
+        std::vector<int> order(static_cast<size_t>(slotCount));
+        fillOrder(order.data(), slotCount, small);
+        EXPECT_TRUE(isPermutation(order)) << slotCount;
     }
 }
 
@@ -291,7 +292,10 @@ std::vector<int> shuffledAt(SecondsClock clock) {
 }  // namespace
 
 TEST(ShuffleList, IsSeededFromTheClocksSecond) {
-    EXPECT_EQ(shuffledAt(secondA), shuffledAt(secondA));
+    // The same second again, after another draw has moved the generator on.
+    const std::vector<int> first = shuffledAt(secondA);
+    shuffledAt(secondB);
+    EXPECT_EQ(shuffledAt(secondA), first);
     EXPECT_NE(shuffledAt(secondA), shuffledAt(secondB));
     // The clock's second is the seed: the same order as the fill seeded by hand.
     EXPECT_EQ(shuffledAt(secondB), fastOrder(500, static_cast<unsigned>(secondB())));

@@ -25,8 +25,8 @@ void showKindChoice() {
 
 void setUpQuiz(const StudyState& state, GradedRun& run) {
     while (run.questions <= 0 || run.questions > termCount(state)) {
-        getHeader();
-        console.setBlockInput();
+        showBanner();
+        console.useColour(Colour::Input);
         std::cout << "How many questions do you want your quiz to be? ";
         const NumberRead read = readWholeNumber(run.questions);
         if (read == NumberRead::InputEnded) return;
@@ -46,8 +46,8 @@ bool isTestKind(char letter) { return upperCase(letter) == 'A' || upperCase(lett
 
 void setUpTest(GradedRun& run) {
     while (!isTestKind(run.kind)) {
-        getHeader();
-        console.setBlockInput();
+        showBanner();
+        console.useColour(Colour::Input);
         std::cout << "What type of test do you want to take?\n";
         showKindChoice();
         if (!readLetter(run.kind)) return;
@@ -57,32 +57,32 @@ void setUpTest(GradedRun& run) {
 }
 
 void showCounter(int position, int questions) {
-    console.setLineCategory(" Question: " + std::to_string(position) + "/" + std::to_string(questions));
+    console.showCategoryBand(" Question: " + std::to_string(position) + "/" + std::to_string(questions));
 }
 
 void askQuestions(StudyState& state, GradedRun& run, int questions) {
-    const QuestionKind kind = upperCase(run.kind) == 'A' ? ASK_DEFINITION : ASK_TERM;
+    const QuestionKind kind = upperCase(run.kind) == 'A' ? QuestionKind::AskDefinition : QuestionKind::AskTerm;
     for (int i = 0; i < questions; ++i) {
-        getHeader();
+        showBanner();
         showCounter(i + 1, questions);
         if (!askQuestion(state, kind, state.questionOrder[static_cast<size_t>(i)], false)) {
             if (inputEnded()) return;
             ++run.wrong;
         }
-        console.setBlockSystem();
+        console.useColour(Colour::System);
         std::cout << '\n';
         if (!waitForKey()) return;
-        console.setBlockInput();
+        console.useColour(Colour::Input);
         clearScreen();
     }
 }
 
 void showResult(const GradedRun& run, int questions) {
-    getHeader();
-    console.setBlockMessage();
+    showBanner();
+    console.useColour(Colour::Message);
     std::cout << "\nTotal Wrong: " << run.wrong;
     std::cout << "\nQuiz Grade: " << quizGrade(questions, run.wrong) << "%";
-    console.setBlockSystem();
+    console.useColour(Colour::System);
     std::cout << '\n';
     if (waitForKey()) clearScreen();
 }

@@ -5,38 +5,34 @@
 
 #include "terminal.h"
 
-Whiteboard::Whiteboard() { setWindowColours(); }
+Console::Console() { setWindowColours(); }
 
-void Whiteboard::setBlockNormal() { setTextAttribute(NORMAL); }
-void Whiteboard::setBlockInput() { setTextAttribute(INPUT); }
-void Whiteboard::setBlockSystem() { setTextAttribute(SYSTEM); }
-void Whiteboard::setBlockMessage() { setTextAttribute(MESSAGE); }
-void Whiteboard::setBlockNotification() { setTextAttribute(NOTIFICATION); }
+void Console::useColour(Colour colour) { setTextAttribute(static_cast<int>(colour)); }
 
-void Whiteboard::setLineHeader(const std::string& message) { setLine(HEADER, message); }
-void Whiteboard::setLineMessage(const std::string& message) { setLine(MESSAGE, message); }
-void Whiteboard::setLineWarning(const std::string& message) { setLine(WARNING, message); }
-void Whiteboard::setLineCategory(const std::string& message) { setLine(CATEGORY, message); }
-void Whiteboard::setHeaderBlank() { setLine(HEADER, " "); }
+void Console::showHeaderBand(const std::string& message) { showBand(Colour::Header, message); }
+void Console::showMessageBand(const std::string& message) { showBand(Colour::Message, message); }
+void Console::showWarningBand(const std::string& message) { showBand(Colour::Warning, message); }
+void Console::showCategoryBand(const std::string& message) { showBand(Colour::Category, message); }
+void Console::showBlankHeaderBand() { showBand(Colour::Header, " "); }
 
-void Whiteboard::standardFormatting() { std::cout << std::fixed << std::setprecision(2) << std::left; }
+void Console::standardFormatting() { std::cout << std::fixed << std::setprecision(2) << std::left; }
 
 // No line end follows: an 80-column console moves to the next row by itself.
-void Whiteboard::setLine(int colour, const std::string& message) {
-    setTextAttribute(colour);
+void Console::showBand(Colour colour, const std::string& message) {
+    useColour(colour);
     std::cout << std::setw(kBandWidth) << message;
-    setTextAttribute(NORMAL);
+    useColour(Colour::Normal);
 }
 
-void getHeader() {
-    console.setHeaderBlank();
-    console.setLineHeader(" Brevlin v1.4");
-    console.setLineHeader(std::string(kBandWidth, '-'));
-    console.setLineHeader(kCreditLine);
-    console.setHeaderBlank();
+void showBanner() {
+    console.showBlankHeaderBand();
+    console.showHeaderBand(" Brevlin v" BREVLIN_VERSION);
+    console.showHeaderBand(std::string(kBandWidth, '-'));
+    console.showHeaderBand(kCreditLine);
+    console.showBlankHeaderBand();
 }
 
-void getMenu() {
+void showMenu() {
     std::cout << "****************************************\n"
                  "* Main Menu                            *\n"
                  "****************************************\n"

@@ -5,15 +5,17 @@
 
 // Console attributes: foreground in the low four bits (blue 1, green 2, red 4,
 // intensity 8), background in the next four.
-constexpr int NORMAL = 0xF0;        // black on bright white
-constexpr int INPUT = 0xF9;         // light blue on bright white
-constexpr int SYSTEM = 0xF7;        // light grey on bright white
-constexpr int MESSAGE = 0xF2;       // green on bright white
-constexpr int NOTIFICATION = 0xF5;  // purple on bright white
-constexpr int URGENT = 0xFC;        // light red on bright white
-constexpr int WARNING = 0xEC;       // light red on light yellow
-constexpr int HEADER = 0x1F;        // bright white on blue
-constexpr int CATEGORY = 0x9F;      // bright white on light blue
+enum class Colour : int {
+    Normal = 0xF0,        // black on bright white
+    Input = 0xF9,         // light blue on bright white
+    System = 0xF7,        // light grey on bright white
+    Message = 0xF2,       // green on bright white
+    Notification = 0xF5,  // purple on bright white
+    Urgent = 0xFC,        // light red on bright white
+    Warning = 0xEC,       // light red on light yellow
+    Header = 0x1F,        // bright white on blue
+    Category = 0x9F,      // bright white on light blue
+};
 
 // The width of the console every band is made for.
 constexpr int kBandWidth = 80;
@@ -21,23 +23,20 @@ constexpr int kBandWidth = 80;
 // The fourth row of the banner: who wrote Brevlin and when it was finished.
 constexpr const char* kCreditLine = " Written by the Brevlin team, completed 14 December 2026";
 
-// Block operations set the colour of everything written after them; line
-// operations write one band of kBandWidth characters and put NORMAL back.
-class Whiteboard {
+// The text console Brevlin writes to, in its colours. useColour sets the
+// colour of everything written after it; a band is one row of kBandWidth
+// characters in its colour, with Normal put back after it.
+class Console {
 public:
-    Whiteboard();
+    Console();
 
-    void setBlockNormal();
-    void setBlockInput();
-    void setBlockSystem();
-    void setBlockMessage();
-    void setBlockNotification();
+    void useColour(Colour colour);
 
-    void setLineHeader(const std::string& message);
-    void setLineMessage(const std::string& message);
-    void setLineWarning(const std::string& message);
-    void setLineCategory(const std::string& message);
-    void setHeaderBlank();
+    void showHeaderBand(const std::string& message);
+    void showMessageBand(const std::string& message);
+    void showWarningBand(const std::string& message);
+    void showCategoryBand(const std::string& message);
+    void showBlankHeaderBand();
 
     // Fixed notation, two decimals and left-adjusted fields on standard
     // output, for the whole run: the left adjustment puts band text at the
@@ -45,14 +44,14 @@ public:
     void standardFormatting();
 
 private:
-    void setLine(int colour, const std::string& message);
+    void showBand(Colour colour, const std::string& message);
 };
 
 // The program's one console.
-extern Whiteboard console;
+extern Console console;
 
-// The five-row banner, in HEADER; NORMAL is in force afterwards.
-void getHeader();
+// The five-row banner, in Header; Normal is in force afterwards.
+void showBanner();
 
 // The eight rows of the main menu, in the colour in force.
-void getMenu();
+void showMenu();

@@ -26,7 +26,7 @@ std::string captured(Step step) {
 
 }  // namespace
 
-TEST(WhiteboardBand, PadsToEightyAndNeverCuts) {
+TEST(ConsoleBand, PadsToEightyAndNeverCuts) {
     const std::string hundred(100, 'x');
     const struct {
         std::string message;
@@ -38,65 +38,67 @@ TEST(WhiteboardBand, PadsToEightyAndNeverCuts) {
         {hundred, hundred},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(captured([&] { console.setLineWarning(c.message); }), c.written);
-        EXPECT_EQ(captured([&] { console.setLineMessage(c.message); }), c.written);
-        EXPECT_EQ(captured([&] { console.setLineCategory(c.message); }), c.written);
+        EXPECT_EQ(captured([&] { console.showWarningBand(c.message); }), c.written);
+        EXPECT_EQ(captured([&] { console.showMessageBand(c.message); }), c.written);
+        EXPECT_EQ(captured([&] { console.showCategoryBand(c.message); }), c.written);
     }
 }
 
-TEST(WhiteboardColours, EachOperationSetsItsColourAndABandPutsNormalBack) {
-    const struct {
-        void (Whiteboard::*operation)();
-        std::vector<int> attributes;
-    } blocks[] = {
-        {&Whiteboard::setBlockNormal, {NORMAL}},   {&Whiteboard::setBlockInput, {INPUT}},
-        {&Whiteboard::setBlockSystem, {SYSTEM}},   {&Whiteboard::setBlockMessage, {MESSAGE}},
-        {&Whiteboard::setBlockNotification, {NOTIFICATION}}, {&Whiteboard::setHeaderBlank, {HEADER, NORMAL}},
-    };
-    for (const auto& block : blocks) {
+namespace {
+int attribute(Colour colour) { return static_cast<int>(colour); }
+}  // namespace
+
+TEST(ConsoleColours, EachOperationSetsItsColourAndABandPutsNormalBack) {
+    const int normal = attribute(Colour::Normal);
+    for (const Colour colour : {Colour::Normal, Colour::Input, Colour::System, Colour::Message, Colour::Notification}) {
         attributesSet().clear();
-        captured([&] { (console.*block.operation)(); });
-        EXPECT_EQ(attributesSet(), block.attributes);
+        captured([&] { console.useColour(colour); });
+        EXPECT_EQ(attributesSet(), std::vector<int>{attribute(colour)});
     }
     const struct {
-        void (Whiteboard::*operation)(const std::string&);
-        std::vector<int> attributes;
+        void (Console::*operation)(const std::string&);
+        Colour colour;
     } bands[] = {
-        {&Whiteboard::setLineHeader, {HEADER, NORMAL}},     {&Whiteboard::setLineMessage, {MESSAGE, NORMAL}},
-        {&Whiteboard::setLineWarning, {WARNING, NORMAL}},   {&Whiteboard::setLineCategory, {CATEGORY, NORMAL}},
+        {&Console::showHeaderBand, Colour::Header},
+        {&Console::showMessageBand, Colour::Message},
+        {&Console::showWarningBand, Colour::Warning},
+        {&Console::showCategoryBand, Colour::Category},
     };
     for (const auto& band : bands) {
         attributesSet().clear();
         captured([&] { (console.*band.operation)("text"); });
-        EXPECT_EQ(attributesSet(), band.attributes);
+        EXPECT_EQ(attributesSet(), (std::vector<int>{attribute(band.colour), normal}));
     }
+    attributesSet().clear();
+    captured([] { console.showBlankHeaderBand(); });
+    EXPECT_EQ(attributesSet(), (std::vector<int>{attribute(Colour::Header), normal}));
 }
 
-TEST(WhiteboardBand, TwoBandsFollowEachOtherWithNoLineEnd) {
+TEST(ConsoleBand, TwoBandsFollowEachOtherWithNoLineEnd) {
     EXPECT_EQ(captured([] {
-                  console.setLineHeader("a");
-                  console.setHeaderBlank();
+                  console.showHeaderBand("a");
+                  console.showBlankHeaderBand();
               }),
               band("a") + band(""));
 }
 
 TEST(Banner, IsFiveBandsOfEightyWithNoLineEnd) {
-    const std::string banner = captured(getHeader);
+    const std::string banner = captured(showBanner);
     ASSERT_EQ(banner.size(), 400u);
     EXPECT_EQ(banner.find('\n'), std::string::npos);
     EXPECT_EQ(banner, expectedBanner());
 }
 
-TEST(Menu, IsEightRowsEachEnded) { EXPECT_EQ(captured(getMenu), kMenuRows); }
+TEST(Menu, IsEightRowsEachEnded) { EXPECT_EQ(captured(showMenu), kMenuRows); }
 
 TEST(Palette, ShowsAtATerminalAsTheseSgrSequences) {
     const struct {
-        int attribute;
+        Colour colour;
         const char* sequence;
     } cases[] = {
-        {NORMAL, "\x1b[30;107m"},       {INPUT, "\x1b[94;107m"},   {SYSTEM, "\x1b[37;107m"},
-        {MESSAGE, "\x1b[32;107m"},      {NOTIFICATION, "\x1b[35;107m"}, {URGENT, "\x1b[91;107m"},
-        {WARNING, "\x1b[91;103m"},      {HEADER, "\x1b[97;44m"},   {CATEGORY, "\x1b[97;104m"},
+        {Colour::Normal, "\x1b[30;107m"},  {Colour::Input, "\x1b[94;107m"},        {Colour::System, "\x1b[37;107m"},
+        {Colour::Message, "\x1b[32;107m"}, {Colour::Notification, "\x1b[35;107m"}, {Colour::Urgent, "\x1b[91;107m"},
+        {Colour::Warning, "\x1b[91;103m"}, {Colour::Header, "\x1b[97;44m"},        {Colour::Category, "\x1b[97;104m"},
     };
-    for (const auto& c : cases) EXPECT_EQ(sgrSequence(c.attribute), c.sequence) << std::hex << c.attribute;
+    for (const auto& c : cases) EXPECT_EQ(sgrSequence(attribute(c.colour)), c.sequence) << c.sequence;
 }

@@ -9,8 +9,8 @@
 #include "screens.h"
 
 void prepareOrder(StudyState& state) {
-    getHeader();
-    console.setBlockSystem();
+    showBanner();
+    console.useColour(Colour::System);
     std::cout << "Please wait, preparing list..." << std::flush;
     shuffleList(state.questionOrder.data(), termCount(state));
     clearScreen();
@@ -18,23 +18,23 @@ void prepareOrder(StudyState& state) {
 
 bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRestOfLine) {
     const auto index = static_cast<size_t>(entry);
-    const bool askDefinition = kind == ASK_DEFINITION;
+    const bool askDefinition = kind == QuestionKind::AskDefinition;
     const Vocabulary& vocabulary = state.vocabulary;
     const std::string shown(askDefinition ? vocabulary.term(index) : vocabulary.definition(index));
     const std::string expected(askDefinition ? vocabulary.definition(index) : vocabulary.term(index));
 
-    console.setBlockInput();
+    console.useColour(Colour::Input);
     std::cout << (askDefinition ? "What is the definition of " : "What term can be described as ") << visibleText(shown)
               << ": ";
     if (discardRestOfLine) discardAnswerLead();
     std::string answer;
     if (!readLine(answer)) return false;
 
-    const bool correct = sUpper(answer) == sUpper(expected);
+    const bool correct = lettersInCapitals(answer) == lettersInCapitals(expected);
     if (correct) {
-        console.setLineMessage("That's correct!");
+        console.showMessageBand("That's correct!");
     } else {
-        console.setBlockMessage();
+        console.useColour(Colour::Message);
         std::cout << "Sorry, that's wrong!" << std::endl;
         std::cout << "\nThe correct answer was " << visibleText(expected) << std::endl;
     }

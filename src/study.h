@@ -4,9 +4,9 @@
 
 #include "study_state.h"
 
-enum QuestionKind {
-    ASK_DEFINITION,  // the term is shown, its definition asked for
-    ASK_TERM,        // the definition is shown, its term asked for
+enum class QuestionKind {
+    AskDefinition,  // the term is shown, its definition asked for
+    AskTerm,        // the definition is shown, its term asked for
 };
 
 // Draws a new question order into questionOrder behind "Please wait, preparing

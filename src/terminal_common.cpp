@@ -49,7 +49,7 @@ bool isCapableTerminal(bool isTty, const char* term) {
 
 bool coloursAllowed(const char* noColor) { return noColor == nullptr || noColor[0] == '\0'; }
 
-bool isUtf8Locale(const char* lcAll, const char* lcCtype, const char* lang) {
+bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
     const char* name = "";
     for (const char* candidate : {lcAll, lcCtype, lang}) {
         if (candidate != nullptr && candidate[0] != '\0') {
@@ -57,10 +57,11 @@ bool isUtf8Locale(const char* lcAll, const char* lcCtype, const char* lang) {
             break;
         }
     }
+    const std::string locale = name;
+    if (locale.empty() || locale == "C" || locale == "POSIX") return true;
     // "en_US.UTF-8", "C.utf8", and macOS's bare "UTF-8".
     std::string lower;
-    for (const char* c = name; *c != '\0'; ++c)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (const char c : locale) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

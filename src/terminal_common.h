@@ -19,9 +19,13 @@ bool isCapableTerminal(bool isTty, const char* term);
 // Whether NO_COLOR (given its value, or null) leaves colours on.
 bool coloursAllowed(const char* noColor);
 
-// Whether the locale named by the environment (LC_ALL, else LC_CTYPE, else
-// LANG; null when unset) encodes characters in UTF-8.
-bool isUtf8Locale(const char* lcAll, const char* lcCtype, const char* lang);
+// Whether typed characters are read as UTF-8 under the locale named by the
+// environment (LC_ALL, else LC_CTYPE, else LANG; null when unset): under a
+// UTF-8 locale, and under C, POSIX or none, as current systems do, where a
+// byte that is no valid UTF-8 still stands alone. A locale of another
+// character set (en_US.ISO-8859-1, ru_RU.KOI8-R, or a bare en_US, which is
+// ISO-8859-1) keeps one byte per character.
+bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 
 // What the wait for a key prints first.
 extern const char kKeyPrompt[];

@@ -28,7 +28,7 @@ TEST(ConsoleDecision, NoColorOnlyWhenSetAndNotEmpty) {
     EXPECT_FALSE(coloursAllowed("no"));
 }
 
-TEST(ConsoleDecision, Utf8LocaleFromTheFirstOfLcAllLcCtypeAndLangThatIsSet) {
+TEST(ConsoleDecision, Utf8InputFromTheFirstOfLcAllLcCtypeAndLangThatIsSet) {
     const struct {
         const char* lcAll;
         const char* lcCtype;
@@ -36,11 +36,14 @@ TEST(ConsoleDecision, Utf8LocaleFromTheFirstOfLcAllLcCtypeAndLangThatIsSet) {
         bool utf8;
     } cases[] = {
         {nullptr, nullptr, "en_US.UTF-8", true},    {nullptr, nullptr, "C.utf8", true},
-        {nullptr, "UTF-8", nullptr, true},          {"C", nullptr, "en_US.UTF-8", false},
+        {nullptr, "UTF-8", nullptr, true},          {"C", nullptr, "en_US.ISO-8859-1", true},
         {"", "", "de_DE.utf-8", true},              {nullptr, "de_DE.ISO-8859-1", "en_US.UTF-8", false},
-        {nullptr, nullptr, nullptr, false},         {"POSIX", nullptr, nullptr, false},
+        {nullptr, nullptr, nullptr, true},          {"POSIX", nullptr, nullptr, true},
+        {"", "", "", true},                         {nullptr, nullptr, "ru_RU.KOI8-R", false},
+        {nullptr, nullptr, "en_US", false},         {"en_US.ISO-8859-15@euro", nullptr, nullptr, false},
+        {"C.UTF-8", nullptr, nullptr, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isUtf8Locale(c.lcAll, c.lcCtype, c.lang), c.utf8)
+        EXPECT_EQ(readsUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
 }

@@ -5,7 +5,8 @@
 // byte (a control or a character, a UTF-8 character whole), ESC [ followed
 // by parameter bytes and one final byte (CSI: arrows, Home, End, Delete,
 // function keys, keys with modifiers), ESC O and one byte (SS3: the same
-// keys in application mode), or ESC and one character (Alt and a key). A
+// keys in application mode), or ESC and one character (Alt and a key); and
+// before these, the keys the user's terminal describes in terminfo. A
 // terminal writes all bytes of one key at once, so a key cut short waits a
 // tenth of a second for the rest and is then taken as it stands; without
 // that wait, the rest of an arrow would be typed as text, and without its
@@ -13,10 +14,13 @@
 #include "terminal_posix_internal.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include <poll.h>
 #include <unistd.h>
+
+#include "described_keys.h"
 
 namespace {
 
@@ -36,6 +40,13 @@ struct TypedBytes {
 TypedBytes& typed() {
     static TypedBytes& state = *new TypedBytes;
     return state;
+}
+
+// The keys the user's terminal describes, each known by its own bytes: the
+// Linux console's F1, a Wyse terminal's keys, which no common rule covers.
+const TerminalKeys& describedKeys() {
+    static const TerminalKeys& keys = *new TerminalKeys(terminalKeys(keyCapabilitiesOf(std::getenv("TERM"))));
+    return keys;
 }
 
 std::string_view untaken() { return std::string_view(typed().bytes).substr(typed().taken); }
@@ -115,19 +126,19 @@ Wake readKey(DecodedKey& key, std::string_view& bytes, bool utf8) {
     for (;;) {
         if (signalWaiting()) return takeSignal();
         if (!untaken().empty()) {
-            key = decodeKey(untaken(), utf8, true);
+            key = decodeKey(untaken(), utf8, true, describedKeys());
             if (key.length > 0) return take(key, bytes);
         }
         switch (waitForInput(untaken().empty() ? -1 : kEscapeWaitMs)) {
         case Readiness::Bytes:
         case Readiness::Signal: break;
-        case Readiness::TimedOut: key = decodeKey(untaken(), utf8, false); return take(key, bytes);
+        case Readiness::TimedOut: key = decodeKey(untaken(), utf8, false, describedKeys()); return take(key, bytes);
         case Readiness::Ended: return Wake::Ended;
         }
     }
 }
 
-bool keyWaiting(bool utf8) { return !untaken().empty() && decodeKey(untaken(), utf8, true).length > 0; }
+bool keyWaiting(bool utf8) { return !untaken().empty() && decodeKey(untaken(), utf8, true, describedKeys()).length > 0; }
 
 bool readKeyPress() {
     unsigned char first = 0;

@@ -53,7 +53,7 @@ Terminal detect() {
     t.input = saveInputModes();
     t.colours = t.output && coloursAllowed(std::getenv("NO_COLOR"));
     t.editing = t.output && t.input;
-    t.utf8 = isUtf8Locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    t.utf8 = readsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     if (t.output || t.input) watchEndings();
     if (t.editing) startEditing(t);
     return t;

@@ -118,10 +118,12 @@ void noteResize(int) {
 }
 
 // Only what a read of single keys needs changes: signals and output
-// processing stay as the user has them.
+// processing stay as the user has them. Keys arrive as the terminal sends
+// them, carriage returns too (a Wyse's F1 ends in one); either ends a line.
 void prepareInputModes() {
     termios keys = savedInputModes;
     keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    keys.c_iflag &= static_cast<tcflag_t>(~ICRNL);
     keys.c_cc[VMIN] = 1;
     keys.c_cc[VTIME] = 0;
     inputModes[kKeys] = keys;

@@ -2,10 +2,18 @@
 // its agreement with Brevlin over many files, and --fix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include "generated_lists.h"
 #include "harness.h"
@@ -22,6 +30,15 @@ Lines linesOf(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// The names of the files in a folder, sorted.
+Lines namesIn(const std::string& folder) {
+    Lines names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class Check : public ::testing::Test {
@@ -111,7 +128,7 @@ TEST_F(Check, UsageErrorsHelpAndVersion) {
         {{"--frobnicate", "list.txt"}, 2, "", "brevlin-check: unknown option --frobnicate\nusage: "},
         {{"-x"}, 2, "", "brevlin-check: unknown option -x\n"},
         {{"--help"}, 0, "usage: brevlin-check [--fix] FILE...\n", ""},
-        {{"--version"}, 0, "brevlin-check 1.4\n", ""},
+        {{"--version"}, 0, "brevlin-check " BREVLIN_VERSION "\n", ""},
         {{"--", "-x"}, 1, "-x: refused\n", ""},
     };
     for (const auto& c : cases) {
@@ -180,8 +197,162 @@ TEST_F(Check, FixLeavesAFileItCannotMakeAcceptableAsItWas) {
         EXPECT_EQ(linesOf(run.output).at(0), "list.txt: not changed: still refused after mending what --fix can");
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(sandbox.readFile("list.txt"), bytes);
-        EXPECT_FALSE(sandbox.exists("list.txt." + std::to_string(getpid()) + ".tmp"));
+        EXPECT_EQ(namesIn(sandbox.folder()), (Lines{"list.txt", "notes"}));
     }
+}
+
+// What a file is, beyond its bytes.
+struct FileIdentity {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    nlink_t links = 0;
+    std::map<std::string, std::string> attributes;  // extended attributes, ACLs among them
+
+    bool operator==(const FileIdentity& other) const {
+        return owner == other.owner && group == other.group && mode == other.mode && links == other.links &&
+               attributes == other.attributes;
+    }
+};
+
+void PrintTo(const FileIdentity& identity, std::ostream* out) {
+    *out << "owner " << identity.owner << ", group " << identity.group << ", mode " << std::oct << identity.mode
+         << std::dec << ", " << identity.links << " links, attributes";
+    for (const auto& [name, value] : identity.attributes) *out << ' ' << name << '=' << ::testing::PrintToString(value);
+}
+
+FileIdentity identityOf(const std::string& path) {
+    FileIdentity identity;
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return identity;
+    identity = {status.st_uid, status.st_gid, status.st_mode, status.st_nlink, {}};
+    std::string names(4096, '\0');
+    const ssize_t size = listxattr(path.c_str(), &names[0], names.size());
+    for (size_t at = 0; size > 0 && at < static_cast<size_t>(size); at = names.find('\0', at) + 1) {
+        const std::string name = names.c_str() + at;
+        std::string value(4096, '\0');
+        const ssize_t length = getxattr(path.c_str(), name.c_str(), &value[0], value.size());
+        identity.attributes[name] = value.substr(0, length > 0 ? static_cast<size_t>(length) : 0);
+    }
+    return identity;
+}
+
+// An access ACL in the form Linux keeps it in system.posix_acl_access: the
+// owner may read and write, the user nobody read, the group and others nothing.
+std::string aclLettingNobodyRead() {
+    struct Entry {
+        uint16_t tag;
+        uint16_t permissions;
+        uint32_t id;
+    };
+    const uint32_t version = 2;
+    const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 4, 65534}, {0x04, 0, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+    std::string acl(reinterpret_cast<const char*>(&version), sizeof version);
+    acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return acl;
+}
+
+TEST_F(Check, FixKeepsWhatTheListWas) {
+    const std::string list = sandbox.folder() + "/list.txt";
+    const std::string other = sandbox.folder() + "/other-name.txt";
+    const struct {
+        const char* name;
+        std::function<void()> make;  // makes list.txt what the case is about
+    } cases[] = {
+        {"another owner's list",
+         [&] {
+             ASSERT_EQ(chown(list.c_str(), 65534, 65534), 0) << "the tests run as root";
+             ASSERT_EQ(chmod(list.c_str(), 0640), 0);
+         }},
+        {"a hard-linked list", [&] { fs::create_hard_link(list, other); }},
+        {"a list with an ACL and an extended attribute",
+         [&] {
+             const std::string acl = aclLettingNobodyRead();
+             if (setxattr(list.c_str(), "user.origin", "class 7b", 8, 0) != 0 ||
+                 setxattr(list.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+                 GTEST_SKIP() << "no extended attributes or ACLs here: " << std::strerror(errno);
+         }},
+        {"a list with a setgid bit in a folder whose new files get an ACL",
+         [&] {
+             ASSERT_EQ(chmod(list.c_str(), 02640), 0);
+             const std::string acl = aclLettingNobodyRead();
+             if (setxattr(sandbox.folder().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+                 GTEST_SKIP() << "no ACLs here: " << std::strerror(errno);
+         }},
+    };
+    for (const auto& c : cases) {
+        sandbox.remove("other-name.txt");
+        sandbox.remove("list.txt");
+        removexattr(sandbox.folder().c_str(), "system.posix_acl_default");
+        sandbox.writeFile("list.txt", "a|1\nb|2\n");
+        c.make();
+        if (::testing::Test::IsSkipped()) return;
+        const FileIdentity before = identityOf(list);
+        const ProgramRun run = check({"--fix", "list.txt"});
+        EXPECT_EQ(run.output, "list.txt: fixed: removed 1 line end after the last record\nlist.txt: accepted, 2 records\n")
+            << c.name;
+        EXPECT_EQ(run.exitStatus, 0) << c.name;
+        EXPECT_EQ(sandbox.readFile("list.txt"), "a|1\nb|2") << c.name;
+        EXPECT_EQ(identityOf(list), before) << c.name;
+        EXPECT_TRUE(!fs::exists(other) || fs::equivalent(list, other)) << c.name << ": the links part";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(sandbox.folder())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> expected =
+            fs::exists(other) ? Lines{"list.txt", "notes", "other-name.txt"} : Lines{"list.txt", "notes"};
+        EXPECT_EQ(names, expected) << c.name;
+    }
+}
+
+TEST_F(Check, FixLeavesAListWithoutWritePermissionAndSaysSo) {
+    sandbox.writeFile("list.txt", "a|1\n\nb|2");
+    const std::string list = sandbox.folder() + "/list.txt";
+    for (const mode_t mode : {0444, 0400, 0440}) {
+        ASSERT_EQ(chmod(list.c_str(), mode), 0);
+        const ProgramRun run = check({"--fix", "list.txt"});
+        expectLineStarts(linesOf(run.output),
+                         {"list.txt: not changed: no permission to write it", "list.txt: accepted, 2 records",
+                          "list.txt:2: warning: blank line"},
+                         "mode " + std::to_string(mode));
+        EXPECT_EQ(run.exitStatus, 1) << mode;
+        EXPECT_EQ(sandbox.readFile("list.txt"), "a|1\n\nb|2") << mode;
+    }
+}
+
+TEST_F(Check, OutputThatCannotBeWrittenIsReportedWithStatusTwo) {
+    const struct {
+        const char* redirection;
+        const char* error;
+    } outputs[] = {
+        {"> /dev/full", "brevlin-check: standard output: No space left on device\n"},
+        {">&-", "brevlin-check: standard output: Bad file descriptor\n"},
+    };
+    const Lines runs[] = {{"list.txt"}, {"--fix", "list.txt"}, {"--help"}, {"missing.txt"}};
+    for (const auto& output : outputs) {
+        for (const Lines& arguments : runs) {
+            sandbox.writeFile("list.txt", "a|1\n");
+            Lines command = {"sh", "-c", std::string("\"$@\" ") + output.redirection, "sh", BREVLIN_CHECK_PATH};
+            command.insert(command.end(), arguments.begin(), arguments.end());
+            const ProgramRun run = runProgram(command, sandbox.folder());
+            const std::string context = output.redirection + (" " + ::testing::PrintToString(arguments));
+            EXPECT_EQ(run.exitStatus, 2) << context;
+            EXPECT_EQ(run.errors, output.error) << context;
+            // A closed output lent to no file: the mended list holds the list alone.
+            EXPECT_EQ(sandbox.readFile("list.txt"), arguments[0] == "--fix" ? "a|1" : "a|1\n") << context;
+        }
+    }
+}
+
+TEST_F(Check, ControlBytesInANameAreVisibleAtATerminalOnly) {
+    const std::string name = "title\x1b]0;owned\x07.txt";
+    sandbox.writeFile(name, "a|1");
+    sandbox.writeFile("at-terminal.sh", "exec \"$1\" \"$(printf 'title\\033]0;owned\\007.txt')\"\n");
+    const ProgramRun atTerminal =
+        runProgram({"script", "-qec", std::string("sh at-terminal.sh ") + BREVLIN_CHECK_PATH, "/dev/null"},
+                   sandbox.folder());
+    if (atTerminal.exitStatus == 127) GTEST_SKIP() << "no script(1) to give it a terminal";
+    EXPECT_EQ(atTerminal.output, "title^[]0;owned^G.txt: accepted, 1 record\r\n");
+    EXPECT_EQ(check({name}).output, name + ": accepted, 1 record\n");
 }
 
 TEST_F(Check, FixKeepsThePermissionBitsAndLinks) {

@@ -40,13 +40,13 @@ TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     session.type("animals\r");
     ASSERT_TRUE(session.waitFor(kMenuPrompt));
     const std::string& out = session.output();
-    // The window first, then every band, each followed by NORMAL.
+    // The window first, then every band, each followed by Normal.
     EXPECT_EQ(out.rfind(kWindowColours + kNormal, 0), 0u);
     EXPECT_NE(out.find(kHeader + std::string(80, ' ') + kNormal), std::string::npos);
-    EXPECT_NE(out.find(kHeader + band(" Brevlin v1.4") + kNormal), std::string::npos);
+    EXPECT_NE(out.find(kHeader + band(" Brevlin v" BREVLIN_VERSION) + kNormal), std::string::npos);
     // Clearing erases in the window colours and keeps the colour in force.
     EXPECT_NE(out.find(kNormal + kClear + kInput), std::string::npos);
-    // The menu in NORMAL after the banner, then the prompt in INPUT.
+    // The menu in Normal after the banner, then the prompt in Input.
     EXPECT_NE(out.find(kNormal + "****************************************\r\n"), std::string::npos);
     EXPECT_NE(out.find(kInput + "\r\n" + kMenuPrompt), std::string::npos);
     session.type("5\r");

@@ -11,7 +11,7 @@ inline std::string band(const std::string& text) {
 
 // The five bands of the banner, spelled out as the user reads them.
 inline std::string expectedBanner() {
-    return band("") + band(" Brevlin v1.4") + std::string(80, '-') +
+    return band("") + band(" Brevlin v" BREVLIN_VERSION) + std::string(80, '-') +
            band(" Written by the Brevlin team, completed 14 December 2026") + band("");
 }
 

@@ -6,7 +6,7 @@
 #include "terminal.h"
 #include "terminal_common.h"
 
-Whiteboard console;
+Console console;
 
 std::vector<int>& attributesSet() {
     static std::vector<int> attributes;

@@ -81,7 +81,7 @@ TEST_F(Import, ExitStatusesAndUsage) {
     } cases[] = {
         {{"good.tsv", "out.txt"}, 0, "good.tsv: 1 record written to out.txt\n", ""},
         {{"--help"}, 0, "usage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n", ""},
-        {{"--version"}, 0, "brevlin-import 1.4\n", ""},
+        {{"--version"}, 0, "brevlin-import " BREVLIN_VERSION "\n", ""},
         {{}, 2, "", "brevlin-import: no input file given\nusage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n"},
         {{"a", "b", "c"}, 2, "", "brevlin-import: more than one output file given\n"},
         {{"-"}, 2, "", "brevlin-import: standard input needs an OUTPUT\n"},

@@ -85,9 +85,16 @@ TEST_F(AtATerminal, AnAnswerMendedWithEachKeyIsJudgedRight) {
         {"Ctrl-K", {"\x0b"}, "LisbonXY" + kLeft + kLeft, ""},
         {"Ctrl-W", {"\x17"}, "Lisbon Paris", "\x7f"},
         // The lines before: the last answer, then the y that went on.
-        {"Up", {"\x1b[A\x1b[A", "\x1bOA\x1bOA"}, "", ""},
-        {"Down", {"\x1b[B", "\x1bOB"}, "\x1b[A\x1b[A\x1b[A", ""},
-        {"an unused key", {"\x1b[15~", "\x1b[2~", "\x1b[1;5D", "\x07"}, "Lis", "bon"},
+        {"Up", {"\x1b[A\x1b[A", "\x1bOA\x1bOA", "\x10\x10"}, "", ""},
+        {"Down", {"\x1b[B", "\x1bOB", "\x0e"}, "\x1b[A\x1b[A\x1b[A", ""},
+        {"an unused key", {"\x1b[15~", "\x1b[2~", "\x1b[1;5P", "\x07"}, "Lis", "bon"},
+        {"Ctrl-Left", {"\x1b[1;5D", "\x1b" "b"}, "isbon", "L"},
+        {"Ctrl-Right", {"\x1b[1;5C", "\x1b" "f"}, "Lisbo" + kHome, "n"},
+        {"Alt-d", {"\x1b" "d"}, "Paris Lisbon" + kHome, kDelete},
+        {"Alt-Backspace", {"\x1b\x7f"}, "Lisbon Paris", "\x7f"},
+        {"Ctrl-T", {"\x14"}, "Lisbno", ""},
+        {"Ctrl-Y", {"\x19"}, "bon\x15Lis", ""},
+        {"Ctrl-_", {"\x1f"}, "Lisbon\x15", ""},
     };
     TerminalSession session(sandbox.folder());
     startDrill(session);
@@ -104,6 +111,32 @@ TEST_F(AtATerminal, AnAnswerMendedWithEachKeyIsJudgedRight) {
     session.type("y\r");
     ASSERT_TRUE(session.waitFor(kQuestion));
     EXPECT_FALSE(answer(session, "Lisbn" + kLeft));
+}
+
+TEST_F(AtATerminal, EachTerminalsOwnKeysDoTheirJobs) {
+    const struct {
+        const char* term;
+        std::string keys;  // typed at the question, Enter among them
+    } cases[] = {
+        {"linux", "\x1b[[ALis\x1b[[Ebon\r"},          // F1 and F5: no letters typed
+        {"cygwin", "Lisbon\x1b[[B\r"},                // F2
+        {"sun", "isbo\x1b[214zL\x1b[220zn\r"},        // Home, End
+        {"xterm-256color", "Lisbon\x1bOM"},            // keypad Enter
+        {"wy50", "Lis\x01@\rbon\r"},                  // F1
+    };
+    for (const auto& c : cases) {
+        SessionOptions options;
+        options.term = c.term;
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder(), options);
+        startDrill(session);
+        const size_t asked = session.mark();
+        session.type(c.keys);
+        ASSERT_TRUE(session.waitFor(kGoOn)) << c.term;
+        EXPECT_LT(session.output().find(kCorrect, asked), session.mark()) << c.term;
+        session.type("n\r5\r");
+        expectExitedCleanly(session);
+    }
 }
 
 TEST_F(AtATerminal, TheListNamePromptAndTheMenuAreEditedToo) {
@@ -314,22 +347,27 @@ TEST_F(AtATerminal, StoppedWhileBusyTheNextReadWaitsWithoutWorking) {
     EXPECT_EQ(session.wait(), 0);
 }
 
-TEST_F(AtATerminal, CharactersAreUtf8UnderAUtf8LocaleAndBytesOtherwise) {
+TEST_F(AtATerminal, CharactersAreUtf8UnlessTheLocaleNamesASingleByteSet) {
     sandbox.writeList("cities", "K\xc3\xb6ln|Cologne\nK\xc3\xb6ln|Cologne");
     const std::string wrongLetter = "K\xc3\xa9ln" + kLeft + kLeft + "\x7f";  // Kéln, then é removed
     const struct {
-        const char* locale;
+        const char* locale;  // "" for none at all
         std::string keys;
         bool correct;
     } cases[] = {
         {"C.UTF-8", wrongLetter + "\xc3\xb6", true},
-        {"C", wrongLetter + "\xc3\xb6", false},  // only the second byte of é went
-        {"C", wrongLetter + "\x7f\xc3\xb6", true},
+        {"C", wrongLetter + "\xc3\xb6", true},
+        {"POSIX", wrongLetter + "\xc3\xb6", true},
+        {"", wrongLetter + "\xc3\xb6", true},
+        {"en_US.ISO-8859-1", wrongLetter + "\xc3\xb6", false},  // only the second byte of é went
+        {"en_US.ISO-8859-1", wrongLetter + "\x7f\xc3\xb6", true},
+        {"C", "K\xc3\xb6ln\xff" + kLeft + "\x1b[3~", true},  // no valid UTF-8: a byte alone
         {"C.UTF-8", "K\xc3\xb6" "ln" + kHome + kDelete + "K", true},
     };
     for (const auto& c : cases) {
         SessionOptions options;
         options.locale = c.locale;
+        options.noLocale = options.locale.empty();
         sandbox.remove("data.bin");
         TerminalSession session(sandbox.folder(), options);
         ASSERT_TRUE(session.waitFor(kNamePrompt));

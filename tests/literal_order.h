@@ -6,5 +6,5 @@
 #include <cstdlib>
 
 // After each draw, every triple of slots (i, j, k) is scanned; a clash
-// redraws slot k with next() % lSize and sends j back to 0.
-void scanStepByStep(int list[], int lSize, int (*next)() = std::rand);
+// redraws slot k with next() % slotCount and sends j back to 0.
+void scanStepByStep(int list[], int slotCount, int (*next)() = std::rand);

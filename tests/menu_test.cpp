@@ -34,7 +34,7 @@ TEST_F(Menu, HelpAndVersionAloneAnswerOtherArgumentsAreIgnored) {
         std::string output;  // empty: the run without arguments
     } cases[] = {
         {"--help", "usage: brevlin [--help | --version]\n"},
-        {"--version", "brevlin 1.4\n"},
+        {"--version", "brevlin " BREVLIN_VERSION "\n"},
         {"--help --version", ""},
         {"--version extra", ""},
         {"-h", ""},

@@ -120,12 +120,16 @@ protected:
     }
 
     // data.bin holds one of the paths whole, and nothing else was left but
-    // the new file of a process killed while it wrote.
+    // the new file of a process killed while it wrote, which the next run
+    // removes.
     void expectWhole(const std::vector<std::string>& paths, const std::string& context, pid_t killed = 0) {
         const std::string held = sandbox.readFile("data.bin");
         EXPECT_NE(std::find(paths.begin(), paths.end(), held), paths.end()) << context << ": data.bin holds '" << held << "'";
-        const std::string stray = "data.bin." + std::to_string(killed) + ".tmp";
-        if (killed != 0 && sandbox.exists(stray)) sandbox.remove(stray);
+        const std::string stray = "data.bin.brevlin-" + std::to_string(killed) + "-";
+        if (killed != 0 && leftBehind().size() == 2 && leftBehind()[1].rfind(stray, 0) == 0) {
+            sandbox.run("");
+            EXPECT_EQ(sandbox.readFile("data.bin"), held) << context;
+        }
         EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"}) << context;
         for (const std::string& name : leftBehind()) sandbox.remove(name);  // a fault is told once
     }
@@ -239,6 +243,23 @@ TEST_F(Survival, AFullDiskKeepsTheOldDataBin) {
         sandbox.folder());
     if (run.exitStatus != 0) GTEST_SKIP() << "no file system of its own can be made here: " << run.errors;
     EXPECT_EQ(run.output, "1\ndata.bin\nfiller\nnotes\ndata.bin: notes/a.txt");
+}
+
+TEST_F(Survival, AFolderThatTakesNoNewFileKeepsTheChoiceInItsWritableDataBin) {
+    // The folder refuses new files to whoever runs Brevlin: nobody, when the
+    // tests run as root, whom no permission bit would stop.
+    sandbox.writeFile("data.bin", kOldPath);
+    fs::permissions(sandbox.folder() + "/data.bin", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                                        ~fs::perms::others_exec);
+    fs::permissions(sandbox.folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    Lines command = {"sh", "-c", "printf 'y\\nfruit-and-vegetables\\n5\\n' | \"$@\" | grep -c 'Main Menu'", "sh"};
+    if (getuid() == 0) command.insert(command.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    command.push_back(BREVLIN_PATH);
+    const ProgramRun run = runProgram(command, sandbox.folder());
+    EXPECT_EQ(run.output, "1\n") << run.errors;
+    EXPECT_EQ(sandbox.readFile("data.bin"), kNewPath);
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"});
 }
 
 TEST_F(Survival, AListThatIsNoRegularFileIsRefusedAtOnce) {

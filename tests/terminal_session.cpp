@@ -77,10 +77,12 @@ void limitResources(size_t memoryLimit) {
 }
 
 void setEnvironment(const SessionOptions& options) {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", options.term.c_str(), 1);
     if (options.noColor) setenv("NO_COLOR", "1", 1);
     else unsetenv("NO_COLOR");
     if (!options.locale.empty()) setenv("LC_ALL", options.locale.c_str(), 1);
+    if (options.noLocale)
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
 }
 
 bool readFully(int fd, void* bytes, size_t size, Clock::time_point deadline) {

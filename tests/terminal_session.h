@@ -17,6 +17,8 @@ struct SessionOptions {
     bool outputPiped = false;  // standard output a pipe, only input at the terminal
     unsigned short columns = 80;
     std::string locale;        // LC_ALL for brevlin; empty leaves the environment as it is
+    bool noLocale = false;     // LC_ALL, LC_CTYPE and LANG unset
+    std::string term = "xterm-256color";  // TERM for brevlin
     // Brevlin started as a shell with job control starts a command: in a
     // process group of its own, in the terminal's foreground, its parent in
     // the same session. Only then does Ctrl-Z stop it: the kernel never

@@ -1,0 +1,28 @@
+// Every header of Brevlin after <windows.h>, as a Windows build sees them:
+// a name of ours that clashes with one of the system's fails this build.
+#include <windows.h>
+
+#include "caret_notation.h"
+#include "case_folding.h"
+#include "characters.h"
+#include "files.h"
+#include "grade.h"
+#include "input.h"
+#include "key_decoding.h"
+#include "line_editor.h"
+#include "list_check.h"
+#include "list_file.h"
+#include "list_records.h"
+#include "list_selection.h"
+#include "menu_loop.h"
+#include "practice.h"
+#include "question_order.h"
+#include "quiz.h"
+#include "runtime_random.h"
+#include "screen_layout.h"
+#include "screens.h"
+#include "study.h"
+#include "study_state.h"
+#include "terminal.h"
+#include "terminal_common.h"
+#include "vocabulary.h"
