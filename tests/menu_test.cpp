@@ -43,7 +43,8 @@ TEST_F(Menu, HelpAndVersionAloneAnswerOtherArgumentsAreIgnored) {
     };
     for (const auto& c : cases) {
         sandbox.remove("data.bin");
-        const RunResult result = sandbox.run("animals\n5\n", 120, c.arguments);
+        // No input for an answer that reads none: writing it could meet a closed pipe.
+        const RunResult result = sandbox.run(c.output.empty() ? "animals\n5\n" : "", 120, c.arguments);
         EXPECT_EQ(result.exitStatus, 0) << c.arguments;
         if (c.output.empty()) {
             EXPECT_EQ(result.output, namePrompt() + menuScreen()) << c.arguments;
