@@ -7,11 +7,15 @@
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "caret_notation.h"
+#include "characters.h"
 #include "line_editor.h"
+#include "name_completion.h"
 #include "screen_layout.h"
 #include "terminal_common.h"
 
@@ -27,6 +31,7 @@ struct EditingState {
     std::string lineOutput;                     // written since the last line feed, carriage return or
                                                 // clearing, escape sequences included: the prompt
     int lineStartAttribute = kWindowAttribute;  // the colour in force where that line began
+    std::function<std::vector<std::string>()> completionNames;  // what Tab completes; null: a Tab is text
 };
 
 EditingState& editing() {
@@ -90,6 +95,34 @@ void showLineAfterResize(const Terminal& t) {
     showLineAgain(t, eraseAfterResize(editing().editor, columns, prompt.column, prompt.row));
 }
 
+bool isTab(const DecodedKey& key, std::string_view bytes) { return key.key == Key::Text && bytes == "\t"; }
+
+void insertText(LineEditor& editor, std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = characterLength(text.substr(at), editor.utf8);
+        applyKey(editor, Key::Text, text.substr(at, length));
+        at += length;
+    }
+}
+
+// Shows the fitting names below the line, then the prompt and the line anew.
+void showNames(const Terminal& t, const std::vector<std::string>& names) {
+    LineEditor& editor = editing().editor;
+    const size_t cursor = editor.cursor;
+    editor.cursor = editor.text.size();
+    const std::string listing = refresh(editor) + "\n" + caretNotation(nameColumns(names, windowColumns()));
+    editor.cursor = cursor;
+    showLineAgain(t, listing);
+}
+
+// The first Tab adds what every fitting name has in common; a second Tab in
+// a row shows them all.
+void complete(const Terminal& t, bool again) {
+    const Completion found = completion(editing().editor.text, editing().editor.cursor, editing().completionNames());
+    if (!found.added.empty()) insertText(editing().editor, found.added);
+    else if (again && found.fitting.size() > 1) showNames(t, found.fitting);
+}
+
 // Edits one line; false when input ends (Ctrl-D on an empty line, or the
 // terminal is gone).
 bool editLine(const Terminal& t, std::string& line) {
@@ -97,6 +130,7 @@ bool editLine(const Terminal& t, std::string& line) {
     forgetResize();
     const int columns = windowColumns();
     writeAll(startLine(editing().editor, columns, promptEnd(columns, t.utf8).column));
+    bool tabBefore = false;
     for (;;) {
         // Keys already typed are all taken in before the screen is updated
         // once: a long paste costs one update per read.
@@ -109,6 +143,10 @@ bool editLine(const Terminal& t, std::string& line) {
         case Wake::Resized: showLineAfterResize(t); continue;
         case Wake::Ended: return false;
         }
+        const bool tab = isTab(key, bytes) && editing().completionNames;
+        if (tab) complete(t, tabBefore);
+        tabBefore = tab;
+        if (tab) continue;
         switch (applyKey(editing().editor, key.key, bytes)) {
         case LineEvent::Editing: break;
         case LineEvent::Entered:
@@ -152,6 +190,10 @@ void beginOutputLine() {
 
 std::string lineOutputAgain(bool colours) {
     return (colours ? sgrSequence(editing().lineStartAttribute) : "") + editing().lineOutput;
+}
+
+void setCompletionNames(std::function<std::vector<std::string>()> names) {
+    editing().completionNames = std::move(names);
 }
 
 void startEditing(const Terminal& t) {

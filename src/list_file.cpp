@@ -23,13 +23,23 @@ bool readAsOpened(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-std::optional<Vocabulary> loadVocabulary(const std::string& path) {
+bool readListBytes(const std::string& path, std::string& bytes) {
     // A NUL byte would cut the path short and open another file. Anything but
     // a regular file could block the open (a FIFO) or never end (a device).
-    if (path.find('\0') != std::string::npos || !isRegularFile(path)) return std::nullopt;
+    if (path.find('\0') != std::string::npos || !isRegularFile(path)) return false;
+    try {
+        return readAsOpened(path, bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+std::optional<Vocabulary> loadVocabulary(const std::string& path) {
     try {
         std::string bytes;
-        if (!readAsOpened(path, bytes)) return std::nullopt;
+        if (!readListBytes(path, bytes)) return std::nullopt;
         return vocabularyFrom(std::move(bytes));
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -110,3 +111,7 @@ bool waitForKey() {
 }
 
 std::string visibleText(const std::string& text) { return terminal().output ? caretNotation(text) : text; }
+
+bool personAtConsole() { return terminal().input && terminal().output; }
+
+void completeFrom(CompletionNames names) { setCompletionNames(std::move(names)); }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "key_decoding.h"
 
@@ -76,6 +78,8 @@ bool readKeyPress();
 
 // The line editor under std::cin, and the current output line kept.
 void startEditing(const Terminal& t);
+// What Tab completes in the lines edited from now on; null for nothing.
+void setCompletionNames(std::function<std::vector<std::string>()> names);
 // The output line begins anew: after a clearing.
 void beginOutputLine();
 // The current line's output again, in the colours it was written in.

@@ -18,3 +18,5 @@ void setWindowColours() {}
 void clearScreen() {}
 bool waitForKey() { return takeOneCharacter(); }
 std::string visibleText(const std::string& text) { return text; }
+bool personAtConsole() { return false; }
+void completeFrom(CompletionNames) {}
