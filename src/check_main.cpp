@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command_words.h"
 #include "files.h"
 #include "import.h"
 #include "list_check.h"
@@ -146,16 +147,6 @@ void printFindings(const std::string& shown, const std::string& bytes, bool verd
     if (!verdict && !errorShown) std::cout << shown << ": error: the file could not be read to its end\n";
 }
 
-// The path as a shell takes it: in single quotes unless it is plain.
-std::string shellWord(const std::string& path) {
-    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-+") ==
-                             std::string::npos)
-        return path;
-    std::string quoted = "'";
-    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // A refused file that is another program's export is told so, with the
 // command that makes a list of it; --fix could never mend it.
 void printExportHint(const std::string& path, const std::string& shown, const std::string& bytes) {
@@ -165,7 +156,7 @@ void printExportHint(const std::string& path, const std::string& shown, const st
     const bool inPlace = std::filesystem::path(defaultListPath(path)).lexically_normal() ==
                          std::filesystem::path(path).lexically_normal();
     std::cout << shown << ": this is no Brevlin list but " << formatDescription(*format)
-              << "; make a list of it with: brevlin-import " << (inPlace ? "--force " : "") << shellWord(path)
+              << "; make a list of it with: brevlin-import " << (inPlace ? "--force " : "") << commandWord(path)
               << '\n';
 }
 
