@@ -13,3 +13,13 @@ bool isControlByte(char c);
 // 0x7F, written as a caret and a letter: ESC as ^[, CR as ^M, BEL as ^G,
 // DEL as ^?. Every other byte is kept.
 std::string caretNotation(const std::string& text);
+
+// The C1 controls (0x80 to 0x9F; CSI, OSC, ST among them) as a terminal
+// receives them under its locale's character set: as the characters U+0080
+// to U+009F in UTF-8, as single bytes in ISO-8859, not at all in others
+// (KOI8-R draws letters there).
+enum class C1Controls { Utf8, SingleBytes, None };
+
+// caretNotation, and the C1 controls as well: U+009B as <U+009B>, the byte
+// 0x9B as cat -v shows it, M-^[.
+std::string visibleControls(const std::string& text, C1Controls c1);

@@ -20,3 +20,23 @@ TEST(CaretNotation, ControlBytesShowAsCaretAndLetter) {
     };
     for (const auto& c : cases) EXPECT_EQ(caretNotation(c.text), c.shown) << testing::PrintToString(c.text);
 }
+
+TEST(CaretNotation, C1ControlsShowByTheLocalesCharacterSet) {
+    const std::string csi8 = "\xc2\x9b" "31m";  // U+009B, the 8-bit CSI, in UTF-8
+    const struct {
+        std::string text;
+        C1Controls c1;
+        std::string shown;
+    } cases[] = {
+        {csi8, C1Controls::Utf8, "<U+009B>31m"},
+        {"\xc2\x80\xc2\x9f\xc2\xa0", C1Controls::Utf8, "<U+0080><U+009F>\xc2\xa0"},  // U+00A0 is no control
+        {"\xc3\xa9\xe2\x80\x9c", C1Controls::Utf8, "\xc3\xa9\xe2\x80\x9c"},       // é, and a quote whose bytes hold 0x9C
+        {"\xc2", C1Controls::Utf8, "\xc2"},
+        {"\x9b" "31m\x9d" "0;x\x9c", C1Controls::SingleBytes, "M-^[31mM-^]0;xM-^\\"},
+        {"\x80\x9f\xa0\xe9", C1Controls::SingleBytes, "M-^@M-^_\xa0\xe9"},
+        {"\x9b\xc2\x9b", C1Controls::None, "\x9b\xc2\x9b"},
+        {"\x1b\xc2\x9b", C1Controls::Utf8, "^[<U+009B>"},
+        {"\x1b\x9b", C1Controls::SingleBytes, "^[M-^["},
+    };
+    for (const auto& c : cases) EXPECT_EQ(visibleControls(c.text, c.c1), c.shown) << testing::PrintToString(c.text);
+}

@@ -3,20 +3,19 @@
 // loader's own, so the checker and Brevlin never disagree about a file. It
 // has no console layer: it never colours a terminal.
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <iostream>
-#include <sstream>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_words.h"
 #include "files.h"
 #include "import.h"
 #include "list_check.h"
-#include "list_file.h"
+#include "list_records.h"
 #include "standard_output.h"
-#include "vocabulary.h"
 
 namespace {
 
@@ -70,21 +69,19 @@ int usageError(const std::string& problem) {
     return kUsageError;
 }
 
-// The loader's verdict: whether it accepts the file, and the records read.
-bool accepted(const std::string& path, size_t& records) {
-    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
-    records = vocabulary ? vocabulary->size() : 0;
-    return vocabulary.has_value();
+// The loader's verdict on a list's bytes, and the records it would load,
+// by its own record rules. The loader folds each CR LF into a line feed
+// first; that takes out only CRs standing before a line feed, which moves no
+// record's end and empties no last definition, so the bytes are judged as
+// read, without a folded copy.
+bool accepted(const std::string& bytes, size_t& records) {
+    std::vector<size_t> ends;
+    const bool verdict = findRecordEnds(std::string_view(bytes).substr(byteOrderMarkLength(bytes)), ends);
+    records = ends.size();
+    return verdict;
 }
 
-bool readBytes(const std::string& path, std::string& bytes) {
-    if (!isRegularFile(path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return in.is_open() && !in.bad();
-}
+bool readBytes(const std::string& path, std::string& bytes) { return isRegularFile(path) && readAsOpened(path, bytes); }
 
 std::string whyUnreadable(const std::string& path) {
     std::error_code error;
@@ -114,7 +111,8 @@ bool fix(const std::string& path, std::string& bytes) {
     Mend mend = mended(bytes);
     if (mend.changes.empty()) return true;
     const std::string shown = shownName(path);
-    if (!vocabularyFrom(mend.bytes)) {
+    size_t records = 0;
+    if (!accepted(mend.bytes, records)) {
         std::cout << shown << ": not changed: still refused after mending what --fix can\n";
         return true;  // the verdict tells
     }
@@ -136,15 +134,11 @@ void printVerdict(const std::string& shown, bool verdict, size_t records) {
     else std::cout << shown << ": refused\n";
 }
 
-void printFindings(const std::string& shown, const std::string& bytes, bool verdict) {
-    bool errorShown = false;
-    for (const Finding& finding : findingsIn(bytes)) {
+void printFindings(const std::string& shown, const std::string& bytes) {
+    forEachFinding(bytes, [&shown](const Finding& finding) {
         std::cout << shown << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text
                   << '\n';
-        errorShown = errorShown || finding.error;
-    }
-    // A refusal that the bytes do not explain came from the reading itself.
-    if (!verdict && !errorShown) std::cout << shown << ": error: the file could not be read to its end\n";
+    });
 }
 
 // A refused file that is another program's export is told so, with the
@@ -162,18 +156,35 @@ void printExportHint(const std::string& path, const std::string& shown, const st
 
 // Prints the verdict and the findings; returns whether the file is accepted
 // and, when fixing, mended as far as --fix can.
-bool check(const std::string& path, bool fixing) {
+bool checkReadable(const std::string& path, const std::string& shown, bool fixing, bool& verdictShown) {
     std::string bytes;
-    const bool readable = readBytes(path, bytes);
-    const bool fixed = !readable || !fixing || fix(path, bytes);
+    if (!readBytes(path, bytes)) {
+        printVerdict(shown, false, 0);
+        std::cout << shown << ": error: " << whyUnreadable(path) << '\n';
+        return false;
+    }
+    const bool fixed = !fixing || fix(path, bytes);
     size_t records = 0;
-    const bool verdict = accepted(path, records);
-    const std::string shown = shownName(path);
+    const bool verdict = accepted(bytes, records);
     printVerdict(shown, verdict, records);
-    if (readable && !verdict) printExportHint(path, shown, bytes);
-    if (readable) printFindings(shown, bytes, verdict);
-    else std::cout << shown << ": error: " << whyUnreadable(path) << '\n';
+    verdictShown = true;
+    if (!verdict) printExportHint(path, shown, bytes);
+    printFindings(shown, bytes);
     return verdict && fixed;
+}
+
+// The same, a list too large for memory refused rather than the program ended.
+bool check(const std::string& path, bool fixing) {
+    const std::string shown = shownName(path);
+    bool verdictShown = false;
+    try {
+        return checkReadable(path, shown, fixing, verdictShown);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    if (!verdictShown) printVerdict(shown, false, 0);
+    std::cout << shown << ": error: too large for memory; split it into smaller lists\n";
+    return false;
 }
 
 int run(const Options& options) {

@@ -10,6 +10,12 @@
 // whatever the path names (a FIFO, a device, a folder).
 bool isRegularFile(const std::string& path);
 
+// Reads the file at path up to the size it had when it was opened, so that
+// a file that another program keeps appending to is read as it was, and the
+// read ends; false when it cannot be read. Throws std::bad_alloc (or
+// std::length_error) for a file too large for memory.
+bool readAsOpened(const std::string& path, std::string& bytes);
+
 // The regular file that a link leads to; the path itself when it is no link
 // or leads to no regular file (a device, say, which must never be replaced).
 std::string followLinks(const std::string& path);

@@ -101,6 +101,13 @@ public:
             ::rename(path_.c_str(), target.c_str()) != 0)
             return false;
         kept_ = true;
+        // A link swapped in between the check and the rename has just been
+        // renamed into place: take it away, so that no later write follows it.
+        struct stat placed {};
+        if (::lstat(target.c_str(), &placed) == 0 && S_ISLNK(placed.st_mode)) {
+            ::unlink(target.c_str());
+            return false;
+        }
         syncFolder(folderOf(target));
         return true;
     }

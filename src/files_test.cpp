@@ -12,20 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "temporary_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/brevlin-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string at(const std::string& name) const { return folder_ + "/" + name; }
+    std::string at(const std::string& name) const { return folder_.at(name); }
 
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(at(name), std::ios::binary) << bytes;
@@ -39,12 +34,12 @@ protected:
     // Every name in the folder, sorted.
     std::vector<std::string> names() const {
         std::vector<std::string> all;
-        for (const auto& entry : fs::directory_iterator(folder_)) all.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder_.path())) all.push_back(entry.path().filename().string());
         std::sort(all.begin(), all.end());
         return all;
     }
 
-    std::string folder_;
+    TemporaryFolder folder_;
 };
 
 TEST_F(Files, OnlyRegularFilesAfterLinksAreRegular) {

@@ -95,11 +95,15 @@ std::optional<Format> formatNamed(const std::string& name) {
 }
 
 std::optional<Format> exportFormatOf(const std::string& bytes) {
-    const std::string text = asUtf8(bytes);
+    // The start of the file tells, whole lines of it: checking a list of
+    // millions of lines costs no more memory than the list.
+    constexpr size_t kLooked = 1 << 16;
+    std::string text = asUtf8(bytes.substr(0, kLooked));
+    if (bytes.size() > kLooked) text.erase(std::min(text.size(), text.rfind('\n') + 1));
     char separator = '\t';
     const Format format = detectedFormat(text, separator);
     const bool spreadsheet = format == Format::tsv || format == Format::csv;
-    if (format == Format::detected || (spreadsheet && text.find('|') != std::string::npos)) return std::nullopt;
+    if (format == Format::detected || (spreadsheet && bytes.find('|') != std::string::npos)) return std::nullopt;
     return format;
 }
 

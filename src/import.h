@@ -32,8 +32,9 @@ struct Imported {
 std::optional<Format> formatNamed(const std::string& name);
 
 // The format of another program that these bytes, refused as a list, look
-// like: KVTML, Anki's header lines, or tabs, semicolons or commas splitting
-// every line alike with no | anywhere. nullopt for a list gone wrong.
+// like at their start: KVTML, Anki's header lines, or tabs, semicolons or
+// commas splitting every line alike, with no | anywhere. nullopt for a list
+// gone wrong.
 std::optional<Format> exportFormatOf(const std::string& bytes);
 
 // The format's name for a person: "comma-separated text (CSV)".

@@ -240,7 +240,7 @@ TEST(ImportList, FilesWrittenByPythonsCsvModule) {
     const Lines expected{"der Hund|the dog", "Komma, das|comma, the", "\"Zitat\"|quote \"marks\"",
                          "zwei Zeilen|two lines", "a/b|pipe"};
     for (const std::string file : {"quoted_all.csv", "semicolon.csv", "excel_tab.tsv"}) {
-        std::ifstream in(std::string(BREVLIN_SOURCE_DIR) + "/tests/import_fixtures/" + file, std::ios::binary);
+        std::ifstream in(std::string(BREVLIN_SOURCE_DIR) + "/tests/fixtures/" + file, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
         ASSERT_FALSE(bytes.str().empty()) << file;

@@ -12,6 +12,12 @@ constexpr char kEraseBelow[] = "\x1b[J";
 // whether or not the terminal defers its wrap, and the backspace returns to
 // that row's start.
 constexpr char kToNextRow[] = " \b";
+// Where the window is wider than the rows, the terminal never wraps them.
+constexpr char kRowBreak[] = "\r\n";
+// The lines recalled are bounded in bytes; the oldest go first.
+constexpr size_t kHistoryBytes = 64 * 1024;
+
+const char* toNextRow(const LineEditor& editor) { return editor.breaksRows ? kRowBreak : kToNextRow; }
 
 std::string cursorSequence(int count, char direction) {
     return "\x1b[" + std::to_string(count) + direction;  // CUU A, CUD B, CUF C, CUB D
@@ -86,11 +92,17 @@ size_t firstChange(const LineEditor& editor) {
 // they end. A wide character that does not fit the row's end is put on the
 // next row by padding the rest of the row with blanks.
 ScreenPoint writeFrom(const LineEditor& editor, size_t from, ScreenPoint at, std::string& out) {
+    if (editor.breaksRows) at = shownAt(at, editor.columns);  // where the cursor has been put
     for (size_t i = from; i < editor.text.size();) {
         const std::string_view character = characterAt(editor, i);
         const int width = widthOf(character, editor.utf8);
-        if (at.column < editor.columns && placeOf(at, width, editor.columns).row > at.row)
-            out.append(static_cast<size_t>(editor.columns - at.column), ' ');
+        if (placeOf(at, width, editor.columns).row > at.row) {
+            if (at.column < editor.columns) out.append(static_cast<size_t>(editor.columns - at.column), ' ');
+            if (editor.breaksRows) {
+                out += kRowBreak;
+                at = {at.row + 1, 0};
+            }
+        }
         out += shownForm(character);
         at = after(at, width, editor.columns);
         i += character.size();
@@ -104,7 +116,7 @@ ScreenPoint rewriteChanged(LineEditor& editor, size_t changed, std::string& out)
         changed == editor.shown.size() ? editor.shownEnd : pointAfter(editor, changed);
     out += cursorMoves(editor.screenCursor, shownAt(at, editor.columns));
     const ScreenPoint end = writeFrom(editor, changed, at, out);
-    if (end.column >= editor.columns) out += kToNextRow;
+    if (end.column >= editor.columns) out += toNextRow(editor);
     editor.screenCursor = shownAt(end, editor.columns);
     if (editor.screenCursor < shownAt(editor.shownEnd, editor.columns)) out += kEraseBelow;
     editor.shown.resize(changed);
@@ -223,9 +235,17 @@ void moveRight(LineEditor& editor) {
     if (editor.cursor < editor.text.size()) editor.cursor += characterAt(editor, editor.cursor).size();
 }
 
+size_t historyBytes(const std::vector<std::string>& history) {
+    size_t bytes = 0;
+    for (const std::string& line : history) bytes += line.size();
+    return bytes;
+}
+
 void remember(LineEditor& editor) {
     if (!editor.text.empty() && (editor.history.empty() || editor.history.back() != editor.text))
         editor.history.push_back(editor.text);
+    while (!editor.history.empty() && historyBytes(editor.history) > kHistoryBytes)
+        editor.history.erase(editor.history.begin());
     editor.recalled = editor.history.size();
     editor.draft.clear();
 }
@@ -278,7 +298,7 @@ std::string drawAgain(LineEditor& editor, int columns, int startColumn) {
     editor.shown.clear();
     editor.shownEnd = origin(editor);
     editor.screenCursor = shownAt(origin(editor), columns);
-    const std::string lead = startColumn >= columns ? kToNextRow : "";
+    const std::string lead = startColumn >= columns ? toNextRow(editor) : "";
     return lead + refresh(editor);
 }
 

@@ -31,7 +31,8 @@ struct LineEditor {
     std::vector<std::string> history;  // the lines entered earlier in this run, oldest first
     size_t recalled = 0;               // the history entry being edited; history.size() for a new line
     std::string draft;                 // the new line, kept while an earlier one is recalled
-    int columns = 80;                  // width of the window
+    int columns = 80;                  // width of the rows the text is laid out in
+    bool breaksRows = false;           // the window is wider: the editor starts each new row itself
     int startColumn = 0;               // where the text begins; columns when the prompt filled its row
     std::string shown;                 // the text as the screen shows it
     ScreenPoint shownEnd;              // where the shown text ends

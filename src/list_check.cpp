@@ -1,34 +1,48 @@
 #include "list_check.h"
 
+#include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "caret_notation.h"
 #include "list_records.h"
-#include "vocabulary.h"
 
 namespace {
+
+constexpr size_t kNone = std::string_view::npos;
 
 struct Line {
     std::string_view text;    // without its line end
     std::string_view ending;  // "\n", "\r\n", or empty for the last line
+    size_t start = 0;         // where it starts in the text
 };
 
-// The lines as the loader reads them: a CR directly before a line feed
-// belongs to the line end.
-std::vector<Line> linesOf(std::string_view bytes) {
-    std::vector<Line> lines;
-    for (size_t start = 0;;) {
-        const size_t feed = bytes.find('\n', start);
-        if (feed == std::string_view::npos) {
-            lines.push_back({bytes.substr(start), {}});
-            return lines;
+// The lines of a text one at a time, as the loader reads them: a CR
+// directly before a line feed belongs to the line end. One at a time, so
+// that a list of millions of lines costs no memory for its lines.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    // The next line; false after the last.
+    bool next(Line& line) {
+        if (start_ == kNone) return false;
+        const size_t feed = text_.find('\n', start_);
+        if (feed == kNone) {
+            line = {text_.substr(start_), {}, start_};
+            start_ = kNone;
+            return true;
         }
-        const size_t end = feed > start && bytes[feed - 1] == '\r' ? feed - 1 : feed;
-        lines.push_back({bytes.substr(start, end - start), bytes.substr(end, feed + 1 - end)});
-        start = feed + 1;
+        const size_t end = feed > start_ && text_[feed - 1] == '\r' ? feed - 1 : feed;
+        line = {text_.substr(start_, end - start_), text_.substr(end, feed + 1 - end), start_};
+        start_ = feed + 1;
+        return true;
     }
-}
+
+private:
+    std::string_view text_;
+    size_t start_ = 0;
+};
 
 std::string_view withoutByteOrderMark(const std::string& bytes) {
     return std::string_view(bytes).substr(byteOrderMarkLength(bytes));
@@ -42,14 +56,108 @@ bool isBlankLine(std::string_view text) {
     return true;
 }
 
-// The index of the last line that is not blank; lines.size() if none.
-size_t lastRecordLine(const std::vector<Line>& lines) {
-    for (size_t i = lines.size(); i-- > 0;)
-        if (!isBlankLine(lines[i].text)) return i;
-    return lines.size();
+// Whether the list loads once --fix has mended it: its last line that is
+// not blank, which --fix makes the end of the file, holds a | with a
+// definition after it. Read from the end, so it costs the blank lines only.
+bool loadsOnceMended(std::string_view text) {
+    for (size_t end = text.size();;) {
+        const size_t feed = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+        const size_t start = feed == std::string_view::npos ? 0 : feed + 1;
+        std::string_view line = text.substr(start, end - start);
+        // A CR before a line feed belongs to the line end.
+        if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!isBlankLine(line)) {
+            const size_t bar = line.find('|');
+            return bar != std::string_view::npos && bar + 1 < line.size();
+        }
+        if (start == 0) return false;
+        end = feed;
+    }
 }
 
 bool hasOuterBlanks(std::string_view part) { return !part.empty() && (isBlank(part.front()) || isBlank(part.back())); }
+
+bool hasBar(const Line& line) { return line.text.find('|') != kNone; }
+
+// The lines of a text and where its records' terms start: each at the
+// start of the line after the previous record's line, lines without | being
+// part of the term.
+struct Outline {
+    size_t lines = 0;
+    size_t lastRecordLine = 0;       // the index of the last line that is not blank; lines if none
+    std::vector<size_t> termStarts;  // in line order
+};
+
+Outline outlineOf(std::string_view text) {
+    Outline outline;
+    bool anyRecordLine = false;
+    size_t termStart = 0;
+    Line line;
+    for (LineReader reader(text); reader.next(line); ++outline.lines) {
+        if (!isBlankLine(line.text)) {
+            outline.lastRecordLine = outline.lines;
+            anyRecordLine = true;
+        }
+        if (!hasBar(line)) continue;
+        outline.termStarts.push_back(termStart);
+        termStart = line.start + line.text.size() + line.ending.size();
+    }
+    if (!anyRecordLine) outline.lastRecordLine = outline.lines;
+    return outline;
+}
+
+// Compares texts as the loader holds them, each CR LF folded into a line
+// feed: a term joined from lines may hold line ends of either kind.
+int compareFolded(std::string_view a, std::string_view b) {
+    if (a.find('\r') == kNone && b.find('\r') == kNone) return a.compare(b);
+    const auto next = [](std::string_view text, size_t& at) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+        return static_cast<unsigned char>(text[at++]);
+    };
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const unsigned char x = next(a, i);
+        const unsigned char y = next(b, j);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return (i < a.size() ? 1 : 0) - (j < b.size() ? 1 : 0);
+}
+
+std::string_view termAt(std::string_view text, size_t start) { return text.substr(start, text.find('|', start) - start); }
+
+std::string_view definitionAt(std::string_view text, size_t start) {
+    const size_t from = text.find('|', start) + 1;
+    size_t end = std::min(text.find('\n', from), text.size());
+    if (end < text.size() && end > from && text[end - 1] == '\r') --end;
+    return text.substr(from, end - from);
+}
+
+// A record whose term an earlier record has, with another definition.
+struct Repeat {
+    size_t termStart;
+    size_t firstTermStart;  // the earlier record's
+};
+
+// The repeats, in line order. The terms are sorted rather than hashed into
+// a map, which would cost many times the list's size for a list of millions.
+std::vector<Repeat> repeatsWithOtherDefinitions(std::string_view text, std::vector<size_t> termStarts) {
+    std::sort(termStarts.begin(), termStarts.end(), [text](size_t a, size_t b) {
+        const int order = compareFolded(termAt(text, a), termAt(text, b));
+        return order != 0 ? order < 0 : a < b;
+    });
+    std::vector<Repeat> repeats;
+    for (size_t first = 0, i = 1; i <= termStarts.size(); ++i) {
+        if (i < termStarts.size() && compareFolded(termAt(text, termStarts[first]), termAt(text, termStarts[i])) == 0) {
+            if (definitionAt(text, termStarts[i]) != definitionAt(text, termStarts[first]))
+                repeats.push_back({termStarts[i], termStarts[first]});
+        } else {
+            first = i;
+        }
+    }
+    std::sort(repeats.begin(), repeats.end(), [](const Repeat& a, const Repeat& b) { return a.termStart < b.termStart; });
+    return repeats;
+}
 
 // Where the first byte stands that a terminal takes as control rather than
 // text; npos when there is none. A line holds no line feed.
@@ -68,31 +176,36 @@ std::string counted(size_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// Walks the lines in order, keeping what a record's term is made of so far.
+// Walks the lines in order, telling each finding as soon as it is known.
 class Checker {
 public:
-    Checker(std::vector<Finding>& findings, bool fixMends) : findings_(findings), fixMends_(fixMends) {}
+    Checker(std::string_view text, std::vector<Repeat> repeats, const FindingSink& found)
+        : text_(text), repeats_(std::move(repeats)), found_(found), fixMends_(loadsOnceMended(text)) {
+        for (const Repeat& repeat : repeats_) firstTermStarts_.push_back(repeat.firstTermStart);
+        std::sort(firstTermStarts_.begin(), firstTermStarts_.end());
+        firstTermStarts_.erase(std::unique(firstTermStarts_.begin(), firstTermStarts_.end()), firstTermStarts_.end());
+        firstLines_.resize(firstTermStarts_.size());
+    }
 
-    void checkJoiningLine(size_t number, std::string_view text, bool last) {
+    void checkJoiningLine(size_t number, const Line& line, bool last) {
         if (last) {
             add(number, true, "the last record has no |; write it as term|definition");
-        } else if (isBlankLine(text)) {
+        } else if (isBlankLine(line.text)) {
             add(number, false, std::string("blank line: it joins the term of the next record; delete it") +
                                    (fixMends_ ? " (--fix does)" : ""));
         } else {
             add(number, false, "no | in this line: it joins the term of the next record; "
                                "write it as term|definition, or join it to the line above");
         }
-        checkControlCharacters(number, text);
-        pendingTerm_.append(text).push_back('\n');
+        checkControlCharacters(number, line.text);
+        termJoined_ = true;
     }
 
-    void checkRecord(size_t number, std::string_view text, bool last) {
+    void checkRecord(size_t number, const Line& line, bool last) {
+        const std::string_view text = line.text;
         const size_t bar = text.find('|');
         const std::string_view definition = text.substr(bar + 1);
-        const std::string term = pendingTerm_ + std::string(text.substr(0, bar));
-        pendingTerm_.clear();
-        if (term.empty()) add(number, false, "empty term; write the term before |");
+        if (!termJoined_ && bar == 0) add(number, false, "empty term; write the term before |");
         if (hasOuterBlanks(text.substr(0, bar)))
             add(number, false, "blanks at an end of the term: answers must match them; delete them unless meant");
         if (last && definition.empty()) add(number, true, "the last record has no definition; write it after |");
@@ -101,16 +214,13 @@ public:
         if (definition.find('|') != std::string_view::npos)
             add(number, false, "the definition holds |; if two records run together here, put a line end between them");
         checkControlCharacters(number, text);
-        checkRepeatedTerm(number, term, definition);
+        checkRepeatedTerm(number);
+        termJoined_ = false;
+        termStart_ = line.start + line.text.size() + line.ending.size();
     }
 
 private:
-    struct FirstRecord {
-        size_t line;
-        std::string_view definition;
-    };
-
-    void add(size_t line, bool error, std::string text) { findings_.push_back({line, error, std::move(text)}); }
+    void add(size_t line, bool error, std::string text) { found_({line, error, std::move(text)}); }
 
     void checkControlCharacters(size_t number, std::string_view text) {
         const size_t at = firstControlCharacter(text);
@@ -119,67 +229,74 @@ private:
                                    "; nobody can type it in an answer, delete it");
     }
 
-    void checkRepeatedTerm(size_t number, const std::string& term, std::string_view definition) {
-        const auto found = firstRecords_.try_emplace(term, FirstRecord{number, definition}).first;
-        if (found->second.definition != definition)
-            add(number, false, "the same term as on line " + std::to_string(found->second.line) +
-                                   ", with another definition; merge the two or tell the terms apart");
+    // The record whose term starts at termStart_ has its line at number.
+    void checkRepeatedTerm(size_t number) {
+        const auto first = std::lower_bound(firstTermStarts_.begin(), firstTermStarts_.end(), termStart_);
+        if (first != firstTermStarts_.end() && *first == termStart_)
+            firstLines_[static_cast<size_t>(first - firstTermStarts_.begin())] = number;
+        if (nextRepeat_ == repeats_.size() || repeats_[nextRepeat_].termStart != termStart_) return;
+        const auto earlier = std::lower_bound(firstTermStarts_.begin(), firstTermStarts_.end(),
+                                              repeats_[nextRepeat_++].firstTermStart);
+        add(number, false, "the same term as on line " +
+                               std::to_string(firstLines_[static_cast<size_t>(earlier - firstTermStarts_.begin())]) +
+                               ", with another definition; merge the two or tell the terms apart");
     }
 
-    std::vector<Finding>& findings_;
-    const bool fixMends_;  // whether --fix makes the list one that loads
-    std::string pendingTerm_;  // lines without | so far, each with its line feed
-    std::unordered_map<std::string, FirstRecord> firstRecords_;
+    std::string_view text_;
+    std::vector<Repeat> repeats_;
+    size_t nextRepeat_ = 0;
+    std::vector<size_t> firstTermStarts_;  // of the records that repeats repeat, sorted
+    std::vector<size_t> firstLines_;       // their lines, known once passed
+    const FindingSink& found_;
+    const bool fixMends_;      // whether --fix makes the list one that loads, and is worth advising
+    size_t termStart_ = 0;     // where the current record's term starts
+    bool termJoined_ = false;  // lines without | joined the current record's term
 };
-
-// Whether the loader accepts the list once --fix has mended it: only then
-// is --fix worth advising.
-bool fixMends(const std::string& bytes) { return vocabularyFrom(mended(bytes).bytes).has_value(); }
 
 }  // namespace
 
-std::vector<Finding> findingsIn(const std::string& bytes) {
+void forEachFinding(const std::string& bytes, const FindingSink& found) {
     const std::string_view text = withoutByteOrderMark(bytes);
-    const std::vector<Line> lines = linesOf(text);
-    const size_t last = lastRecordLine(lines);
-    std::vector<Finding> findings;
-    if (last == lines.size()) {
-        findings.push_back({1, true, text.empty() ? "the file is empty; write one term|definition record per line"
-                                                  : "no records, only blank lines; write one term|definition "
-                                                    "record per line"});
-        return findings;
+    Outline outline = outlineOf(text);
+    const size_t last = outline.lastRecordLine;
+    if (last == outline.lines) {
+        found({1, true, text.empty() ? "the file is empty; write one term|definition record per line"
+                                     : "no records, only blank lines; write one term|definition record per line"});
+        return;
     }
-    const bool fixable = fixMends(bytes);
-    Checker checker(findings, fixable);
-    for (size_t i = 0; i <= last; ++i) {
-        if (lines[i].text.find('|') == std::string_view::npos) checker.checkJoiningLine(i + 1, lines[i].text, i == last);
-        else checker.checkRecord(i + 1, lines[i].text, i == last);
+    Checker checker(text, repeatsWithOtherDefinitions(text, std::move(outline.termStarts)), found);
+    LineReader reader(text);
+    Line line;
+    for (size_t i = 0; i <= last && reader.next(line); ++i) {
+        if (hasBar(line)) checker.checkRecord(i + 1, line, i == last);
+        else checker.checkJoiningLine(i + 1, line, i == last);
     }
-    if (last + 1 < lines.size())
-        findings.push_back({last + 1, true,
-                            std::string("line end after the last record: it makes one more, empty record; save "
-                                        "without a final line end (vim: :set nofixeol noeol)") +
-                                (fixable ? " or run brevlin-check --fix" : "")});
-    return findings;
+    if (last + 1 < outline.lines)
+        found({last + 1, true,
+               std::string("line end after the last record: it makes one more, empty record; save without a final "
+                           "line end (vim: :set nofixeol noeol)") +
+                   (loadsOnceMended(text) ? " or run brevlin-check --fix" : "")});
 }
 
 Mend mended(const std::string& bytes) {
     Mend mend;
     const std::string_view text = withoutByteOrderMark(bytes);
     if (text.size() != bytes.size()) mend.changes.push_back("removed the byte-order mark");
-    const std::vector<Line> lines = linesOf(text);
-    const size_t last = lastRecordLine(lines);
+    const Outline outline = outlineOf(text);
+    const size_t last = outline.lastRecordLine;
     size_t blankLines = 0;
-    for (size_t i = 0; i < lines.size() && i <= last; ++i) {
-        if (isBlankLine(lines[i].text)) {
+    LineReader reader(text);
+    Line line;
+    for (size_t i = 0; i <= last && reader.next(line); ++i) {
+        if (isBlankLine(line.text)) {
             ++blankLines;
             continue;
         }
-        mend.bytes.append(lines[i].text);
-        if (i != last) mend.bytes.append(lines[i].ending);
+        mend.bytes.append(line.text);
+        if (i != last) mend.bytes.append(line.ending);
     }
     if (blankLines > 0) mend.changes.push_back("removed " + counted(blankLines, "blank line"));
-    if (last + 1 < lines.size())
-        mend.changes.push_back("removed " + counted(lines.size() - 1 - last, "line end") + " after the last record");
+    if (last + 1 < outline.lines)
+        mend.changes.push_back("removed " + counted(outline.lines - 1 - last, "line end") + " after the last record");
     return mend;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,13 @@ struct Finding {
     std::string text;    // what is wrong, then a hint of the mend
 };
 
-// Every finding in a list of these bytes, in line order. An error among them
-// exactly when the loader refuses the bytes.
-std::vector<Finding> findingsIn(const std::string& bytes);
+using FindingSink = std::function<void(const Finding&)>;
+
+// Tells found every finding in a list of these bytes, in line order, each as
+// soon as it is known, so that the findings of a list of millions of lines
+// are never all held at once. An error among them exactly when the loader
+// refuses the bytes. Besides the bytes it holds one offset per record.
+void forEachFinding(const std::string& bytes, const FindingSink& found);
 
 struct Mend {
     std::string bytes;                 // the list with the mends made

@@ -10,10 +10,18 @@
 #include "generated_lists.h"
 #include "line_starts.h"
 #include "list_file.h"
+#include "temporary_folder.h"
+#include "vocabulary.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+std::vector<Finding> findingsIn(const std::string& bytes) {
+    std::vector<Finding> findings;
+    forEachFinding(bytes, [&findings](const Finding& finding) { findings.push_back(finding); });
+    return findings;
+}
 
 // "LINE error TEXT" or "LINE warning TEXT", one a finding.
 Lines described(const std::vector<Finding>& findings) {
@@ -53,6 +61,11 @@ TEST(FindingsIn, NameEachFaultByItsLine) {
         {"blanks inside are fine", "good morning|guten Morgen", {}},
         {"the same term, another definition", "a|1\nb|2\na|3", {"3 warning the same term as on line 1"}},
         {"the same term, the same definition", "a|1\na|1", {}},
+        {"every repeat is told against the first", "a|1\na|2\na|3",
+         {"2 warning the same term as on line 1", "3 warning the same term as on line 1"}},
+        {"a term joined over CR LF is the term joined over LF", "x\r\na|1\nx\na|2\nb|3",
+         {"1 warning no | in this line", "3 warning no | in this line", "4 warning the same term as on line 2"}},
+        {"a CR inside a term is no line end", "a\r|1\na|2", {"1 warning control character 0x0D"}},
         {"a joined term is another term", "a|1\nx\na|2", {"2 warning no | in this line"}},
         {"empty term", "|1", {"1 warning empty term"}},
         {"an empty term made by a blank line is not empty", "a|1\n\n|2", {"2 warning blank line"}},
@@ -69,9 +82,8 @@ TEST(FindingsIn, NameEachFaultByItsLine) {
 }
 
 TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {
-    char pattern[] = "/tmp/brevlin-check-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string path = std::string(pattern) + "/list.txt";
+    const TemporaryFolder folder;
+    const std::string path = folder.at("list.txt");
     std::mt19937 generator(12);
     for (int round = 0; round < 3000; ++round) {
         const std::string bytes = generatedList(generator);
@@ -81,7 +93,6 @@ TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {
         for (const Finding& finding : findingsIn(bytes)) refusedByFindings = refusedByFindings || finding.error;
         ASSERT_EQ(refusedByFindings, !accepted) << ::testing::PrintToString(bytes);
     }
-    std::filesystem::remove_all(pattern);
 }
 
 // --fix is advised only where it leaves a list that loads.
@@ -102,6 +113,24 @@ TEST(FindingsIn, AdviseFixOnlyWhereItMends) {
         for (const Finding& finding : findingsIn(c.bytes))
             advised = advised || finding.text.find("--fix") != std::string::npos;
         EXPECT_EQ(advised, c.advised) << c.name;
+    }
+}
+
+// Lists made at random: --fix is advised exactly where a blank line or a
+// line end after the last record is found and mending makes the list load.
+TEST(FindingsIn, AdviseFixExactlyWhereTheMendedListLoads) {
+    std::mt19937 generator(18);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string bytes = generatedList(generator);
+        bool advised = false;
+        bool mendable = false;
+        for (const Finding& finding : findingsIn(bytes)) {
+            advised = advised || finding.text.find("--fix") != std::string::npos;
+            mendable = mendable || finding.text.rfind("blank line", 0) == 0 ||
+                       finding.text.rfind("line end after the last record", 0) == 0;
+        }
+        const bool loads = vocabularyFrom(mended(bytes).bytes).has_value();
+        EXPECT_EQ(advised, mendable && loads) << ::testing::PrintToString(bytes);
     }
 }
 

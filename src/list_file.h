@@ -13,7 +13,3 @@
 // file is read up to the size it had when it was opened, so that a file
 // another program keeps appending to still loads, and ends.
 std::optional<Vocabulary> loadVocabulary(const std::string& path);
-
-// The bytes of the regular file at path as the loader reads them; false
-// when they cannot be read, or not into memory.
-bool readListBytes(const std::string& path, std::string& bytes);

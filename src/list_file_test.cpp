@@ -2,30 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <thread>
+#include <string>
+
+#include "temporary_folder.h"
 
 namespace {
 
 class LoadVocabulary : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/brevlin-load-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string fileWith(const std::string& bytes) {
-        const std::string path = folder_ + "/list" + std::to_string(files_++) + ".txt";
+        const std::string path = folder_.at("list" + std::to_string(files_++) + ".txt");
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    std::string folder_;
+    TemporaryFolder folder_;
     int files_ = 0;
 };
 
@@ -40,30 +32,8 @@ TEST_F(LoadVocabulary, ReadsTheFileByTheRecordRules) {
 
 TEST_F(LoadVocabulary, RefusesWhatIsNoReadableRegularFile) {
     for (const std::string& path :
-         {std::string(), folder_ + "/missing.txt", fileWith("a|1") + std::string("\0x", 2), folder_})
+         {std::string(), folder_.at("missing.txt"), fileWith("a|1") + std::string("\0x", 2), folder_.path()})
         EXPECT_FALSE(loadVocabulary(path)) << path;
-}
-
-TEST_F(LoadVocabulary, EndsOnAFileThatKeepsGrowing) {
-    const std::string path = fileWith("a|1");
-    std::atomic<bool> loaded{false};
-    std::atomic<bool> started{false};
-    bool reachedBound = false;
-    std::thread writer([&] {
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        const std::string lineEnds(1 << 16, '\n');
-        // Bounded, so that a loader that reads on to the end fails the test rather than hanging it.
-        for (int chunk = 0; chunk < 4096 && !loaded; ++chunk) {
-            out.write(lineEnds.data(), static_cast<std::streamsize>(lineEnds.size())).flush();
-            started = true;
-        }
-        reachedBound = !loaded;
-    });
-    while (!started) std::this_thread::yield();
-    EXPECT_FALSE(loadVocabulary(path));  // line ends after the last record
-    loaded = true;
-    writer.join();
-    EXPECT_FALSE(reachedBound);
 }
 
 TEST(SampleLists, AreAccepted) {

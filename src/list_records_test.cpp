@@ -5,28 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "loaded_entries.h"
 #include "vocabulary.h"
 
 namespace {
 
 using Entries = std::vector<std::string>;
 
-struct Outcome {
-    bool accepted = false;
-    Entries terms;
-    Entries definitions;
-};
-
-Outcome read(const std::string& bytes) {
-    const std::optional<Vocabulary> vocabulary = vocabularyFrom(bytes);
-    Outcome outcome;
-    outcome.accepted = vocabulary.has_value();
-    for (size_t i = 0; vocabulary && i < vocabulary->size(); ++i) {
-        outcome.terms.emplace_back(vocabulary->term(i));
-        outcome.definitions.emplace_back(vocabulary->definition(i));
-    }
-    return outcome;
-}
+LoadedEntries read(const std::string& bytes) { return entriesOf(vocabularyFrom(bytes)); }
 
 TEST(RecordRules, AcceptOrRefuseAListAndSplitItsRecords) {
     const std::string longDefinition(70000, 'x');
@@ -62,7 +48,7 @@ TEST(RecordRules, AcceptOrRefuseAListAndSplitItsRecords) {
         {"a long line", "a|" + longDefinition + "\r\nb|2", true, {"a", "b"}, {longDefinition, "2"}},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = read(c.bytes);
+        const LoadedEntries outcome = read(c.bytes);
         EXPECT_EQ(outcome.accepted, c.accepted) << c.name;
         EXPECT_EQ(outcome.terms, c.terms) << c.name;
         EXPECT_EQ(outcome.definitions, c.definitions) << c.name;
@@ -75,7 +61,7 @@ TEST(RecordRules, FindTheBarAndTheLineEndAtEveryPlaceInAWord) {
         for (size_t definitionLength = 1; definitionLength <= 17; ++definitionLength) {
             const std::string term(termLength, '\xFF');
             const std::string definition(definitionLength, '\x80');
-            const Outcome outcome = read(term + "|" + definition + "\n" + definition + "|" + term + "\x7C");
+            const LoadedEntries outcome = read(term + "|" + definition + "\n" + definition + "|" + term + "\x7C");
             ASSERT_TRUE(outcome.accepted) << termLength << ' ' << definitionLength;
             EXPECT_EQ(outcome.terms, (Entries{term, definition})) << termLength << ' ' << definitionLength;
             EXPECT_EQ(outcome.definitions, (Entries{definition, term + "|"})) << termLength << ' ' << definitionLength;

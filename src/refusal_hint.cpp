@@ -5,7 +5,6 @@
 
 #include "command_words.h"
 #include "list_check.h"
-#include "vocabulary.h"
 
 namespace {
 
@@ -25,17 +24,18 @@ std::string check(const RefusedList& list, bool fix) {
 // The first error of the list's findings, which is why it is refused: what
 // it names, before its explanation and its hint.
 std::string whyRead(const RefusedList& list) {
-    for (const Finding& finding : findingsIn(list.bytes)) {
-        if (!finding.error) continue;
-        std::string what = finding.text.substr(0, finding.text.find_first_of(":;"));
-        what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
-        const std::string where = " (line " + std::to_string(finding.line) + "): ";
-        if (finding.text.rfind(kLineEndAfterLast, 0) == 0 && vocabularyFrom(mended(list.bytes).bytes))
-            return "A " + finding.text.substr(0, std::string(kLineEndAfterLast).size()) + where + check(list, true) +
-                   " mends it";
-        return what + where + check(list, false) + " shows more";
-    }
-    return "The list could not be read to its end: " + check(list, false) + " shows more";
+    Finding first;
+    forEachFinding(list.bytes, [&first](const Finding& finding) {
+        if (finding.error && !first.error) first = finding;
+    });
+    if (!first.error) return "The list could not be read to its end: " + check(list, false) + " shows more";
+    const std::string where = " (line " + std::to_string(first.line) + "): ";
+    // The checker advises --fix only where it leaves a list that loads.
+    if (first.text.rfind(kLineEndAfterLast, 0) == 0 && first.text.find("--fix") != std::string::npos)
+        return std::string("A ") + kLineEndAfterLast + where + check(list, true) + " mends it";
+    std::string what = first.text.substr(0, first.text.find_first_of(":;"));
+    what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    return what + where + check(list, false) + " shows more";
 }
 
 }  // namespace

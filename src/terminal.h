@@ -17,6 +17,11 @@ void setWindowColours();
 // Erases the screen and its scrollback, cursor to the top left.
 void clearScreen();
 
+// What the next line read is: each kind recalls only its own earlier lines
+// where the console offers recall, and a choice recalls none.
+enum class Reply { Answer, ListName, Choice };
+void expectReply(Reply reply);
+
 // Prints "Press any key to continue . . . ", waits for one key and ends the
 // line. Returns false when input has ended and no key can be read.
 bool waitForKey();

@@ -49,20 +49,34 @@ bool isCapableTerminal(bool isTty, const char* term) {
 
 bool coloursAllowed(const char* noColor) { return noColor == nullptr || noColor[0] == '\0'; }
 
-bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
-    const char* name = "";
+namespace {
+
+// The locale in force for characters, in lower case; empty when none is named.
+std::string localeName(const char* lcAll, const char* lcCtype, const char* lang) {
     for (const char* candidate : {lcAll, lcCtype, lang}) {
         if (candidate != nullptr && candidate[0] != '\0') {
-            name = candidate;
-            break;
+            std::string lower;
+            for (const char* c = candidate; *c != '\0'; ++c)
+                lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            return lower;
         }
     }
-    const std::string locale = name;
-    if (locale.empty() || locale == "C" || locale == "POSIX") return true;
+    return "";
+}
+
+}  // namespace
+
+bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
+    const std::string locale = localeName(lcAll, lcCtype, lang);
+    if (locale.empty() || locale == "c" || locale == "posix") return true;
     // "en_US.UTF-8", "C.utf8", and macOS's bare "UTF-8".
-    std::string lower;
-    for (const char c : locale) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+    return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
+}
+
+bool namesIso8859(const char* lcAll, const char* lcCtype, const char* lang) {
+    const std::string locale = localeName(lcAll, lcCtype, lang);
+    if (locale.find("8859") != std::string::npos) return true;
+    return !readsUtf8(lcAll, lcCtype, lang) && locale.find('.') == std::string::npos;
 }
 
 const char kKeyPrompt[] = "Press any key to continue . . . ";

@@ -47,3 +47,18 @@ TEST(ConsoleDecision, Utf8InputFromTheFirstOfLcAllLcCtypeAndLangThatIsSet) {
         EXPECT_EQ(readsUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
 }
+
+TEST(ConsoleDecision, Iso8859FromTheLocaleNamedOrABareLanguageAndCountry) {
+    const struct {
+        const char* lcAll;
+        const char* lang;
+        bool iso8859;
+    } cases[] = {
+        {nullptr, "en_US.ISO-8859-1", true}, {"de_DE.iso88591", nullptr, true}, {"en_US.ISO-8859-15@euro", nullptr, true},
+        {nullptr, "en_US", true},            {"fr_FR@euro", nullptr, true},      {nullptr, "en_US.UTF-8", false},
+        {nullptr, "ru_RU.KOI8-R", false},    {"C", "en_US", false},              {nullptr, nullptr, false},
+        {"POSIX", nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namesIso8859(c.lcAll, nullptr, c.lang), c.iso8859) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+}

@@ -2,7 +2,8 @@
 // clearing, the line editor under std::cin when input and output are both a
 // terminal, a one-key read, and the terminal put back as it was on every
 // ending and every suspend. Here the four services; the signals, the key
-// reader and the edited input stream each have their own file.
+// reader, the output kept and the edited input stream each have their own
+// file.
 #include "terminal.h"
 #include "terminal_common.h"
 #include "terminal_posix_internal.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <utility>
 
 #include <unistd.h>
 
@@ -56,8 +56,17 @@ Terminal detect() {
     t.editing = t.output && t.input;
     t.utf8 = readsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     if (t.output || t.input) watchEndings();
+    if (t.output) startKeepingOutput(t);
     if (t.editing) startEditing(t);
     return t;
+}
+
+C1Controls c1Controls() {
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcCtype = std::getenv("LC_CTYPE");
+    const char* lang = std::getenv("LANG");
+    if (readsUtf8(lcAll, lcCtype, lang)) return C1Controls::Utf8;
+    return namesIso8859(lcAll, lcCtype, lang) ? C1Controls::SingleBytes : C1Controls::None;
 }
 
 const Terminal& terminal() {
@@ -97,7 +106,7 @@ void clearScreen() {
     std::cout << clearingSequence(terminal().colours);
     if (terminal().colours) std::cout << sgrSequence(attributeInForce());
     std::cout << std::flush;
-    if (terminal().editing) beginOutputLine();
+    beginScreen();
 }
 
 bool waitForKey() {
@@ -110,8 +119,9 @@ bool waitForKey() {
     return pressed;
 }
 
-std::string visibleText(const std::string& text) { return terminal().output ? caretNotation(text) : text; }
+std::string visibleText(const std::string& text) {
+    static const C1Controls c1 = c1Controls();
+    return terminal().output ? visibleControls(text, c1) : text;
+}
 
 bool personAtConsole() { return terminal().input && terminal().output; }
-
-void completeFrom(CompletionNames names) { setCompletionNames(std::move(names)); }

@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "key_decoding.h"
+#include "screen_layout.h"
 
 // The attribute the console starts with and clears in ("Color F0").
 constexpr int kWindowAttribute = 0xF0;
@@ -49,6 +48,11 @@ void watchEndings();
 // A resize or a resume wakes a read waiting on wakeDescriptor().
 void watchResizes();
 int wakeDescriptor();
+// Whether the window has changed its size since the last look.
+bool takeWidthChange();
+// Whether the cursor stands at the start of a row: if not, the ending
+// writes a line end first, so that the shell's prompt starts its own row.
+void noteCursorAtRowStart(bool atRowStart);
 
 // What an ending or a resume must put back.
 void noteAttribute(int attribute);
@@ -74,16 +78,31 @@ bool keyWaiting(bool utf8);
 // behind; false when nothing more can be read.
 bool readKeyPress();
 
+// --- The output kept (terminal_output_posix.cpp) ---
+
+// std::cout laid out for an 80-column console, its current row and screen kept.
+void startKeepingOutput(const Terminal& t);
+// The window's width, and the width the line editor lays out in: the
+// window's, at most 80.
+int windowColumns();
+int editingColumns();
+// The cursor is at the start of a row written by others: a line entered.
+void beginOutputLine();
+// A line typed and entered is on the screen too.
+void keepEnteredLine(const std::string& text);
+// The screen has just been cleared.
+void beginScreen();
+// Where the current row's output ends in rows of this width.
+ScreenPoint promptEnd(int columns);
+// The current row's output again, in the colours it was written in.
+std::string lineOutputAgain(bool colours);
+// The screen cleared and written again as it was shown since its clearing.
+std::string screenAgain(bool colours);
+
 // --- The edited input stream (edited_input_posix.cpp) ---
 
-// The line editor under std::cin, and the current output line kept.
+// The line editor under std::cin.
 void startEditing(const Terminal& t);
-// What Tab completes in the lines edited from now on; null for nothing.
-void setCompletionNames(std::function<std::vector<std::string>()> names);
-// The output line begins anew: after a clearing.
-void beginOutputLine();
-// The current line's output again, in the colours it was written in.
-std::string lineOutputAgain(bool colours);
 
 // --- Console services (terminal_posix.cpp) ---
 

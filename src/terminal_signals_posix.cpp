@@ -5,7 +5,9 @@
 // plain globals and volatile sig_atomic_t flags, build nothing on the heap
 // (the SGR sequence goes into a local buffer), and call only write(2),
 // tcsetattr(3), sigaction(2), sigprocmask(2) and raise(3), which POSIX lists
-// as safe in a handler. errno is saved and put back where the interrupted
+// as safe in a handler. A crash may come from a corrupted heap or an
+// overflowed stack: the handlers run on a stack of their own and touch
+// neither. errno is saved and put back where the interrupted
 // code may read it. Nothing else in the program may be called from them:
 // std::cout, malloc and locks are not safe there.
 #include "terminal_posix_internal.h"
@@ -26,6 +28,10 @@ namespace {
 
 constexpr char kResetAttributes[] = "\x1b[0m";
 constexpr char kTerminalsOwnColours[] = "\x1b]110\x07\x1b]111\x07";
+// The handlers' own stack: enough for their few calls, static so that a
+// crash needs no allocation.
+constexpr size_t kHandlerStackSize = 64 * 1024;
+alignas(16) char handlerStack[kHandlerStackSize];
 
 // --- State that signal handlers read, so kept as plain globals ---
 
@@ -36,7 +42,9 @@ volatile std::sig_atomic_t coloursUsed = 0;
 volatile std::sig_atomic_t windowColoursSet = 0;
 volatile std::sig_atomic_t currentAttribute = kWindowAttribute;
 volatile std::sig_atomic_t resumed = 0;  // continued after a stop: a read shows itself again
-volatile std::sig_atomic_t resized = 0;  // the window changed its size
+volatile std::sig_atomic_t resized = 0;  // the window changed its size, for a read
+volatile std::sig_atomic_t widthChanged = 0;  // the same, for the output's layout
+volatile std::sig_atomic_t cursorAtRowStart = 1;
 int wakePipe[2] = {-1, -1};              // a signal writes a byte to end the wait of a read
 
 void writeText(const char* text) { writeAll(text, std::strlen(text)); }
@@ -58,6 +66,8 @@ void takeTerminalAgain() {
 
 // Every ending goes through here; a second call changes nothing.
 void restoreTerminal() {
+    if (!cursorAtRowStart) writeText("\n");
+    cursorAtRowStart = 1;
     putTerminalBack();
     modeInForce = -1;
     coloursUsed = 0;
@@ -81,11 +91,34 @@ void onSignal(int signalNumber, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_ONSTACK;
     ::sigaction(signalNumber, &action, nullptr);
 }
 
-// Put the terminal back, then end as the signal would have.
+// Every signal whose default action ends the program, crashes included.
+// SIGKILL cannot be caught; SIGSTOP and SIGTSTP stop, SIGCHLD, SIGURG and
+// SIGWINCH are ignored, SIGCONT continues.
+constexpr int kEndingSignals[] = {
+    SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,
+    SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+// Put the terminal back, then end as the signal would have: the signal is
+// blocked until the handler returns, then the default action takes it, with
+// its own status and core. A crash returns to the faulting instruction, which
+// faults again into that default action.
 void endBySignal(int signalNumber) {
     restoreTerminal();
     onSignal(signalNumber, SIG_DFL);
@@ -113,6 +146,7 @@ void suspend(int) {
 void noteResize(int) {
     const int savedErrno = errno;
     resized = 1;
+    widthChanged = 1;
     wakeTheRead();
     errno = savedErrno;
 }
@@ -163,8 +197,15 @@ void setSavedInputModes() {
 }
 
 void watchEndings() {
+    stack_t stack{};
+    stack.ss_sp = handlerStack;
+    stack.ss_size = sizeof handlerStack;
+    ::sigaltstack(&stack, nullptr);
     std::atexit(restoreAtExit);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGABRT}) onSignal(signalNumber, endBySignal);
+    for (int signalNumber : kEndingSignals) onSignal(signalNumber, endBySignal);
+#ifdef SIGRTMIN
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) onSignal(signalNumber, endBySignal);
+#endif
     onSignal(SIGTSTP, suspend);
 }
 
@@ -200,3 +241,11 @@ Wake takeSignal() {
 void forgetResume() { resumed = 0; }
 
 void forgetResize() { resized = 0; }
+
+bool takeWidthChange() {
+    const bool changed = widthChanged != 0;
+    widthChanged = 0;
+    return changed;
+}
+
+void noteCursorAtRowStart(bool atRowStart) { cursorAtRowStart = atRowStart ? 1 : 0; }

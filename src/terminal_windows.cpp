@@ -65,6 +65,9 @@ bool waitForKey() {
     return true;
 }
 
+// The console edits lines and keeps their history itself.
+void expectReply(Reply) {}
+
 // The console shows control bytes as glyphs of its own.
 std::string visibleText(const std::string& text) { return text; }
 

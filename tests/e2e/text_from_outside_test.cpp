@@ -54,3 +54,34 @@ TEST(TextFromOutside, RedirectedOutputCarriesEveryByteUnchanged) {
                                  kTerm + ": Sorry, that's wrong!\n\nThe correct answer was " + kDefinition + "\n" +
                                  "\nPractice some more? [Y]es or [N]o?" + menuScreen());
 }
+
+TEST_F(AtATerminal, C1ControlsFromAListShowByTheLocalesCharacterSet) {
+    const struct {
+        const char* locale;
+        std::string term;
+        std::string shown;
+    } cases[] = {
+        {"C.UTF-8", "a\xc2\x9b" "2Jb", "a<U+009B>2Jb"},
+        {"C", "a\xc2\x9d" "0;owned\xc2\x9c" "b", "a<U+009D>0;owned<U+009C>b"},
+        {"en_US.ISO-8859-1", "a\x9b" "2Jb", "aM-^[2Jb"},
+        {"ru_RU.KOI8-R", "a\x9b" "2Jb", "a\x9b" "2Jb"},  // box drawing there, no control
+    };
+    for (const auto& c : cases) {
+        sandbox.writeList("c1", c.term + "|x");
+        sandbox.remove("data.bin");
+        SessionOptions options;
+        options.locale = c.locale;
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << c.locale;
+        session.type("c1\r1\r");
+        EXPECT_TRUE(session.waitFor("What is the definition of " + c.shown + ": ")) << c.locale;
+    }
+}
+
+TEST(TextFromOutside, RedirectedOutputCarriesC1ControlsUnchanged) {
+    Sandbox sandbox;
+    sandbox.writeList("c1", "a\xc2\x9b" "2Jb|x");
+    const RunResult result = sandbox.run("c1\n1\nx\nn\n5\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_NE(result.output.find("What is the definition of a\xc2\x9b" "2Jb: "), std::string::npos);
+}

@@ -5,8 +5,10 @@
 #include <csignal>
 #include <filesystem>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include "harness.h"
 #include "terminal_session.h"
@@ -25,6 +27,31 @@ SessionOptions withOutputPiped() {
     SessionOptions options;
     options.outputPiped = true;
     return options;
+}
+
+// Room for a core file of brevlin's.
+constexpr size_t kCoreLimit = 256u << 20;
+
+// Whether a process that takes this signal by its default action leaves a
+// core under kCoreLimit: as brevlin must.
+bool dumpsCoreByDefault(int signalNumber, const std::string& folder) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit core{kCoreLimit, kCoreLimit};
+        if (chdir(folder.c_str()) != 0 || setrlimit(RLIMIT_CORE, &core) != 0) _exit(126);
+        signal(signalNumber, SIG_DFL);
+        raise(signalNumber);
+        _exit(125);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WCOREDUMP(status);
+}
+
+// Core files left in the folder go, so that each run starts without one.
+void removeCores(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("core", 0) == 0) std::filesystem::remove(entry.path());
 }
 
 const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
@@ -161,6 +188,41 @@ TEST_F(AtATerminal, SignalsPutTheTerminalBackAndStillEndTheProgram) {
     }
 }
 
+TEST_F(AtATerminal, EveryEndingSignalPutsTheTerminalBackThenEndsAsWithoutBrevlin) {
+    const struct {
+        const char* read;
+        std::string keys;
+        std::string awaited;
+    } reads[] = {
+        {"a key wait", "broken\r", kKeyPrompt},
+        {"an answer", "capitals\r1\rLis", "Lis"},
+    };
+    for (const int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGXCPU, SIGUSR1, SIGALRM, SIGRTMIN}) {
+        const bool core = dumpsCoreByDefault(signalNumber, sandbox.folder());
+        for (const auto& read : reads) {
+            removeCores(sandbox.folder());
+            sandbox.remove("data.bin");
+            SessionOptions options;
+            options.coreLimit = kCoreLimit;
+            TerminalSession session(sandbox.folder(), options);
+            ASSERT_TRUE(session.waitFor(kNamePrompt));
+            session.type(read.keys);
+            ASSERT_TRUE(session.waitFor(read.awaited)) << read.read;
+            kill(session.pid(), signalNumber);
+            const int status = session.wait();
+            ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber << " at " << read.read;
+            EXPECT_EQ(WTERMSIG(status), signalNumber) << read.read;
+            EXPECT_EQ(static_cast<bool>(WCOREDUMP(status)), core) << signalNumber << " at " << read.read;
+            EXPECT_TRUE(session.modesAsAtStart()) << signalNumber << " at " << read.read;
+            // The prompt's row ended, then the colours put back.
+            const std::string& out = session.output();
+            ASSERT_GE(out.size(), kRestore.size() + 2);
+            EXPECT_EQ(out.substr(out.size() - kRestore.size() - 2), "\r\n" + kRestore) << signalNumber << " at " << read.read;
+        }
+    }
+    removeCores(sandbox.folder());
+}
+
 TEST_F(AtATerminal, TheListIsRememberedAsSoonAsItIsAccepted) {
     for (int signalNumber : {SIGINT, SIGHUP}) {
         sandbox.remove("data.bin");
@@ -274,3 +336,21 @@ TEST_F(AtATerminal, CtrlCAtEveryPromptPutsTheTerminalBack) {
 }
 
 }  // namespace
+
+TEST_F(AtATerminal, ADumbTerminalGetsThePipesScreensAndNoEditing) {
+    SessionOptions options;
+    options.term = "dumb";
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("capitals\r1\r");
+    // As through a pipe: no line end after the words, the banner right after.
+    ASSERT_TRUE(session.waitFor(waitingScreen() + banner().substr(0, 100)));
+    ASSERT_TRUE(session.waitFor("What is the definition of Portugal: "));
+    // The kernel edits the line: an arrow's bytes are part of the answer.
+    session.type("Lisbn\x1b[Do\r");
+    ASSERT_TRUE(session.waitFor("Sorry, that's wrong!"));
+    session.type("n\r5\r");
+    expectExitedCleanly(session);
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos);  // the kernel echoes the arrow as ^[[D
+    EXPECT_TRUE(session.modesAsAtStart());
+}

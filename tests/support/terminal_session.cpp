@@ -1,10 +1,12 @@
 #include "terminal_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -68,9 +70,9 @@ void sendAll(int fd, const void* bytes, size_t size) {
     _exit(125);
 }
 
-void limitResources(size_t memoryLimit) {
-    const rlimit noCore{0, 0};  // SIGQUIT and SIGABRT leave no core file behind
-    setrlimit(RLIMIT_CORE, &noCore);
+void limitResources(size_t memoryLimit, size_t coreLimit) {
+    const rlimit core{coreLimit, coreLimit};  // by default SIGQUIT and SIGABRT leave no core file behind
+    setrlimit(RLIMIT_CORE, &core);
     if (memoryLimit == 0) return;
     const rlimit memory{memoryLimit, memoryLimit};
     setrlimit(RLIMIT_AS, &memory);
@@ -83,6 +85,18 @@ void setEnvironment(const SessionOptions& options) {
     if (!options.locale.empty()) setenv("LC_ALL", options.locale.c_str(), 1);
     if (options.noLocale)
         for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+}
+
+// The modes a new pseudo-terminal has, as stty -a shows them.
+termios freshModes() {
+    termios modes{};
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    tcgetattr(slave, &modes);
+    close(slave);
+    close(master);
+    return modes;
 }
 
 bool readFully(int fd, void* bytes, size_t size, Clock::time_point deadline) {
@@ -101,7 +115,8 @@ TerminalSession::TerminalSession(const std::string& folder, SessionOptions optio
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = options.columns;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    startModes_ = freshModes();
+    pid_ = forkpty(&master_, nullptr, &startModes_, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
@@ -111,7 +126,7 @@ TerminalSession::TerminalSession(const std::string& folder, SessionOptions optio
             close(piped[1]);
         }
         setEnvironment(options);
-        limitResources(options.memoryLimit);
+        limitResources(options.memoryLimit, options.coreLimit);
         if (options.jobControl) {
             close(status[0]);
             startAsAShellWould(status[1]);
@@ -220,6 +235,15 @@ unsigned long TerminalSession::localModes() const {
     termios modes{};
     tcgetattr(master_, &modes);
     return modes.c_lflag;
+}
+
+bool TerminalSession::modesAsAtStart() const {
+    termios modes{};
+    if (tcgetattr(master_, &modes) != 0) return false;
+    return modes.c_iflag == startModes_.c_iflag && modes.c_oflag == startModes_.c_oflag &&
+           modes.c_cflag == startModes_.c_cflag && modes.c_lflag == startModes_.c_lflag &&
+           std::equal(std::begin(modes.c_cc), std::end(modes.c_cc), std::begin(startModes_.c_cc)) &&
+           cfgetispeed(&modes) == cfgetispeed(&startModes_) && cfgetospeed(&modes) == cfgetospeed(&startModes_);
 }
 
 void TerminalSession::resize(unsigned short columns) {

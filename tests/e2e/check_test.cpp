@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -255,29 +256,39 @@ std::string aclLettingNobodyRead() {
 TEST_F(Check, FixKeepsWhatTheListWas) {
     const std::string list = sandbox.folder() + "/list.txt";
     const std::string other = sandbox.folder() + "/other-name.txt";
+    // Each maker makes list.txt what its case is about, and returns why that
+    // cannot be done here, or nothing.
     const struct {
         const char* name;
-        std::function<void()> make;  // makes list.txt what the case is about
+        std::function<std::string()> make;
     } cases[] = {
         {"another owner's list",
-         [&] {
-             ASSERT_EQ(chown(list.c_str(), 65534, 65534), 0) << "the tests run as root";
-             ASSERT_EQ(chmod(list.c_str(), 0640), 0);
+         [&]() -> std::string {
+             if (getuid() != 0) return "giving a file away needs root";
+             EXPECT_EQ(chown(list.c_str(), 65534, 65534), 0);
+             EXPECT_EQ(chmod(list.c_str(), 0640), 0);
+             return "";
          }},
-        {"a hard-linked list", [&] { fs::create_hard_link(list, other); }},
+        {"a hard-linked list",
+         [&]() -> std::string {
+             fs::create_hard_link(list, other);
+             return "";
+         }},
         {"a list with an ACL and an extended attribute",
-         [&] {
+         [&]() -> std::string {
              const std::string acl = aclLettingNobodyRead();
              if (setxattr(list.c_str(), "user.origin", "class 7b", 8, 0) != 0 ||
                  setxattr(list.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
-                 GTEST_SKIP() << "no extended attributes or ACLs here: " << std::strerror(errno);
+                 return std::string("no extended attributes or ACLs here: ") + std::strerror(errno);
+             return "";
          }},
         {"a list with a setgid bit in a folder whose new files get an ACL",
-         [&] {
-             ASSERT_EQ(chmod(list.c_str(), 02640), 0);
+         [&]() -> std::string {
+             EXPECT_EQ(chmod(list.c_str(), 02640), 0);
              const std::string acl = aclLettingNobodyRead();
              if (setxattr(sandbox.folder().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
-                 GTEST_SKIP() << "no ACLs here: " << std::strerror(errno);
+                 return std::string("no ACLs here: ") + std::strerror(errno);
+             return "";
          }},
     };
     for (const auto& c : cases) {
@@ -285,8 +296,11 @@ TEST_F(Check, FixKeepsWhatTheListWas) {
         sandbox.remove("list.txt");
         removexattr(sandbox.folder().c_str(), "system.posix_acl_default");
         sandbox.writeFile("list.txt", "a|1\nb|2\n");
-        c.make();
-        if (::testing::Test::IsSkipped()) return;
+        const std::string cannot = c.make();
+        if (!cannot.empty()) {
+            std::cerr << c.name << ": not tried: " << cannot << '\n';
+            continue;
+        }
         const FileIdentity before = identityOf(list);
         const ProgramRun run = check({"--fix", "list.txt"});
         EXPECT_EQ(run.output, "list.txt: fixed: removed 1 line end after the last record\nlist.txt: accepted, 2 records\n")
@@ -301,6 +315,18 @@ TEST_F(Check, FixKeepsWhatTheListWas) {
         const std::vector<std::string> expected =
             fs::exists(other) ? Lines{"list.txt", "notes", "other-name.txt"} : Lines{"list.txt", "notes"};
         EXPECT_EQ(names, expected) << c.name;
+    }
+}
+
+TEST_F(Check, FixMendsAListWhoseNameLeavesNoRoomForATemporaryOne) {
+    const std::string name = std::string(242, 'n') + ".txt";
+    sandbox.writeFile(name, "a|1\n");
+    for (const bool hardLinked : {false, true}) {
+        if (hardLinked) fs::create_hard_link(sandbox.folder() + "/" + name, sandbox.folder() + "/other-name.txt");
+        const ProgramRun run = check({"--fix", name});
+        EXPECT_EQ(linesOf(run.output).at(0), name + ": fixed: removed 1 line end after the last record") << hardLinked;
+        EXPECT_EQ(sandbox.readFile(name), "a|1") << hardLinked;
+        sandbox.writeFile(name, "a|1\n");
     }
 }
 

@@ -58,40 +58,26 @@ bool expectsCrLf() {
     return crlf != nullptr && crlf[0] == '1';
 }
 
-Sandbox::Sandbox() {
-    char pattern[] = "/tmp/brevlin-e2e-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
-    std::filesystem::create_directory(folder_ + "/notes");
-}
-
-Sandbox::~Sandbox() {
-    std::error_code ignored;
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::permissions(folder_ + "/notes", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(folder_, ignored);
-}
+Sandbox::Sandbox() { std::filesystem::create_directory(folder_.at("notes")); }
 
 void Sandbox::writeList(const std::string& name, const std::string& bytes) const {
     writeFile("notes/" + name + ".txt", bytes);
 }
 
 void Sandbox::writeFile(const std::string& relativePath, const std::string& bytes) const {
-    std::ofstream(folder_ + "/" + relativePath, std::ios::binary) << bytes;
+    std::ofstream(folder_.at(relativePath), std::ios::binary) << bytes;
 }
 
 bool Sandbox::exists(const std::string& relativePath) const {
-    return std::filesystem::exists(folder_ + "/" + relativePath);
+    return std::filesystem::exists(folder_.at(relativePath));
 }
 
 void Sandbox::remove(const std::string& relativePath) const {
-    std::filesystem::remove(folder_ + "/" + relativePath);
+    std::filesystem::remove(folder_.at(relativePath));
 }
 
 std::string Sandbox::readFile(const std::string& relativePath) const {
-    std::ifstream in(folder_ + "/" + relativePath, std::ios::binary);
+    std::ifstream in(folder_.at(relativePath), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -107,7 +93,7 @@ RunResult Sandbox::run(const std::string& input, int timeoutSeconds, const std::
         close(toChild[1]);
         close(fromChild[0]);
         close(fromChild[1]);
-        if (chdir(folder_.c_str()) != 0) _exit(126);
+        if (chdir(folder_.path().c_str()) != 0) _exit(126);
         execBrevlin(arguments);
     }
     close(toChild[0]);

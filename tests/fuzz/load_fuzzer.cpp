@@ -14,14 +14,9 @@
 #include <unistd.h>
 
 #include "list_file.h"
+#include "loaded_entries.h"
 
 namespace {
-
-struct Outcome {
-    bool accepted = false;
-    std::vector<std::string> terms;
-    std::vector<std::string> definitions;
-};
 
 std::string foldedModel(const std::string& bytes) {
     std::string folded;
@@ -31,9 +26,9 @@ std::string foldedModel(const std::string& bytes) {
     return folded;
 }
 
-Outcome model(const std::string& bytes) {
+LoadedEntries model(const std::string& bytes) {
     std::istringstream in(foldedModel(bytes));
-    Outcome outcome;
+    LoadedEntries outcome;
     std::string term;
     std::string definition;
     while (!in.eof() && !in.fail()) {
@@ -46,22 +41,15 @@ Outcome model(const std::string& bytes) {
     return outcome;
 }
 
-Outcome loaded(const std::string& bytes) {
+LoadedEntries loaded(const std::string& bytes) {
     static const std::string path = "/tmp/brevlin-fuzz-" + std::to_string(getpid()) + ".txt";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
-    Outcome outcome;
-    outcome.accepted = vocabulary.has_value();
-    for (size_t i = 0; vocabulary && i < vocabulary->size(); ++i) {
-        outcome.terms.emplace_back(vocabulary->term(i));
-        outcome.definitions.emplace_back(vocabulary->definition(i));
-    }
-    return outcome;
+    return entriesOf(loadVocabulary(path));
 }
 
 void check(const std::string& bytes) {
-    const Outcome expected = model(bytes);
-    const Outcome actual = loaded(bytes);
+    const LoadedEntries expected = model(bytes);
+    const LoadedEntries actual = loaded(bytes);
     // A refused list gives no entries at all.
     if (actual.accepted != expected.accepted ||
         (expected.accepted && (actual.terms != expected.terms || actual.definitions != expected.definitions))) {

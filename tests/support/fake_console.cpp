@@ -17,6 +17,7 @@ void setTextAttribute(int attribute) { attributesSet().push_back(attribute); }
 void setWindowColours() {}
 void clearScreen() {}
 bool waitForKey() { return takeOneCharacter(); }
+void expectReply(Reply) {}
 std::string visibleText(const std::string& text) { return text; }
 bool personAtConsole() { return false; }
 void completeFrom(CompletionNames) {}

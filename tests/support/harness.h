@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include "expected_screens.h"
+#include "temporary_folder.h"
 
 // What one run left behind.
 struct RunResult {
@@ -20,7 +21,6 @@ struct RunResult {
 class Sandbox {
 public:
     Sandbox();
-    ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
@@ -30,14 +30,14 @@ public:
     bool exists(const std::string& relativePath) const;
     void remove(const std::string& relativePath) const;
     std::string readFile(const std::string& relativePath) const;
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return folder_.path(); }
 
     // Runs brevlin with this standard input and waits for it to end;
     // arguments, as a shell takes them, follow the command.
     RunResult run(const std::string& input, int timeoutSeconds = 120, const std::string& arguments = "") const;
 
 private:
-    std::string folder_;
+    TemporaryFolder folder_;
 };
 
 // Replaces this process, a child, with brevlin started by brevlinCommand,

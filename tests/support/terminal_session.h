@@ -25,6 +25,7 @@ struct SessionOptions {
     // stops a process group that no shell could continue.
     bool jobControl = false;
     size_t memoryLimit = 0;    // bytes of address space brevlin may use; 0 for no limit
+    size_t coreLimit = 0;      // bytes of a core file brevlin may leave in its folder
 };
 
 // A child on a pseudo-terminal: its output read, its keys typed.
@@ -54,6 +55,8 @@ public:
     double cpuSeconds() const;
     // Local mode flags of the terminal as the child left them.
     unsigned long localModes() const;
+    // Whether every mode of the terminal (stty -a) is as it was at the start.
+    bool modesAsAtStart() const;
     // Gives the window a new width, as a user dragging its edge would.
     void resize(unsigned short columns);
     // Closes the reading end of piped output, as a pager that quits does.
@@ -71,6 +74,7 @@ private:
     int statusPipe_ = -1;  // with job control: brevlin's pid, then each change of its state
     pid_t pid_ = -1;       // the child: brevlin, or the shell that started it
     pid_t brevlin_ = -1;
+    termios startModes_{};
     std::string output_;
     size_t seen_ = 0;
 };

@@ -3,13 +3,13 @@
 # tests against it under wine, with the same expectations as on Linux. The
 # pseudo-terminal tests are POSIX only and stay out.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 cmake --workflow --preset windows
 cmake --preset default >/dev/null
 cmake --build --preset default --target brevlin_e2e
 
-source tests/wine_server.sh
+source tests/scripts/wine_server.sh
 start_wine_server "$PWD"
 
 run_e2e() {

@@ -262,6 +262,54 @@ TEST_F(Survival, AFolderThatTakesNoNewFileKeepsTheChoiceInItsWritableDataBin) {
     EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"});
 }
 
+// Runs script with the address space of brevlin and brevlin-check ($1 and
+// $2) limited to a gigabyte, so that a list read whole from a file too
+// large for memory fails to allocate rather than filling the machine.
+// Empty when this build cannot run in so little (a sanitizer's).
+ProgramRun runWithLimitedMemory(const std::string& folder, const std::string& script) {
+    const std::string limit = "ulimit -v 1048576 || exit 99\n";
+    const ProgramRun trial = runProgram({"sh", "-c", limit + "exec \"$1\" --version", "sh", BREVLIN_CHECK_PATH}, folder);
+    if (trial.exitStatus != 0) return {};
+    return runProgram({"sh", "-c", limit + script, "sh", BREVLIN_PATH, BREVLIN_CHECK_PATH}, folder);
+}
+
+TEST_F(Survival, AListTooLargeForMemoryIsRefusedNotAnEnd) {
+    // Several gigabytes that take no room on disk.
+    const std::string script =
+        "truncate -s 6G notes/huge.txt || exit 98\n"
+        "printf 'huge\\n' | \"$1\"; echo \"brevlin $?\"\n"
+        "\"$2\" notes/huge.txt; echo \"brevlin-check $?\"\n";
+    const ProgramRun run = runWithLimitedMemory(sandbox.folder(), script);
+    if (run.exitStatus == -1) GTEST_SKIP() << "this build cannot run in a gigabyte of address space";
+    EXPECT_EQ(run.output, namePrompt() + refusalWarnings("notes/huge.txt") + namePrompt() + "brevlin 0\n" +
+                              "notes/huge.txt: refused\n"
+                              "notes/huge.txt: error: too large for memory; split it into smaller lists\n"
+                              "brevlin-check 1\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST_F(Survival, AListThatKeepsGrowingIsReadAsItWasAndEnds) {
+    // yes fills the list faster than any reader could catch up, from just
+    // before each program starts; each program gets a minute, and the writer
+    // stops at a gigabyte.
+    const std::string script =
+        "grow() {\n"
+        "  : > notes/grow.txt\n"
+        "  (ulimit -f 1048576; exec yes 'a|b' > notes/grow.txt) 2>/dev/null & writer=$!\n"
+        "  while [ ! -s notes/grow.txt ]; do sleep 0.01; done\n"
+        "}\n"
+        "stop() { kill $writer; wait $writer 2>/dev/null; }\n"
+        "grow; printf 'grow\\n5\\n' | timeout 60 \"$1\" > /dev/null; echo \"brevlin $?\"; stop\n"
+        "grow; timeout 60 \"$2\" notes/grow.txt > check.out; echo \"brevlin-check $?\"; stop\n"
+        "head -1 check.out | cut -d, -f1; grep -h 'too large' check.out\n";
+    const ProgramRun run = runWithLimitedMemory(sandbox.folder(), script);
+    if (run.exitStatus == -1) GTEST_SKIP() << "this build cannot run in a gigabyte of address space";
+    // Cut anywhere by the size it had when opened, the list may be accepted or refused.
+    const Lines endings = {"brevlin 0\nbrevlin-check 0\nnotes/grow.txt: accepted\n",
+                           "brevlin 0\nbrevlin-check 1\nnotes/grow.txt: refused\n"};
+    EXPECT_NE(std::find(endings.begin(), endings.end(), run.output), endings.end()) << run.output << run.errors;
+}
+
 TEST_F(Survival, AListThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo((sandbox.folder() + "/notes/fifo.txt").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", sandbox.folder() + "/notes/zero.txt");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One quiz end to end under valgrind's memcheck: any memory error or leak fails.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 cmake --workflow --preset build >/dev/null
 
 work="$(mktemp -d)"

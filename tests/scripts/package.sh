@@ -5,7 +5,7 @@
 # warning, and the Windows .zip unpacked and run under wine. Each holds exactly
 # what is ours, and each installed brevlin runs a quiz on the installed samples.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 for tool in lintian mandoc groff; do
     command -v "$tool" >/dev/null || { echo "$tool is needed (Debian package $tool)"; exit 1; }
@@ -124,7 +124,7 @@ zip="$(ls build-windows/packages/brevlin-*-win64.zip)"
 (cd "$work" && cmake -E tar xf "$root/$zip")
 unpacked="$work/$(basename "$zip" .zip)"
 same_files "$zip" "$(windows_files)" "$(files_under "$unpacked")"
-source tests/wine_server.sh
+source tests/scripts/wine_server.sh
 start_wine_server "$root"
 wine_started=1
 quiz_in "$unpacked" wine "$unpacked/brevlin.exe"

@@ -84,9 +84,9 @@ TEST_F(AtATerminal, AnAnswerMendedWithEachKeyIsJudgedRight) {
         {"Ctrl-U", {"\x15"}, "Paris", "Lisbon"},
         {"Ctrl-K", {"\x0b"}, "LisbonXY" + kLeft + kLeft, ""},
         {"Ctrl-W", {"\x17"}, "Lisbon Paris", "\x7f"},
-        // The lines before: the last answer, then the y that went on.
-        {"Up", {"\x1b[A\x1b[A", "\x1bOA\x1bOA", "\x10\x10"}, "", ""},
-        {"Down", {"\x1b[B", "\x1bOB", "\x0e"}, "\x1b[A\x1b[A\x1b[A", ""},
+        // The answers before, not the y that went on: the last is Lisbon.
+        {"Up", {"\x1b[A", "\x1bOA", "\x10"}, "", ""},
+        {"Down", {"\x1b[B", "\x1bOB", "\x0e"}, "Lisbo\x1b[A", "n"},
         {"an unused key", {"\x1b[15~", "\x1b[2~", "\x1b[1;5P", "\x07"}, "Lis", "bon"},
         {"Ctrl-Left", {"\x1b[1;5D", "\x1b" "b"}, "isbon", "L"},
         {"Ctrl-Right", {"\x1b[1;5C", "\x1b" "f"}, "Lisbo" + kHome, "n"},
@@ -196,7 +196,10 @@ TEST_F(AtATerminal, CtrlDEndsInputOnAnEmptyLineAndDeletesOtherwise) {
     EXPECT_TRUE(answer(session, "Lisbonx" + kLeft + "\x04"));
     session.type("\x04");
     expectExitedCleanly(session);
-    EXPECT_EQ(session.output().substr(session.output().size() - kRestore.size()), kRestore);
+    // The question's row ended, so that the shell's prompt starts its own.
+    const std::string ending = kGoOn + "\r\n" + kRestore;
+    ASSERT_GE(session.output().size(), ending.size());
+    EXPECT_EQ(session.output().substr(session.output().size() - ending.size()), ending);
 }
 
 TEST_F(AtATerminal, CtrlCWhileEditingPutsTheTerminalBack) {
@@ -215,6 +218,73 @@ TEST_F(AtATerminal, CtrlLShowsTheQuestionAndTheLineAgain) {
     ASSERT_TRUE(session.waitFor(kClear));
     ASSERT_TRUE(session.waitFor(kQuestion + "Lis"));
     EXPECT_TRUE(answer(session, "bon"));
+}
+
+TEST_F(AtATerminal, CtrlLShowsTheWholeScreenAgainAtEveryPrompt) {
+    const struct {
+        const char* prompt;
+        std::string keys;      // from the start to the prompt
+        std::string awaited;
+    } cases[] = {
+        {"the list name", "", kNamePrompt},
+        {"the menu", "capitals\r", kMenuPrompt},
+        {"an answer", "capitals\r1\r", kQuestion},
+        {"practice some more", "capitals\r1\rMadrid\r", kGoOn},
+    };
+    for (const auto& c : cases) {
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder());
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << c.prompt;
+        session.type(c.keys);
+        if (!c.keys.empty()) {
+            ASSERT_TRUE(session.waitFor(c.awaited)) << c.prompt;
+        }
+        session.type("ab");
+        ASSERT_TRUE(session.waitFor("ab")) << c.prompt;
+        const ScreenModel before = screenOf(session, 80);
+        session.type("\x0c");
+        ASSERT_TRUE(session.waitFor(kClear)) << c.prompt;
+        ASSERT_TRUE(session.waitFor(c.awaited + "ab")) << c.prompt;
+        const ScreenModel after = screenOf(session, 80);
+        EXPECT_EQ(after.rowsToCursor(), before.rowsToCursor()) << c.prompt;
+        EXPECT_EQ(after.cursorColumn(), before.cursorColumn()) << c.prompt;
+    }
+}
+
+TEST_F(AtATerminal, EachKindOfReplyRecallsOnlyItsOwnLines) {
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("capitals\r1\rMadrid\r");
+    ASSERT_TRUE(session.waitFor(kGoOn));
+    // Up at the yes/no reply: nothing recalled, so the y typed is the reply.
+    session.type("\x1b[Ay\r");
+    ASSERT_TRUE(session.waitFor(kQuestion));
+    // Up at an answer: the answer before, not the y nor the menu's 1.
+    const size_t asked = session.mark();
+    session.type("\x1b[A\r");
+    ASSERT_TRUE(session.waitFor(kGoOn));
+    EXPECT_NE(session.output().find("Sorry, that's wrong!", asked), std::string::npos);
+    EXPECT_EQ(screenOf(session, 80).rowsToCursor().find(kQuestion + "y"), std::string::npos);
+    session.type("n\r");
+    // Up at the menu: nothing, so 5 alone ends the run.
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    session.type("\x1b[A5\r");
+    expectExitedCleanly(session);
+}
+
+TEST_F(AtATerminal, TheListNamePromptRecallsTheNamesTypedThere) {
+    TerminalSession session(sandbox.folder());
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("broken\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type("k");
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    // broken again, mended to capitals... by Ctrl-U: Up must bring broken back.
+    session.type("\x1b[A");
+    ASSERT_TRUE(session.waitFor("broken"));
+    session.type("\x15" "capitals\r");
+    ASSERT_TRUE(session.waitFor(kMenuPrompt));
+    EXPECT_EQ(sandbox.readFile("data.bin"), "notes/capitals.txt");
 }
 
 TEST_F(AtATerminal, SeveralPastedLinesReachTheReadsOneAfterAnother) {
@@ -249,11 +319,13 @@ TEST_F(AtATerminal, APromptLongerThanTheWindow) {
         TerminalSession session(sandbox.folder(), options);
         ASSERT_TRUE(session.waitFor(kNamePrompt));
         session.type("wide\r2\r");
-        ASSERT_TRUE(session.waitFor(definition + ": "));
+        // In rows of 80 columns: the last one ends in 62 x.
+        ASSERT_TRUE(session.waitFor(std::string(62, 'x') + ": "));
         session.type("Portugl" + kLeft + "a");
         ASSERT_TRUE(session.waitFor("l\x1b[1D"));
         const ScreenModel screen = screenOf(session, columns);
-        const int promptEnd = static_cast<int>(("What term can be described as " + definition + ": ").size()) % columns;
+        const int promptEnd =
+            static_cast<int>(("What term can be described as " + definition + ": ").size()) % 80 % columns;
         EXPECT_EQ(screen.row(screen.cursorRow()).substr(static_cast<size_t>(promptEnd)), "Portugal") << columns;
         EXPECT_EQ(screen.cursorColumn(), promptEnd + 7) << columns;
         const size_t asked = session.mark();

@@ -1,0 +1,23 @@
+// The rows of an 80-column console, kept over output written piece by piece:
+// where the 80th column of a row has been written, the next character starts
+// a new row. A window of another width is made to behave so by a row break
+// put in before that character. Pure: the console layer feeds it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+constexpr int kConsoleColumns = 80;
+
+// Where the output stands, and what of it a write has left unfinished.
+struct ConsoleRows {
+    int column = 0;              // 0 to kConsoleColumns; kConsoleColumns once a row is full
+    std::string pending;         // the start of a character or escape sequence cut by a write
+    size_t rowStart = 0;         // where in the bytes last sent the last row began, when newRow
+    bool newRow = false;         // whether a row began within the bytes last sent
+};
+
+// The bytes to send for bytes written: unchanged, but for rowBreak put in
+// wherever a character would go past the 80th column. An empty rowBreak
+// only follows the column, for a window that wraps at 80 itself.
+std::string withRowBreaks(ConsoleRows& rows, std::string_view bytes, bool utf8, std::string_view rowBreak);
