@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "described_findings.h"
 #include "line_starts.h"
 #include "vocabulary.h"
 
@@ -19,13 +20,6 @@ Lines records(const std::vector<Entry>& entries) {
     return lines;
 }
 
-// "LINE warning TEXT" or "LINE error TEXT", one a finding.
-Lines described(const std::vector<Finding>& findings) {
-    Lines lines;
-    for (const Finding& f : findings)
-        lines.push_back(std::to_string(f.line) + (f.error ? " error " : " warning ") + f.text);
-    return lines;
-}
 
 ImportOptions as(Format format) {
     ImportOptions options;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "generated_lists.h"
+#include "described_findings.h"
 #include "line_starts.h"
 #include "list_file.h"
 #include "temporary_folder.h"
@@ -23,13 +24,6 @@ std::vector<Finding> findingsIn(const std::string& bytes) {
     return findings;
 }
 
-// "LINE error TEXT" or "LINE warning TEXT", one a finding.
-Lines described(const std::vector<Finding>& findings) {
-    Lines lines;
-    for (const Finding& f : findings)
-        lines.push_back(std::to_string(f.line) + (f.error ? " error " : " warning ") + f.text);
-    return lines;
-}
 
 TEST(FindingsIn, NameEachFaultByItsLine) {
     const struct {

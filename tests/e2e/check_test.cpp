@@ -45,9 +45,7 @@ Lines namesIn(const std::string& folder) {
 class Check : public ::testing::Test {
 protected:
     ProgramRun check(const Lines& arguments) const {
-        Lines command{BREVLIN_CHECK_PATH};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return runProgram(command, sandbox.folder());
+        return runProgram(BREVLIN_CHECK_PATH, arguments, sandbox.folder());
     }
 
     Sandbox sandbox;

@@ -20,9 +20,7 @@ using Lines = std::vector<std::string>;
 class Import : public ::testing::Test {
 protected:
     ProgramRun import(const Lines& arguments) const {
-        Lines command{BREVLIN_IMPORT_PATH};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return runProgram(command, sandbox.folder());
+        return runProgram(BREVLIN_IMPORT_PATH, arguments, sandbox.folder());
     }
 
     Sandbox sandbox;

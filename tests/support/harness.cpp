@@ -168,6 +168,11 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     return count;
 }
 
+ProgramRun runProgram(const std::string& program, std::vector<std::string> arguments, const std::string& folder) {
+    arguments.insert(arguments.begin(), program);
+    return runProgram(arguments, folder);
+}
+
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder) {
     int outputPipe[2];
     int errorPipe[2];

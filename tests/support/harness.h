@@ -79,3 +79,6 @@ struct ProgramRun {
 // Runs a program (found on PATH unless the name holds a /) with these
 // arguments in folder, with no input, and waits for it to end.
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder);
+
+// The same for the program at this path, then these arguments.
+ProgramRun runProgram(const std::string& program, std::vector<std::string> arguments, const std::string& folder);
