@@ -13,20 +13,32 @@ namespace {
 // What a terminal delivers per read.
 constexpr size_t kReadSize = 4096;
 
+// The line pasted: plain letters, or Japanese and letters with combining
+// marks, where no two ASCII characters stand side by side.
+std::string pastedText(size_t size, bool multiByte) {
+    if (!multiByte) return std::string(size, 'q');
+    const std::string pattern = "\xe6\x97\xa5\xe6\x9c\xac" "e\xcc\x81";  // 日本 and é as e + U+0301
+    std::string text;
+    while (text.size() + pattern.size() <= size) text += pattern;
+    return text;
+}
+
 void pasteALine(benchmark::State& state) {
-    const std::string pasted(static_cast<size_t>(state.range(0)), 'q');
+    const std::string pasted = pastedText(static_cast<size_t>(state.range(0)), state.range(1) != 0);
     size_t written = 0;
     for (auto _ : state) {
         LineEditor editor;
         editor.utf8 = true;
         startLine(editor, 80, 36);
+        std::string unfinished;  // a character cut by the end of a read waits for the next
         for (size_t read = 0; read < pasted.size(); read += kReadSize) {
-            std::string_view keys = std::string_view(pasted).substr(read, kReadSize);
-            while (!keys.empty()) {
-                const DecodedKey key = decodeKey(keys, editor.utf8, true);
+            unfinished.append(pasted, read, kReadSize);
+            std::string_view keys = unfinished;
+            for (DecodedKey key; !keys.empty() && (key = decodeKey(keys, editor.utf8, true)).length > 0;) {
                 applyKey(editor, key.key, keys.substr(0, key.length));
                 keys.remove_prefix(key.length);
             }
+            unfinished = std::string(keys);
             written += refresh(editor).size();
         }
         written += finishLine(editor).size();
@@ -35,6 +47,6 @@ void pasteALine(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
     state.counters["written"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(pasteALine)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteALine)->Args({1 << 20, 0})->Args({1 << 20, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

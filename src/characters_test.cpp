@@ -35,6 +35,11 @@ TEST(Characters, PreviousCharacterStartAgreesWithReadingForward) {
     const std::string samples[] = {
         "caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac", "a\xf0\x9f\x98\x80" "b", "\xc3\xc3\xa9", "a\xa9\xa9",
         "\xf0\x90\x80\x80\x80", "\xe2\x82\xac\xac", "x\xe2\x82" "y",
+        // Characters of several code points, and no two ASCII bytes in a row.
+        "cafe\xcc\x81", "e\xcc\x81\xcc\xa3" "e", "\xe6\x97\xa5" "e\xcc\x81\xe6\x9c\xac",
+        "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7!",
+        "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xf0\x9f\x87\xae",
+        "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\xe2\x80\x8d", "\xcc\x81" "a\xff\xcc\x81",
     };
     for (const std::string& text : samples) {
         for (const bool utf8 : {true, false}) {
@@ -47,6 +52,29 @@ TEST(Characters, PreviousCharacterStartAgreesWithReadingForward) {
                     EXPECT_EQ(characterStartAtOrBefore(text, at, utf8), starts[i]) << testing::PrintToString(text);
             }
         }
+    }
+}
+
+TEST(Characters, UnderUtf8ACharacterIsALetterWithItsMarksAnEmojiSequenceOrAFlag) {
+    const struct {
+        std::string text;
+        size_t length;  // of the first character
+    } cases[] = {
+        {"e\xcc\x81x", 3},                                    // e, combining acute
+        {"e\xcc\x81\xcc\xa3x", 5},                            // and a dot below
+        {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd!", 8},             // thumbs up, skin tone
+        {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", 18},  // a family by ZWJ
+        {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa\xf0\x9f\x87\xab", 8},  // a flag, then a lone indicator
+        {"\xe2\x9d\xa4\xef\xb8\x8f", 6},                        // heart as an emoji
+        {"\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8", 9},             // Hangul jamo
+        {"a\xf0\x9f\x91\x8d", 1},
+        {"\t\xcc\x81", 1},                                     // no mark on a control
+        {"e\xff", 1},
+        {"\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(characterLength(c.text, true), c.length) << testing::PrintToString(c.text);
+        EXPECT_EQ(characterLength(c.text, false), 1u) << testing::PrintToString(c.text);
     }
 }
 
@@ -65,6 +93,13 @@ TEST(Characters, WidthsOfNarrowWideAndCombiningCharacters) {
         {"\xcc\x81", true, 0},          // combining acute accent
         {"\xe2\x82\xac", true, 1},      // €
         {"\xe9", false, 1},             // é in Latin-1
+        {"e\xcc\x81", true, 1},                                   // e and a combining acute
+        {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", true, 2},              // thumbs up, skin tone
+        {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", true, 2},  // not 6
+        {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa", true, 2},              // a flag
+        {"\xe2\x9d\xa4\xef\xb8\x8f", true, 2},                       // heart as an emoji
+        {"\xe2\x9d\xa4", true, 1},                                   // heart as text
+        {"\xe1\x84\x80\xe1\x85\xa1", true, 2},                       // Hangul jamo
     };
     for (const auto& c : cases)
         EXPECT_EQ(characterWidth(c.character, c.utf8), c.width) << testing::PrintToString(c.character);

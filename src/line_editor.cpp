@@ -91,11 +91,12 @@ size_t firstChange(const LineEditor& editor) {
 // Writes the characters from `from` on, the first at `at`; returns where
 // they end. A wide character that does not fit the row's end is put on the
 // next row by padding the rest of the row with blanks.
-ScreenPoint writeFrom(const LineEditor& editor, size_t from, ScreenPoint at, std::string& out) {
+ScreenPoint writeFrom(LineEditor& editor, size_t from, ScreenPoint at, std::string& out) {
     if (editor.breaksRows) at = shownAt(at, editor.columns);  // where the cursor has been put
     for (size_t i = from; i < editor.text.size();) {
         const std::string_view character = characterAt(editor, i);
         const int width = widthOf(character, editor.utf8);
+        editor.lastShown = {i, at};
         if (placeOf(at, width, editor.columns).row > at.row) {
             if (at.column < editor.columns) out.append(static_cast<size_t>(editor.columns - at.column), ' ');
             if (editor.breaksRows) {
@@ -110,10 +111,19 @@ ScreenPoint writeFrom(const LineEditor& editor, size_t from, ScreenPoint at, std
     return at;
 }
 
+// Where the character at `offset` of the text begins on the screen, found
+// without measuring the text from its start where that is known.
+ScreenPoint pointBefore(const LineEditor& editor, size_t offset) {
+    if (offset == editor.shown.size()) return editor.shownEnd;
+    // A mark typed after its letter, or a read that ended inside a character.
+    if (offset == editor.lastShown.offset) return editor.lastShown.at;
+    return pointAfter(editor, offset);
+}
+
 // Rewrites the text from its first change; returns where the text now ends.
 ScreenPoint rewriteChanged(LineEditor& editor, size_t changed, std::string& out) {
-    const ScreenPoint at =
-        changed == editor.shown.size() ? editor.shownEnd : pointAfter(editor, changed);
+    const ScreenPoint at = pointBefore(editor, changed);
+    editor.lastShown = {};
     out += cursorMoves(editor.screenCursor, shownAt(at, editor.columns));
     const ScreenPoint end = writeFrom(editor, changed, at, out);
     if (end.column >= editor.columns) out += toNextRow(editor);
@@ -297,6 +307,7 @@ std::string drawAgain(LineEditor& editor, int columns, int startColumn) {
     editor.startColumn = startColumn;
     editor.shown.clear();
     editor.shownEnd = origin(editor);
+    editor.lastShown = {};
     editor.screenCursor = shownAt(origin(editor), columns);
     const std::string lead = startColumn >= columns ? toNextRow(editor) : "";
     return lead + refresh(editor);

@@ -20,6 +20,13 @@ struct TextChange {
     size_t cursor = 0;
 };
 
+// Where a character of the text is shown: its byte offset and the point
+// after the characters before it.
+struct ShownCharacter {
+    size_t offset = std::string::npos;  // npos when none is known
+    ScreenPoint at;
+};
+
 // One line being typed, and what of it the screen shows. Screen points count
 // rows from the prompt's last row, where the text begins.
 struct LineEditor {
@@ -36,6 +43,7 @@ struct LineEditor {
     int startColumn = 0;               // where the text begins; columns when the prompt filled its row
     std::string shown;                 // the text as the screen shows it
     ScreenPoint shownEnd;              // where the shown text ends
+    ShownCharacter lastShown;          // the last character written, to find where it began
     ScreenPoint screenCursor;          // where the terminal's cursor stands
 };
 

@@ -42,6 +42,14 @@ const char kHome[] = "\x01";
 const char kUp[] = "\x1b[A";
 const char kDown[] = "\x1b[B";
 
+// Characters of several code points, as users see them.
+const std::string kMarkedE = "e\xcc\x81";  // e and a combining acute
+const std::string kFamily = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";  // joined by ZWJ
+const std::string kThumbsUpTanned = "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd";  // with a skin tone
+const std::string kGermanFlag = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";  // two regional indicators
+const std::string kRedHeart = "\xe2\x9d\xa4\xef\xb8\x8f";  // a text symbol asked to be an emoji
+const std::string kHangulSyllable = "\xe1\x84\x80\xe1\x85\xa1";  // two jamo
+
 }  // namespace
 
 TEST(LineEditorKeys, EachKeyInEveryEncoding) {
@@ -225,6 +233,37 @@ TEST(LineEditorKeys, CharactersAreUtf8SequencesUnderUtf8AndBytesOtherwise) {
     }
 }
 
+TEST(LineEditorKeys, UnderUtf8ACharacterIsWhatTheUserSeesAsOne) {
+    const std::string del = "\x1b[3~";
+    const struct {
+        bool utf8;
+        std::string typed;
+        std::string text;
+        size_t cursor;
+    } cases[] = {
+        {true, "caf" + kMarkedE + "\x7f", "caf", 3},
+        {true, "caf" + kMarkedE + kLeft, "caf" + kMarkedE, 3},
+        {true, kMarkedE + "x" + kHome + del, "x", 0},
+        {true, kMarkedE + "\xcc\x81" + "\x7f", "", 0},  // a second mark on the same letter
+        {true, kFamily + kLeft, kFamily, 0},
+        {true, "a" + kFamily + "\x7f", "a", 1},
+        {true, kThumbsUpTanned + "\x7f", "", 0},
+        {true, kGermanFlag + kGermanFlag + kLeft, kGermanFlag + kGermanFlag, 8},
+        {true, kGermanFlag + kGermanFlag + "\x7f", kGermanFlag, 8},
+        {true, kRedHeart + kHome + del, "", 0},
+        {true, kHangulSyllable + "\x7f", "", 0},
+        {true, "x" + kMarkedE + "y\x14", "xy" + kMarkedE, 5},
+        {true, "a\xff\xcc\x81\x7f", "a\xff", 2},  // a byte that is no UTF-8 stands alone
+        {false, "caf" + kMarkedE + "\x7f", "cafe\xcc", 5},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor = editorFor(c.utf8);
+        typeInto(editor, c.typed);
+        EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
+        EXPECT_EQ(editor.cursor, c.cursor) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
+    }
+}
+
 TEST(LineEditorKeys, UpAndDownRecallTheLinesEnteredEarlier) {
     const struct {
         std::string typed;
@@ -355,9 +394,10 @@ struct Session {
     LineEditor editor;
 };
 
-const char* const kRandomKeys[] = {
+const std::string kRandomKeys[] = {
     "a", "b", " ", "\xc3\xa9", "\xe6\x97\xa5", "\t", "\x1b[D", "\x1b[C", "\x01", "\x05",
-    "\x7f", "\x1b[3~", "\x15", "\x0b", "\x17", "xyzxyzxyz",
+    "\x7f", "\x1b[3~", "\x15", "\x0b", "\x17", "xyzxyzxyz", kMarkedE, kFamily, kThumbsUpTanned,
+    kGermanFlag, kRedHeart, kHangulSyllable, "\x1b[1;5D", "\x1b" "f", "\x1b" "d", "\x14", "\x19", "\x1f",
 };
 
 }  // namespace
@@ -376,12 +416,56 @@ TEST(LineEditorScreen, TheScreenShowsThePromptAndTheTextAfterEveryKey) {
                 Session session(p.prompt, p.columns, true, deferredWrap);
                 std::string typed;
                 for (int k = 0; k < 40; ++k) {
-                    const std::string key = kRandomKeys[random() % std::size(kRandomKeys)];
+                    const std::string& key = kRandomKeys[random() % std::size(kRandomKeys)];
                     typed += key;
                     session.type(key);
                     session.expectShown(testing::PrintToString(p.prompt + " | " + typed));
                     if (HasFatalFailure()) return;
                 }
+            }
+        }
+    }
+}
+
+TEST(LineEditorScreen, CharactersOfSeveralCodePointsTakeTheColumnsTerminalsGiveThem) {
+    const struct {
+        const std::string& character;
+        int columns;
+    } cases[] = {
+        {kMarkedE, 1}, {kFamily, 2}, {kThumbsUpTanned, 2}, {kGermanFlag, 2}, {kRedHeart, 2},
+        {kHangulSyllable, 2}, {"\xe6\x97\xa5", 2},
+    };
+    for (const auto& c : cases) {
+        const std::string what = testing::PrintToString(c.character);
+        Session alone("", 12, true, true);
+        alone.type(c.character);
+        EXPECT_EQ(alone.screen.cursorColumn(), c.columns) << what;
+        // Before, at and past the row's end; then moved over and removed.
+        for (int before = 8; before <= 13; ++before) {
+            for (const bool deferredWrap : {true, false}) {
+                Session session("Q: ", 12, true, deferredWrap);
+                for (const std::string& key : {std::string(static_cast<size_t>(before), 'x') + c.character + "y",
+                                              std::string(kLeft), std::string(kLeft), std::string("\x05\x1b[D\x7f"),
+                                              c.character, std::string("\x01\x1b[C\x1b[C\x1b[3~")}) {
+                    session.type(key);
+                    session.expectShown(what + " after " + std::to_string(before) + " " + testing::PrintToString(key));
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+TEST(LineEditorScreen, AMarkTypedAfterItsLetterRedrawsTheLetterWhereItIs) {
+    for (int before = 6; before <= 22; ++before) {
+        for (const bool deferredWrap : {true, false}) {
+            Session session("Q: ", 12, true, deferredWrap);
+            for (const std::string& key : {std::string(static_cast<size_t>(before), 'x') + "\xe6\x97\xa5" "e",
+                                          std::string("\xcc\x81"), std::string("\xcc\xa3"), std::string("y"),
+                                          std::string("\xf0\x9f\x91\x8d"), std::string("\xf0\x9f\x8f\xbd")}) {
+                session.type(key);
+                session.expectShown(std::to_string(before) + " " + testing::PrintToString(key));
+                if (HasFatalFailure()) return;
             }
         }
     }
@@ -466,5 +550,23 @@ TEST(LineEditorScreen, AfterAResizeTheCursorGoesBackToThePromptsFirstRow) {
         typeInto(editor, c.typed);
         refresh(editor);
         EXPECT_EQ(eraseAfterResize(editor, c.columns, c.startColumn, c.promptRows), c.written) << c.typed;
+    }
+}
+
+TEST(LineEditorKeys, RecallKeepsAtMost64KibOfLinesTheOldestGoingFirst) {
+    const std::string a(30000, 'a'), b(30000, 'b'), c3(30000, 'c'), huge(70000, 'h');
+    const struct {
+        std::vector<std::string> entered;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {{a, b}, {a, b}},
+        {{a, b, c3}, {b, c3}},
+        {{a, huge}, {}},
+        {{huge, "x"}, {"x"}},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor = editorFor(true);
+        for (const std::string& line : c.entered) enterLine(editor, line);
+        EXPECT_EQ(editor.history, c.kept) << c.entered.size() << " lines";
     }
 }

@@ -79,6 +79,22 @@ bool namesIso8859(const char* lcAll, const char* lcCtype, const char* lang) {
     return !readsUtf8(lcAll, lcCtype, lang) && locale.find('.') == std::string::npos;
 }
 
+RewrittenOutput::int_type RewrittenOutput::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return pass(std::string_view(&byte, 1)) ? c : traits_type::eof();
+}
+
+std::streamsize RewrittenOutput::xsputn(const char* bytes, std::streamsize count) {
+    return pass(std::string_view(bytes, static_cast<size_t>(count))) ? count : 0;
+}
+
+bool RewrittenOutput::pass(std::string_view bytes) {
+    const std::string sent = rewrite_(*out_, bytes);
+    const auto length = static_cast<std::streamsize>(sent.size());
+    return out_->sputn(sent.data(), length) == length;
+}
+
 const char kKeyPrompt[] = "Press any key to continue . . . ";
 
 bool takeOneCharacter() {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <streambuf>
 #include <string>
+#include <string_view>
 
 // The SGR escape sequence that shows a console attribute on an ANSI terminal.
 std::string sgrSequence(int attribute);
@@ -30,6 +32,25 @@ bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 // Whether the locale so named is of an ISO-8859 character set: named so, or
 // a bare language and country, which is ISO-8859-1 or -15.
 bool namesIso8859(const char* lcAll, const char* lcCtype, const char* lang);
+
+// In front of std::cout's own buffer: every write passes through rewrite,
+// which may flush out first, and what it returns is sent on.
+class RewrittenOutput : public std::streambuf {
+public:
+    using Rewrite = std::string (*)(std::streambuf& out, std::string_view bytes);
+    RewrittenOutput(std::streambuf* out, Rewrite rewrite) : out_(out), rewrite_(rewrite) {}
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+    int sync() override { return out_->pubsync(); }
+
+private:
+    bool pass(std::string_view bytes);
+
+    std::streambuf* out_;
+    Rewrite rewrite_;
+};
 
 // What the wait for a key prints first.
 extern const char kKeyPrompt[];

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <streambuf>
 #include <string>
 
 #include <sys/ioctl.h>
@@ -68,43 +67,15 @@ void keepLine(std::string_view sent) {
     output().line.append(sent);
 }
 
-std::string laidOut(const char* bytes, size_t size) {
+// Every write to std::cout at a terminal.
+std::string laidOut(std::streambuf&, std::string_view bytes) {
     OutputState& state = output();
-    keepWritten(state.screen, std::string_view(bytes, size), kKeptScreenLimit);
-    std::string sent = withRowBreaks(state.rows, std::string_view(bytes, size), state.utf8, rowBreak());
+    keepWritten(state.screen, bytes, kKeptScreenLimit);
+    std::string sent = withRowBreaks(state.rows, bytes, state.utf8, rowBreak());
     keepLine(sent);
     noteCursorAtRowStart(state.rows.column == 0);
     return sent;
 }
-
-// In front of std::cout's own buffer: the rows of an 80-column console, and
-// the current line and screen kept.
-class OutputKeeper : public std::streambuf {
-public:
-    explicit OutputKeeper(std::streambuf* out) : out_(out) {}
-
-protected:
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        const std::string sent = laidOut(&byte, 1);
-        return out_->sputn(sent.data(), static_cast<std::streamsize>(sent.size())) ==
-                       static_cast<std::streamsize>(sent.size())
-                   ? c
-                   : traits_type::eof();
-    }
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-        const std::string sent = laidOut(bytes, static_cast<size_t>(count));
-        return out_->sputn(sent.data(), static_cast<std::streamsize>(sent.size())) ==
-                       static_cast<std::streamsize>(sent.size())
-                   ? count
-                   : 0;
-    }
-    int sync() override { return out_->pubsync(); }
-
-private:
-    std::streambuf* out_;
-};
 
 }  // namespace
 
@@ -113,7 +84,7 @@ void startKeepingOutput(const Terminal& t) {
     watchResizes();
     beginOutputLine();
     // Never destroyed: std::cout uses it until the very end.
-    std::cout.rdbuf(new OutputKeeper(std::cout.rdbuf()));
+    std::cout.rdbuf(new RewrittenOutput(std::cout.rdbuf(), laidOut));
 }
 
 int windowColumns() {

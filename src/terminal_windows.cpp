@@ -1,11 +1,14 @@
 // The console layer on Windows: the console's own text attributes and the
 // command interpreter's "Color F0", "cls" and "pause", used only when the
-// program is attached to a console.
+// program is attached to a console; in a console wider than 80 columns, the
+// rows of an 80-column one.
 #include "terminal.h"
 #include "terminal_common.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -15,6 +18,8 @@
 #endif
 #include <windows.h>
 
+#include "console_rows.h"
+
 namespace {
 
 bool isConsole(DWORD standardHandle) {
@@ -22,9 +27,25 @@ bool isConsole(DWORD standardHandle) {
     return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
 }
 
+// In a console buffer wider than 80 columns, a line end before a character
+// past the 80th column. The console echoes typed lines itself, so the column
+// is taken from the console before each write, what is buffered flushed first.
+std::string inEightyColumns(std::streambuf& out, std::string_view bytes) {
+    static ConsoleRows rows;
+    out.pubsync();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0 || info.dwSize.X <= kConsoleColumns)
+        return std::string(bytes);
+    rows.column = std::min<int>(info.dwCursorPosition.X, kConsoleColumns);
+    // The stream's text mode makes the line end CR LF.
+    return withRowBreaks(rows, bytes, GetConsoleOutputCP() == CP_UTF8, "\n");
+}
+
 bool outputIsConsole() {
     static const bool console = isConsole(STD_OUTPUT_HANDLE);
-    return console;
+    // Never destroyed: std::cout uses it until the very end.
+    static const bool laidOut = console && std::cout.rdbuf(new RewrittenOutput(std::cout.rdbuf(), inEightyColumns)) != nullptr;
+    return console && laidOut;
 }
 
 bool inputIsConsole() {

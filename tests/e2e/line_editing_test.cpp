@@ -279,7 +279,7 @@ TEST_F(AtATerminal, TheListNamePromptRecallsTheNamesTypedThere) {
     ASSERT_TRUE(session.waitFor(kKeyPrompt));
     session.type("k");
     ASSERT_TRUE(session.waitFor(kNamePrompt));
-    // broken again, mended to capitals... by Ctrl-U: Up must bring broken back.
+    // Up brings broken back; Ctrl-U then clears it for the list wanted.
     session.type("\x1b[A");
     ASSERT_TRUE(session.waitFor("broken"));
     session.type("\x15" "capitals\r");
@@ -470,6 +470,29 @@ TEST_F(AtATerminal, ARecalledLineThatDiffersInsideACharacterIsRedrawnWhole) {
     const ScreenModel screen = screenOf(session, 80);
     EXPECT_EQ(screen.row(screen.cursorRow()), question + "K\xc3\xa9ln");
     EXPECT_FALSE(answer(session, ""));
+}
+
+TEST_F(AtATerminal, BackspaceRemovesALetterWithItsCombiningMark) {
+    sandbox.writeList("drinks", "caf\xc3\xa9|coffee\ncaf\xc3\xa9|coffee");
+    const std::string question = "What term can be described as coffee: ";
+    for (const bool noLocale : {false, true}) {
+        SessionOptions options;
+        options.locale = noLocale ? "" : "C.UTF-8";
+        options.noLocale = noLocale;
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt));
+        session.type("drinks\r2\r");
+        ASSERT_TRUE(session.waitFor(question));
+        session.type("cafe\xcc\x81");  // e and a combining acute: one letter on the screen
+        ASSERT_TRUE(session.waitFor("\xcc\x81"));
+        session.type("\x7f");
+        ASSERT_TRUE(session.waitFor("\x1b[J"));
+        const ScreenModel screen = screenOf(session, 80);
+        EXPECT_EQ(screen.row(screen.cursorRow()), question + "caf") << noLocale;
+        EXPECT_EQ(screen.cursorColumn(), static_cast<int>(question.size()) + 3) << noLocale;
+        EXPECT_TRUE(answer(session, "\xc3\xa9")) << noLocale;
+    }
 }
 
 TEST_F(AtATerminal, WideCharactersTakeTwoColumns) {

@@ -4,19 +4,35 @@
 
 namespace {
 
-// The columns the tests' characters take: CJK ideographs, kana, Hangul,
-// fullwidth forms and the common emoji are wide.
-int widthOf(std::string_view character) {
+char32_t codePointOf(std::string_view character) {
     const auto lead = static_cast<unsigned char>(character[0]);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return lead;
     char32_t codePoint = lead & (0x7F >> character.size());
     for (size_t i = 1; i < character.size(); ++i)
         codePoint = (codePoint << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
+    return codePoint;
+}
+
+// The columns the tests' characters take: CJK ideographs, kana, Hangul,
+// fullwidth forms and the common emoji are wide.
+int widthOf(char32_t codePoint) {
     const bool wide = (codePoint >= 0x1100 && codePoint <= 0x115F) || (codePoint >= 0x2E80 && codePoint <= 0xA4CF) ||
                       (codePoint >= 0xAC00 && codePoint <= 0xD7A3) || (codePoint >= 0xFF00 && codePoint <= 0xFF60) ||
                       (codePoint >= 0x1F300 && codePoint <= 0x1F64F);
     return wide ? 2 : 1;
 }
+
+// What a terminal draws on the cell before it: combining marks, variation
+// selectors, the zero width joiner, skin tones, and the vowels and finals
+// that make Hangul syllables of leading jamo.
+bool isMark(char32_t c) {
+    return (c >= 0x300 && c <= 0x36F) || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0x1160 && c <= 0x11FF);
+}
+
+bool isRegional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+bool isEmoji(char32_t c) { return c >= 0x1F300 && c <= 0x1FAFF; }
 
 size_t utf8Bytes(unsigned char lead) {
     if (lead >= 0xF0) return 4;
@@ -51,9 +67,7 @@ void ScreenModel::write(std::string_view bytes) {
             if (column_ > 0) --column_;
             pending_ = false;
         } else if (byte >= 0x20 && byte != 0x7F) {
-            length = std::min(utf8Bytes(byte), bytes.size() - i);
-            const std::string_view character = bytes.substr(i, length);
-            print(character, widthOf(character));
+            length = cluster(bytes.substr(i));
         }
         i += length;
     }
@@ -86,6 +100,40 @@ size_t ScreenModel::escape(std::string_view bytes) {
     }
     if (bytes[end] != 'm') pending_ = false;
     return end + 1;
+}
+
+// One character as a terminal that knows grapheme clusters draws it: a
+// letter and its marks, emoji joined by ZWJ, a pair of regional indicators
+// (a flag) in one cell, and U+FE0F making an emoji two columns wide. A mark
+// with nothing before it goes on the cell before the cursor.
+size_t ScreenModel::cluster(std::string_view bytes) {
+    size_t end = std::min(utf8Bytes(static_cast<unsigned char>(bytes[0])), bytes.size());
+    const char32_t first = codePointOf(bytes.substr(0, end));
+    if (isMark(first)) {
+        attachToCellBeforeCursor(bytes.substr(0, end));
+        return end;
+    }
+    char32_t last = first;
+    bool twoColumns = widthOf(first) == 2;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) {
+        const size_t length = std::min(utf8Bytes(static_cast<unsigned char>(bytes[end])), bytes.size() - end);
+        const char32_t next = codePointOf(bytes.substr(end, length));
+        const bool flag = isRegional(first) && isRegional(next) && end == 4;
+        if (!isMark(next) && !(last == 0x200D && isEmoji(next)) && !flag) break;
+        twoColumns = twoColumns || flag || next == 0xFE0F;
+        last = next;
+        end += length;
+    }
+    print(bytes.substr(0, end), twoColumns ? 2 : 1);
+    return end;
+}
+
+void ScreenModel::attachToCellBeforeCursor(std::string_view mark) {
+    int column = pending_ ? column_ : column_ - 1;
+    if (column < 0) return;
+    auto& cells = cells_[static_cast<size_t>(row_)];
+    if (cells[static_cast<size_t>(column)].empty() && column > 0) --column;  // the right half of a wide one
+    cells[static_cast<size_t>(column)] += std::string(mark);
 }
 
 void ScreenModel::print(std::string_view character, int width) {

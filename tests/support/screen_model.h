@@ -1,7 +1,8 @@
 // A terminal screen for the tests: it takes the bytes a terminal would
 // receive and keeps the characters on each row and the cursor, so that a
 // test can read what a user would see. It knows only what Brevlin writes:
-// printable text, CR, LF, BS, cursor moves, erasing, and sequences that
+// printable text (a letter and its marks, an emoji sequence or a flag in one
+// cell), CR, LF, BS, cursor moves, erasing, and sequences that
 // change no cell (colours, window colours).
 #pragma once
 
@@ -32,6 +33,8 @@ public:
 
 private:
     size_t escape(std::string_view bytes);
+    size_t cluster(std::string_view bytes);
+    void attachToCellBeforeCursor(std::string_view mark);
     void print(std::string_view character, int width);
     void lineFeed();
     void eraseFrom(int row, int column, int toRow);
