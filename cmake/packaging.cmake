@@ -2,7 +2,7 @@
 # .tar.gz and a .deb on Linux, a .zip from the Windows cross build.
 include(GNUInstallDirs)
 
-set(BREVLIN_PROGRAMS brevlin brevlin-check)
+set(BREVLIN_PROGRAMS brevlin brevlin-check brevlin-import)
 # The lists that come with Brevlin, by name: lists of a developer's own in
 # notes/ stay out of every install.
 set(BREVLIN_SAMPLE_LISTS elements german capitals computing)
@@ -57,7 +57,7 @@ else()
                 VERBATIM)
         endforeach()
     endif()
-    foreach(page brevlin brevlin-check)
+    foreach(page brevlin brevlin-check brevlin-import)
         configure_file(man/${page}.1.in man/${page}.1 @ONLY)
         brevlin_gzip(${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1)
         install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -86,7 +86,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "is followed by the right one, and quiz and test end with a grade."
     ""
     "brevlin-check tells why a list is refused, line by line, and mends what"
-    "it safely can. Sample lists of the chemical elements, German words,"
+    "it safely can. brevlin-import makes a list of another trainer's export:"
+    "a spreadsheet's CSV or tab-separated text, Anki, Quizlet, Parley or"
+    "KWordQuiz. Sample lists of the chemical elements, German words,"
     "European capitals and computing terms are included.")
 set(CPACK_RESOURCE_FILE_README ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)

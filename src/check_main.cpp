@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "command_words.h"
 #include "files.h"
+#include "import.h"
 #include "list_check.h"
 #include "list_records.h"
 #include "standard_output.h"
@@ -139,6 +141,19 @@ void printFindings(const std::string& shown, const std::string& bytes) {
     });
 }
 
+// A refused file that is another program's export is told so, with the
+// command that makes a list of it; --fix could never mend it.
+void printExportHint(const std::string& path, const std::string& shown, const std::string& bytes) {
+    const auto format = exportFormatOf(bytes);
+    if (!format) return;
+    // The list would replace the export itself: --force says so.
+    const bool inPlace = std::filesystem::path(defaultListPath(path)).lexically_normal() ==
+                         std::filesystem::path(path).lexically_normal();
+    std::cout << shown << ": this is no Brevlin list but " << formatDescription(*format)
+              << "; make a list of it with: brevlin-import " << (inPlace ? "--force " : "") << commandWord(path)
+              << '\n';
+}
+
 // Prints the verdict and the findings; returns whether the file is accepted
 // and, when fixing, mended as far as --fix can.
 bool checkReadable(const std::string& path, const std::string& shown, bool fixing, bool& verdictShown) {
@@ -153,6 +168,7 @@ bool checkReadable(const std::string& path, const std::string& shown, bool fixin
     const bool verdict = accepted(bytes, records);
     printVerdict(shown, verdict, records);
     verdictShown = true;
+    if (!verdict) printExportHint(path, shown, bytes);
     printFindings(shown, bytes);
     return verdict && fixed;
 }

@@ -4,13 +4,17 @@
 #include "terminal.h"
 #include "terminal_posix_internal.h"
 
+#include <functional>
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "characters.h"
 #include "console_rows.h"
 #include "line_editor.h"
+#include "name_completion.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ struct EditingState {
     LineEditor editor;                                 // the line being edited
     Reply reply = Reply::Answer;                       // what the next line edited is
     std::vector<std::string> histories[kReplyKinds];  // the lines entered earlier, per kind of reply
+    std::function<std::vector<std::string>()> completionNames;  // what Tab completes; null: a Tab is text
 };
 
 EditingState& editing() {
@@ -56,11 +61,41 @@ void startEditedLine() {
     writeAll(startLine(editing().editor, columns, promptEnd(columns).column));
 }
 
+bool isTab(const DecodedKey& key, std::string_view bytes) { return key.key == Key::Text && bytes == "\t"; }
+
+void insertText(LineEditor& editor, std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = characterLength(text.substr(at), editor.utf8);
+        applyKey(editor, Key::Text, text.substr(at, length));
+        at += length;
+    }
+}
+
+// Shows the fitting names below the line, then the prompt and the line anew.
+void showNames(const Terminal& t, const std::vector<std::string>& names) {
+    LineEditor& editor = editing().editor;
+    const size_t cursor = editor.cursor;
+    editor.cursor = editor.text.size();
+    const std::string listing = refresh(editor) + "\n" + visibleText(nameColumns(names, editingColumns()));
+    editor.cursor = cursor;
+    showLineAgain(listing + lineOutputAgain(t.colours));
+}
+
+// The first Tab adds what every fitting name has in common; a second Tab in
+// a row shows them all.
+void complete(const Terminal& t, bool again) {
+    LineEditor& editor = editing().editor;
+    const Completion found = completion(editor.text, editor.cursor, editing().completionNames());
+    if (!found.added.empty()) insertText(editor, found.added);
+    else if (again && found.fitting.size() > 1) showNames(t, found.fitting);
+}
+
 // Edits one line with the history in the editor; false when input ends
 // (Ctrl-D on an empty line, or the terminal is gone).
 bool editKeys(const Terminal& t, std::string& line) {
     LineEditor& editor = editing().editor;
     startEditedLine();
+    bool tabBefore = false;
     for (;;) {
         // Keys already typed are all taken in before the screen is updated
         // once: a long paste costs one update per read.
@@ -73,6 +108,10 @@ bool editKeys(const Terminal& t, std::string& line) {
         case Wake::Resized: showLineAfterResize(t); continue;
         case Wake::Ended: return false;
         }
+        const bool tab = isTab(key, bytes) && editing().completionNames;
+        if (tab) complete(t, tabBefore);
+        tabBefore = tab;
+        if (tab) continue;
         switch (applyKey(editor, key.key, bytes)) {
         case LineEvent::Editing: break;
         case LineEvent::Entered:
@@ -133,3 +172,5 @@ void startEditing(const Terminal& t) {
 }
 
 void expectReply(Reply reply) { editing().reply = reply; }
+
+void completeFrom(CompletionNames names) { editing().completionNames = std::move(names); }

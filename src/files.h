@@ -30,6 +30,12 @@ std::string followLinks(const std::string& path);
 // left behind, and false is returned.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
+// Puts a new file with these bytes at path in the same one step, only where
+// nothing is there yet: a file or link that is there, or appears while the
+// new file is written, is never replaced. On failure nothing is left behind
+// and false is returned.
+bool createFile(const std::string& path, const std::string& bytes);
+
 enum class Rewrite {
     kDone,
     kReadOnly,          // no write permission (for anyone, or for this user): nothing changed

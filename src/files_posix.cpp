@@ -94,22 +94,16 @@ public:
     // Syncs the file and renames it over target, once sure that its name
     // still leads to it: a file swapped in at the name is never renamed.
     bool moveOver(const std::string& target) {
-        struct stat written {};
-        struct stat named {};
-        if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0 || ::lstat(path_.c_str(), &named) != 0 ||
-            written.st_dev != named.st_dev || written.st_ino != named.st_ino ||
-            ::rename(path_.c_str(), target.c_str()) != 0)
-            return false;
+        if (!syncedUnderItsName() || ::rename(path_.c_str(), target.c_str()) != 0) return false;
         kept_ = true;
-        // A link swapped in between the check and the rename has just been
-        // renamed into place: take it away, so that no later write follows it.
-        struct stat placed {};
-        if (::lstat(target.c_str(), &placed) == 0 && S_ISLNK(placed.st_mode)) {
-            ::unlink(target.c_str());
-            return false;
-        }
-        syncFolder(folderOf(target));
-        return true;
+        return placedAsFile(target);
+    }
+
+    // The same, but gives the file the name target as well, which fails
+    // where anything, even a dangling link, has that name; its own name goes
+    // when it goes out of scope.
+    bool linkAs(const std::string& target) {
+        return syncedUnderItsName() && ::link(path_.c_str(), target.c_str()) == 0 && placedAsFile(target);
     }
 
     // Puts the folder's names on disk, the new file's among them.
@@ -119,6 +113,25 @@ public:
     }
 
 private:
+    bool syncedUnderItsName() const {
+        struct stat written {};
+        struct stat named {};
+        return ::fsync(fd_) == 0 && ::fstat(fd_, &written) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+               written.st_dev == named.st_dev && written.st_ino == named.st_ino;
+    }
+
+    // A link swapped in between the check and the move has just been put in
+    // place: take it away, so that no later write follows it.
+    static bool placedAsFile(const std::string& target) {
+        struct stat placed {};
+        if (::lstat(target.c_str(), &placed) == 0 && S_ISLNK(placed.st_mode)) {
+            ::unlink(target.c_str());
+            return false;
+        }
+        syncFolder(folderOf(target));
+        return true;
+    }
+
     std::string path_;
     int fd_ = -1;
     int error_ = 0;
@@ -252,6 +265,13 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     if (!file.made()) return file.refusedByFolder() && replacesRegular && writeInPlace(target, bytes);
     return writeAll(file.fd(), bytes) && (!replacesRegular || ::fchmod(file.fd(), old.st_mode & 0777) == 0) &&
            file.moveOver(target);
+}
+
+bool createFile(const std::string& path, const std::string& bytes) {
+    const EndingSignalsHeld held;
+    removeStaleNewFiles(folderOf(path));
+    NewFile file(path, "tmp", 0666);
+    return file.made() && writeAll(file.fd(), bytes) && file.linkAs(path);
 }
 
 Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const std::string& newBytes,

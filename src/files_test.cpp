@@ -102,6 +102,19 @@ TEST_F(Files, ALinkToNoRegularFileIsReplacedByANewFileWithTheBitsOfAnyNewFile) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+TEST_F(Files, CreatingMakesOnlyANewFileAndReplacesNothing) {
+    ASSERT_TRUE(createFile(at("new.txt"), "a|1"));
+    EXPECT_EQ(read("new.txt"), "a|1");
+    write("there.txt", "kept");
+    fs::create_symlink("nowhere.txt", at("dangling.txt"));
+    fs::create_symlink("there.txt", at("link.txt"));
+    for (const std::string name : {"there.txt", "dangling.txt", "link.txt", "new.txt"})
+        EXPECT_FALSE(createFile(at(name), "b|2")) << name;
+    EXPECT_EQ(read("there.txt"), "kept");
+    EXPECT_EQ(read("new.txt"), "a|1");
+    EXPECT_EQ(names(), (std::vector<std::string>{"dangling.txt", "link.txt", "new.txt", "there.txt"}));
+}
+
 TEST_F(Files, AFailedReplacementLeavesEverythingAsItWas) {
     fs::create_directory(at("data.bin"));
     EXPECT_FALSE(replaceFile(at("data.bin"), "notes/a.txt"));

@@ -148,6 +148,17 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+// Without MOVEFILE_REPLACE_EXISTING the move fails where a file exists.
+bool createFile(const std::string& path, const std::string& bytes) {
+    removeStaleNewFiles(folderOf(path));
+    NewFile file(path, "tmp");
+    if (!file.made() || !file.write(bytes) ||
+        !MoveFileExA(file.path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))
+        return false;
+    file.keep();
+    return true;
+}
+
 Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const std::string& newBytes,
                     std::string& keptCopy) {
     const std::string target = followLinks(path);

@@ -56,6 +56,25 @@ bool isBlankLine(std::string_view text) {
     return true;
 }
 
+// Whether the list loads once --fix has mended it: its last line that is
+// not blank, which --fix makes the end of the file, holds a | with a
+// definition after it. Read from the end, so it costs the blank lines only.
+bool loadsOnceMended(std::string_view text) {
+    for (size_t end = text.size();;) {
+        const size_t feed = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+        const size_t start = feed == std::string_view::npos ? 0 : feed + 1;
+        std::string_view line = text.substr(start, end - start);
+        // A CR before a line feed belongs to the line end.
+        if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!isBlankLine(line)) {
+            const size_t bar = line.find('|');
+            return bar != std::string_view::npos && bar + 1 < line.size();
+        }
+        if (start == 0) return false;
+        end = feed;
+    }
+}
+
 bool hasOuterBlanks(std::string_view part) { return !part.empty() && (isBlank(part.front()) || isBlank(part.back())); }
 
 bool hasBar(const Line& line) { return line.text.find('|') != kNone; }
@@ -161,7 +180,7 @@ std::string counted(size_t count, const std::string& noun) {
 class Checker {
 public:
     Checker(std::string_view text, std::vector<Repeat> repeats, const FindingSink& found)
-        : text_(text), repeats_(std::move(repeats)), found_(found) {
+        : text_(text), repeats_(std::move(repeats)), found_(found), fixMends_(loadsOnceMended(text)) {
         for (const Repeat& repeat : repeats_) firstTermStarts_.push_back(repeat.firstTermStart);
         std::sort(firstTermStarts_.begin(), firstTermStarts_.end());
         firstTermStarts_.erase(std::unique(firstTermStarts_.begin(), firstTermStarts_.end()), firstTermStarts_.end());
@@ -172,7 +191,8 @@ public:
         if (last) {
             add(number, true, "the last record has no |; write it as term|definition");
         } else if (isBlankLine(line.text)) {
-            add(number, false, "blank line: it joins the term of the next record; delete it (--fix does)");
+            add(number, false, std::string("blank line: it joins the term of the next record; delete it") +
+                                   (fixMends_ ? " (--fix does)" : ""));
         } else {
             add(number, false, "no | in this line: it joins the term of the next record; "
                                "write it as term|definition, or join it to the line above");
@@ -228,6 +248,7 @@ private:
     std::vector<size_t> firstTermStarts_;  // of the records that repeats repeat, sorted
     std::vector<size_t> firstLines_;       // their lines, known once passed
     const FindingSink& found_;
+    const bool fixMends_;      // whether --fix makes the list one that loads, and is worth advising
     size_t termStart_ = 0;     // where the current record's term starts
     bool termJoined_ = false;  // lines without | joined the current record's term
 };
@@ -252,8 +273,9 @@ void forEachFinding(const std::string& bytes, const FindingSink& found) {
     }
     if (last + 1 < outline.lines)
         found({last + 1, true,
-               "line end after the last record: it makes one more, empty record; save without a final line end "
-               "(vim: :set nofixeol noeol) or run brevlin-check --fix"});
+               std::string("line end after the last record: it makes one more, empty record; save without a final "
+                           "line end (vim: :set nofixeol noeol)") +
+                   (loadsOnceMended(text) ? " or run brevlin-check --fix" : "")});
 }
 
 Mend mended(const std::string& bytes) {

@@ -8,9 +8,11 @@
 #include <random>
 
 #include "generated_lists.h"
+#include "described_findings.h"
 #include "line_starts.h"
 #include "list_file.h"
 #include "temporary_folder.h"
+#include "vocabulary.h"
 
 namespace {
 
@@ -22,13 +24,6 @@ std::vector<Finding> findingsIn(const std::string& bytes) {
     return findings;
 }
 
-// "LINE error TEXT" or "LINE warning TEXT", one a finding.
-Lines described(const std::vector<Finding>& findings) {
-    Lines lines;
-    for (const Finding& f : findings)
-        lines.push_back(std::to_string(f.line) + (f.error ? " error " : " warning ") + f.text);
-    return lines;
-}
 
 TEST(FindingsIn, NameEachFaultByItsLine) {
     const struct {
@@ -91,6 +86,45 @@ TEST(FindingsIn, AnErrorExactlyWhenTheLoaderRefuses) {
         bool refusedByFindings = false;
         for (const Finding& finding : findingsIn(bytes)) refusedByFindings = refusedByFindings || finding.error;
         ASSERT_EQ(refusedByFindings, !accepted) << ::testing::PrintToString(bytes);
+    }
+}
+
+// --fix is advised only where it leaves a list that loads.
+TEST(FindingsIn, AdviseFixOnlyWhereItMends) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool advised;
+    } cases[] = {
+        {"line end after the last record", "a|1\nb|2\n", true},
+        {"blank line in a list that loads", "a|1\n\nb|2", true},
+        {"blank line and line end after a last record without |", "a|1\n\nb\n", false},
+        {"line end after a last record without a definition", "a|1\nb|\n", false},
+        {"an export", "Haus,house\nHund,dog\n", false},
+    };
+    for (const auto& c : cases) {
+        bool advised = false;
+        for (const Finding& finding : findingsIn(c.bytes))
+            advised = advised || finding.text.find("--fix") != std::string::npos;
+        EXPECT_EQ(advised, c.advised) << c.name;
+    }
+}
+
+// Lists made at random: --fix is advised exactly where a blank line or a
+// line end after the last record is found and mending makes the list load.
+TEST(FindingsIn, AdviseFixExactlyWhereTheMendedListLoads) {
+    std::mt19937 generator(18);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string bytes = generatedList(generator);
+        bool advised = false;
+        bool mendable = false;
+        for (const Finding& finding : findingsIn(bytes)) {
+            advised = advised || finding.text.find("--fix") != std::string::npos;
+            mendable = mendable || finding.text.rfind("blank line", 0) == 0 ||
+                       finding.text.rfind("line end after the last record", 0) == 0;
+        }
+        const bool loads = vocabularyFrom(mended(bytes).bytes).has_value();
+        EXPECT_EQ(advised, mendable && loads) << ::testing::PrintToString(bytes);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "list_selection.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "case_folding.h"
@@ -10,12 +13,21 @@
 #include "input.h"
 #include "list_file.h"
 #include "list_records.h"
+#include "program_file.h"
+#include "refusal_hint.h"
 #include "screens.h"
 #include "terminal.h"
 
 namespace {
 
 const char kDataFile[] = "data.bin";
+const char kListFolder[] = "notes";
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
 
 // A refused list leaves the vocabulary as it was, so that the study modes
 // never see the remains of a refused file.
@@ -69,12 +81,60 @@ bool tryRememberedList(ChosenList& list) {
     return accepted;
 }
 
+// The lists that a name at the prompt can stand for: notes/NAME.txt, NAME
+// a word, since the prompt reads one.
+std::vector<std::string> listNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(kListFolder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& file = entry->path();
+        const std::string name = file.stem().string();
+        if (file.extension() == ".txt" && isRegularFile(file.string()) &&
+            name.find_first_of(" \t\n\v\f\r") == std::string::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
 void askForListName(std::string& path) {
     std::cout << "Please enter the name of the file you wish to open "
               << "(no spaces): ";
     std::string word;
-    if (!readWord(word)) endBeforeListChosen();
+    completeFrom(listNames);
+    const bool read = readWord(word);
+    completeFrom(nullptr);
+    if (!read) endBeforeListChosen();
     path = lettersInCapitals(word) == "EXIT" ? word : "notes/" + word + ".txt";
+}
+
+// The list's bytes, as the loader reads them; false also for a list too
+// large for memory, which the loader refuses alike.
+bool readWhole(const std::string& path, std::string& bytes) {
+    try {
+        return readAsOpened(path, bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+// What the refused list's place holds, for the person to be told why.
+RefusedList refusedListAt(const std::string& path) {
+    RefusedList list;
+    list.path = path;
+    list.windows = kWindows;
+    std::error_code error;
+    const std::string samples = sampleListsBeside(programFile(), kWindows);
+    if (std::filesystem::is_directory(samples, error)) list.sampleLists = samples;
+    if (path.rfind(std::string(kListFolder) + "/", 0) == 0 && !std::filesystem::is_directory(kListFolder, error))
+        list.sight = ListSight::NoNotesFolder;
+    else if (path.find('\0') != std::string::npos || !std::filesystem::exists(path, error))
+        list.sight = ListSight::Missing;
+    else if (!isRegularFile(path)) list.sight = ListSight::NotRegular;
+    else if (!readWhole(path, list.bytes)) list.sight = ListSight::Unreadable;
+    return list;
 }
 
 void warnAboutRefusedList(std::string& path) {
@@ -82,6 +142,8 @@ void warnAboutRefusedList(std::string& path) {
     console.showWarningBand("Please check directory for file and run program again!");
     console.showWarningBand("NOTE: File must be in same directory as program for program to work properly!");
     console.showWarningBand("File cannot contain ANY blank lines including at the end of the file.");
+    // Only a person reads on: a script sees the four warnings as they always were.
+    if (personAtConsole()) console.showWarningBand(visibleText(refusalHint(refusedListAt(path))));
     console.useColour(Colour::System);
     std::cout << std::endl;
     if (!waitForKey()) endBeforeListChosen();

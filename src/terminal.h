@@ -3,7 +3,9 @@
 // behaves the same at a terminal and in a script.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // Sets the colour of what is written next (a Windows console attribute:
 // foreground in the low four bits, background in the next four).
@@ -29,3 +31,13 @@ bool waitForKey();
 // caret notation, so that no list can drive the terminal; written unchanged
 // anywhere else.
 std::string visibleText(const std::string& text);
+
+// Whether a person is there to read what only a person needs: input and
+// output both a console. Decided once at start.
+bool personAtConsole();
+
+// The names that Tab completes in the lines read from now on, asked for at
+// each Tab; a second Tab in a row shows them all. Null: a Tab is typed as
+// itself. Only where Brevlin edits lines itself (a POSIX terminal).
+using CompletionNames = std::function<std::vector<std::string>()>;
+void completeFrom(CompletionNames names);

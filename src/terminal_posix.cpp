@@ -123,3 +123,5 @@ std::string visibleText(const std::string& text) {
     static const C1Controls c1 = c1Controls();
     return terminal().output ? visibleControls(text, c1) : text;
 }
+
+bool personAtConsole() { return terminal().input && terminal().output; }

@@ -91,3 +91,11 @@ void expectReply(Reply) {}
 
 // The console shows control bytes as glyphs of its own.
 std::string visibleText(const std::string& text) { return text; }
+
+bool personAtConsole() {
+    static const bool person = inputIsConsole() && outputIsConsole();
+    return person;
+}
+
+// The Windows console edits lines itself, with a completion of its own.
+void completeFrom(CompletionNames) {}

@@ -45,9 +45,7 @@ Lines namesIn(const std::string& folder) {
 class Check : public ::testing::Test {
 protected:
     ProgramRun check(const Lines& arguments) const {
-        Lines command{BREVLIN_CHECK_PATH};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return runProgram(command, sandbox.folder());
+        return runProgram(BREVLIN_CHECK_PATH, arguments, sandbox.folder());
     }
 
     Sandbox sandbox;
@@ -399,6 +397,32 @@ TEST_F(Check, ASavedListIsNamedAtItsLastLineAndFixedToLoad) {
     EXPECT_EQ(linesOf(before.output).at(1).rfind("notes/german.txt:2: error: line end after the last record", 0), 0u);
     check({"--fix", "notes/german.txt"});
     EXPECT_EQ(sandbox.run("german\n5\n").output, namePrompt() + menuScreen());
+}
+
+TEST_F(Check, TellsAnExportAndTheCommandThatImportsIt) {
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::string hint;  // empty: none expected
+    } cases[] = {
+        {"words.csv", "Haus,house\nHund,dog\n", "comma-separated text (CSV); make a list of it with: brevlin-import words.csv"},
+        {"words.tsv", "Haus\thouse\r\nHund\tdog", "tab-separated text; make a list of it with: brevlin-import words.tsv"},
+        {"my words.csv", "a;1,5\nb;2,5", "comma-separated text (CSV); make a list of it with: brevlin-import 'my words.csv'"},
+        {"anki.txt", "#separator:tab\n#html:true\na\t1", "an Anki export; make a list of it with: brevlin-import anki.txt"},
+        {"deck.kvtml", "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"/>", "KVTML (Parley, KWordQuiz); make a list of it with: brevlin-import deck.kvtml"},
+        {"notes/words.txt", "Haus\thouse\nHund\tdog\n", "tab-separated text; make a list of it with: brevlin-import --force notes/words.txt"},
+        {"broken.txt", "a, b|1\nc, d\n", ""},
+        {"one.txt", "hello", ""},
+    };
+    for (const auto& c : cases) {
+        sandbox.writeFile(c.file, c.bytes);
+        const ProgramRun run = check({c.file});
+        const std::string hint = std::string(c.file) + ": this is no Brevlin list but " + c.hint + "\n";
+        EXPECT_EQ(run.output.find(hint) != std::string::npos, !c.hint.empty()) << c.file << "\n" << run.output;
+        EXPECT_EQ(run.output.find("no Brevlin list") != std::string::npos, !c.hint.empty()) << c.file;
+        EXPECT_EQ(run.output.find("--fix"), std::string::npos) << c.file;
+        EXPECT_EQ(run.exitStatus, 1) << c.file;
+    }
 }
 
 TEST_F(Check, EverySampleListIsAccepted) {

@@ -26,6 +26,37 @@ TEST_F(Menu, RedirectedOutputIsPlainBannerMenuAndPrompt) {
     EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt");
 }
 
+// --help and --version as the only argument answer and end; any other
+// arguments are ignored, and the run is the one without them.
+TEST_F(Menu, HelpAndVersionAloneAnswerOtherArgumentsAreIgnored) {
+    const struct {
+        const char* arguments;
+        std::string output;  // empty: the run without arguments
+    } cases[] = {
+        {"--help", "usage: brevlin [--help | --version]\n"},
+        {"--version", "brevlin " BREVLIN_VERSION "\n"},
+        {"--help --version", ""},
+        {"--version extra", ""},
+        {"-h", ""},
+        {"--frobnicate", ""},
+        {"animals", ""},
+    };
+    for (const auto& c : cases) {
+        sandbox.remove("data.bin");
+        // No input for an answer that reads none: writing it could meet a closed pipe.
+        const RunResult result = sandbox.run(c.output.empty() ? "animals\n5\n" : "", 120, c.arguments);
+        EXPECT_EQ(result.exitStatus, 0) << c.arguments;
+        if (c.output.empty()) {
+            EXPECT_EQ(result.output, namePrompt() + menuScreen()) << c.arguments;
+            EXPECT_EQ(sandbox.readFile("data.bin"), "notes/animals.txt") << c.arguments;
+        } else {
+            EXPECT_EQ(result.output.substr(0, c.output.size()), c.output) << c.arguments;
+            EXPECT_EQ(result.output.find("Type EXIT"), std::string::npos) << c.arguments;
+            EXPECT_FALSE(sandbox.exists("data.bin")) << c.arguments;
+        }
+    }
+}
+
 TEST_F(Menu, NumbersOutsideZeroToFourEndTheProgram) {
     for (const char* choice : {"5\n", "6\n", "99\n", "-1\n", "2147483647\n", "  +5\n"}) {
         const RunResult result = choose(choice);

@@ -109,6 +109,10 @@ mkdir -p "$work/home/vocabulary"
 cp -r "$prefix/share/brevlin/notes" "$work/home/vocabulary/"
 quiz_in "$work/home/vocabulary" "${installed[@]}"
 (cd "$work/home/vocabulary" && "$prefix/bin/brevlin-check" notes/*.txt >/dev/null)  # 0: every list accepted
+# A spreadsheet's CSV made a list by the installed brevlin-import, which the installed brevlin-check accepts.
+printf 'term,definition\r\nHaus,house\r\n"Hund, der",dog\r\n' >"$work/home/vocabulary/words.csv"
+(cd "$work/home/vocabulary" && "$prefix/bin/brevlin-import" words.csv >/dev/null &&
+    "$prefix/bin/brevlin-check" notes/words.txt | grep -q 'notes/words.txt: accepted, 2 records')
 check_installed_pages "$prefix/share/man/man1"
 [ "$prefix" = /usr ] && dpkg -r brevlin >/dev/null
 echo "the .deb: installed, a quiz on its samples, its manual pages clean"

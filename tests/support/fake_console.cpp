@@ -19,3 +19,5 @@ void clearScreen() {}
 bool waitForKey() { return takeOneCharacter(); }
 void expectReply(Reply) {}
 std::string visibleText(const std::string& text) { return text; }
+bool personAtConsole() { return false; }
+void completeFrom(CompletionNames) {}

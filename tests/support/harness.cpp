@@ -42,8 +42,8 @@ int remainingMs(std::chrono::steady_clock::time_point deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-void execBrevlin() {
-    const std::string command = "exec " + brevlinCommand();
+void execBrevlin(const std::string& arguments) {
+    const std::string command = "exec " + brevlinCommand() + (arguments.empty() ? "" : " " + arguments);
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }
@@ -81,7 +81,7 @@ std::string Sandbox::readFile(const std::string& relativePath) const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-RunResult Sandbox::run(const std::string& input, int timeoutSeconds) const {
+RunResult Sandbox::run(const std::string& input, int timeoutSeconds, const std::string& arguments) const {
     int toChild[2];
     int fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
@@ -94,7 +94,7 @@ RunResult Sandbox::run(const std::string& input, int timeoutSeconds) const {
         close(fromChild[0]);
         close(fromChild[1]);
         if (chdir(folder_.path().c_str()) != 0) _exit(126);
-        execBrevlin();
+        execBrevlin(arguments);
     }
     close(toChild[0]);
     close(fromChild[1]);
@@ -166,6 +166,11 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     size_t count = 0;
     for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
     return count;
+}
+
+ProgramRun runProgram(const std::string& program, std::vector<std::string> arguments, const std::string& folder) {
+    arguments.insert(arguments.begin(), program);
+    return runProgram(arguments, folder);
 }
 
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder) {

@@ -32,15 +32,17 @@ public:
     std::string readFile(const std::string& relativePath) const;
     const std::string& folder() const { return folder_.path(); }
 
-    // Runs brevlin with this standard input and waits for it to end.
-    RunResult run(const std::string& input, int timeoutSeconds = 120) const;
+    // Runs brevlin with this standard input and waits for it to end;
+    // arguments, as a shell takes them, follow the command.
+    RunResult run(const std::string& input, int timeoutSeconds = 120, const std::string& arguments = "") const;
 
 private:
     TemporaryFolder folder_;
 };
 
-// Replaces this process, a child, with brevlin started by brevlinCommand.
-[[noreturn]] void execBrevlin();
+// Replaces this process, a child, with brevlin started by brevlinCommand,
+// with these arguments as a shell takes them.
+[[noreturn]] void execBrevlin(const std::string& arguments = "");
 
 // Milliseconds until deadline, 0 once it has passed.
 int remainingMs(std::chrono::steady_clock::time_point deadline);
@@ -77,3 +79,6 @@ struct ProgramRun {
 // Runs a program (found on PATH unless the name holds a /) with these
 // arguments in folder, with no input, and waits for it to end.
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder);
+
+// The same for the program at this path, then these arguments.
+ProgramRun runProgram(const std::string& program, std::vector<std::string> arguments, const std::string& folder);

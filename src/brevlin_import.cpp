@@ -1,0 +1,240 @@
+// brevlin-import: turns another trainer's file into a Brevlin list. The list
+// is checked with Brevlin's own loader before it is kept, so that it never
+// leaves a list that Brevlin refuses. No console layer: it colours nothing.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "import.h"
+#include "standard_output.h"
+#include "vocabulary.h"
+
+namespace {
+
+const char kProgram[] = "brevlin-import";
+
+enum ExitStatus { kWritten = 0, kNothingImported = 1, kUsageError = 2 };
+
+const char kUsage[] = "usage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n";
+const char kHelp[] =
+    "Turns another trainer's export into a Brevlin list: term|definition records,\n"
+    "one a line. OUTPUT defaults to notes/NAME.txt, NAME being INPUT's name without\n"
+    "its extension; - as INPUT reads standard input (then OUTPUT is needed).\n"
+    "What a record cannot hold is mended and reported as INPUT:LINE: warning:.\n"
+    "\n"
+    "  --format F              tsv, csv, anki, quizlet or kvtml; told from the\n"
+    "                          content when not given\n"
+    "  --header                the first row names the columns: leave it out\n"
+    "  --separator S           between term and definition (tsv, csv, anki: one\n"
+    "                          character; quizlet: any text); tab, comma and\n"
+    "                          semicolon by name, \\t and \\n as escapes\n"
+    "  --record-separator S    between Quizlet's records (default: line end)\n"
+    "  --columns T,D           the term's and the definition's column, from 1\n"
+    "                          (KVTML: the languages)\n"
+    "  --swap                  exchange term and definition\n"
+    "  --force                 replace OUTPUT if it exists\n"
+    "  --help                  show this help\n"
+    "  --version               show the version\n"
+    "\n"
+    "Exit status: 0 when the list is written, 1 when nothing could be imported,\n"
+    "2 for a usage error.\n";
+
+struct Options {
+    ImportOptions import;
+    bool force = false;
+    bool help = false;
+    bool version = false;
+    std::string problem;  // the first usage error
+    std::vector<std::string> files;
+};
+
+// A separator as typed: a name, or text with \t and \n for tab and line end.
+std::string separatorTyped(const std::string& typed) {
+    if (typed == "tab") return "\t";
+    if (typed == "comma") return ",";
+    if (typed == "semicolon") return ";";
+    if (typed == "newline") return "\n";
+    std::string separator;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const bool escape = typed[i] == '\\' && i + 1 < typed.size() && (typed[i + 1] == 't' || typed[i + 1] == 'n');
+        separator += escape ? (typed[++i] == 't' ? '\t' : '\n') : typed[i];
+    }
+    return separator;
+}
+
+bool columnsTyped(const std::string& typed, Columns& columns) {
+    std::istringstream in(typed);
+    long term = 0;
+    long definition = 0;
+    char comma = '\0';
+    if (!(in >> term >> comma >> definition) || comma != ',' || term < 1 || definition < 1 || term == definition ||
+        in.peek() != std::char_traits<char>::eof())
+        return false;
+    columns = {static_cast<size_t>(term - 1), static_cast<size_t>(definition - 1)};
+    return true;
+}
+
+// Applies the option that takes value; records a usage error if it is bad.
+void takeValue(Options& options, const std::string& option, const std::string& value) {
+    if (option == "--format") {
+        const auto format = formatNamed(value);
+        if (format) options.import.format = *format;
+        else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet or kvtml)";
+    } else if (option == "--separator") {
+        options.import.separator = separatorTyped(value);
+        if (options.import.separator.empty()) options.problem = "empty separator";
+    } else if (option == "--record-separator") {
+        options.import.recordSeparator = separatorTyped(value);
+        if (options.import.recordSeparator.empty()) options.problem = "empty record separator";
+    } else {
+        Columns columns;
+        if (columnsTyped(value, columns)) options.import.columns = columns;
+        else options.problem = "--columns takes two different column numbers from 1, such as 2,1";
+    }
+}
+
+bool takesValue(const std::string& option) {
+    return option == "--format" || option == "--separator" || option == "--record-separator" ||
+           option == "--columns";
+}
+
+void takeFlag(Options& options, const std::string& option) {
+    if (option == "--header") options.import.header = true;
+    else if (option == "--swap") options.import.swap = true;
+    else if (option == "--force") options.force = true;
+    else if (option == "--help") options.help = true;
+    else if (option == "--version") options.version = true;
+    else options.problem = "unknown option " + option;
+}
+
+Options parse(int argc, char** argv) {
+    Options options;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc && options.problem.empty(); ++i) {
+        std::string argument = argv[i];
+        const size_t equals = argument.find('=');
+        const std::string option = argument.substr(0, equals);
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            options.files.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (takesValue(option) && equals != std::string::npos) {
+            takeValue(options, option, argument.substr(equals + 1));
+        } else if (takesValue(argument)) {
+            if (i + 1 < argc) takeValue(options, argument, argv[++i]);
+            else options.problem = argument + " needs a value";
+        } else {
+            takeFlag(options, argument);
+        }
+    }
+    return options;
+}
+
+std::string usageProblem(const Options& options) {
+    if (!options.problem.empty()) return options.problem;
+    if (options.files.empty()) return "no input file given";
+    if (options.files.size() > 2) return "more than one output file given";
+    if (options.files[0] == "-" && options.files.size() < 2) return "standard input needs an OUTPUT";
+    const Format format = options.import.format;
+    if (options.import.separator.size() > 1 && format != Format::quizlet)
+        return "--separator takes one character but for --format quizlet";
+    return {};
+}
+
+int usageError(const std::string& problem) {
+    std::cerr << "brevlin-import: " << problem << '\n' << kUsage;
+    return kUsageError;
+}
+
+// what names files as shownName shows them.
+int failure(const std::string& what) {
+    std::cerr << "brevlin-import: " << what << '\n';
+    return kNothingImported;
+}
+
+bool readInput(const std::string& input, std::string& bytes) {
+    if (input == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    if (!isRegularFile(input)) return false;
+    std::ifstream in(input, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    bytes = content.str();
+    return in.is_open() && !in.bad();
+}
+
+bool outputTaken(const std::string& output) {
+    std::error_code error;
+    return std::filesystem::symlink_status(output, error).type() != std::filesystem::file_type::not_found;
+}
+
+void printFindings(const std::string& input, const std::vector<Finding>& findings) {
+    for (const Finding& finding : findings) {
+        std::cout << input;
+        // Line 0: the finding is about the whole file.
+        if (finding.line > 0) std::cout << ':' << finding.line;
+        std::cout << (finding.error ? ": error: " : ": warning: ") << finding.text << '\n';
+    }
+}
+
+// Writes the list only if Brevlin's loader accepts its bytes with every
+// record; false, leaving nothing, otherwise.
+bool writeChecked(const std::string& output, const std::string& bytes, size_t records, bool force) {
+    const std::optional<Vocabulary> vocabulary = vocabularyFrom(bytes);
+    if (!vocabulary || vocabulary->size() != records) return false;
+    return force ? replaceFile(output, bytes) : createFile(output, bytes);
+}
+
+int import(const Options& options) {
+    const std::string& input = options.files[0];
+    const std::string output = options.files.size() > 1 ? options.files[1] : defaultListPath(input);
+    if (!options.force && outputTaken(output))
+        return failure(shownName(output) + " exists; give --force to replace it");
+    std::string bytes;
+    if (!readInput(input, bytes)) return failure(shownName(input) + ": cannot be read; name a readable file");
+    const Imported imported = importList(bytes, options.import);
+    printFindings(shownName(input), imported.findings);
+    if (imported.entries.empty()) return kNothingImported;
+    // The default folder for lists is made at a user's first import.
+    std::error_code ignored;  // a folder that cannot be made fails the write below
+    if (options.files.size() < 2) std::filesystem::create_directory("notes", ignored);
+    if (!writeChecked(output, listBytes(imported.entries), imported.entries.size(), options.force))
+        return failure(shownName(output) + ": not written: " +
+                       (!options.force && outputTaken(output)
+                            ? "it exists now; give --force to replace it"
+                            : "the file cannot be made there, or Brevlin would not load it"));
+    std::cout << shownName(input) << ": " << imported.entries.size()
+              << (imported.entries.size() == 1 ? " record written to " : " records written to ") << shownName(output)
+              << '\n';
+    return kWritten;
+}
+
+int run(const Options& options) {
+    if (!options.problem.empty()) return usageError(options.problem);
+    if (options.help) {
+        std::cout << kUsage << kHelp;
+        return kWritten;
+    }
+    if (options.version) {
+        std::cout << kProgram << " " BREVLIN_VERSION "\n";
+        return kWritten;
+    }
+    const std::string problem = usageProblem(options);
+    if (!problem.empty()) return usageError(problem);
+    return import(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    holdStandardDescriptors();
+    return statusAfterOutput(kProgram, run(parse(argc, argv)));
+}

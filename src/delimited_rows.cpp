@@ -1,0 +1,92 @@
+#include "delimited_rows.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isBlankRow(const Row& row) { return row.fields.size() == 1 && row.fields[0].empty(); }
+
+void addRow(std::vector<Row>& rows, Row& row) {
+    if (!isBlankRow(row)) rows.push_back(std::move(row));
+    row = Row{};
+}
+
+// Reads one quoted field from just after its opening quote; returns where
+// the text after the closing quote starts.
+size_t readQuoted(std::string_view text, size_t at, std::string& field, size_t& line) {
+    for (; at < text.size(); ++at) {
+        if (text[at] == '"') {
+            if (at + 1 < text.size() && text[at + 1] == '"') {
+                field += '"';
+                ++at;
+                continue;
+            }
+            return at + 1;
+        }
+        if (text[at] == '\n') ++line;
+        field += text[at];
+    }
+    return at;
+}
+
+}  // namespace
+
+std::vector<Row> quotedRows(std::string_view text, char separator) {
+    std::vector<Row> rows;
+    size_t line = 1;
+    Row row{line, {std::string()}};
+    bool fieldStarted = false;
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '"' && !fieldStarted) {
+            at = readQuoted(text, at + 1, row.fields.back(), line);
+            fieldStarted = true;
+        } else if (c == separator) {
+            row.fields.emplace_back();
+            fieldStarted = false;
+            ++at;
+        } else if (c == '\n' || (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            at += c == '\r' ? 2 : 1;
+            addRow(rows, row);
+            row.line = ++line;
+            row.fields.emplace_back();
+            fieldStarted = false;
+        } else {
+            row.fields.back() += c;
+            fieldStarted = true;
+            ++at;
+        }
+    }
+    addRow(rows, row);
+    return rows;
+}
+
+namespace {
+
+// The pieces of text between separators; all of it when separator is empty.
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    for (size_t start = 0;;) {
+        const size_t end = separator.empty() ? std::string_view::npos : text.find(separator, start);
+        pieces.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return pieces;
+        start = end + separator.size();
+    }
+}
+
+}  // namespace
+
+std::vector<Row> plainRows(std::string_view text, const std::string& separator, const std::string& recordSeparator) {
+    std::vector<Row> rows;
+    size_t line = 1;
+    for (std::string_view record : split(text, recordSeparator)) {
+        const size_t recordLine = line;
+        line += static_cast<size_t>(std::count(record.begin(), record.end(), '\n')) +
+                static_cast<size_t>(std::count(recordSeparator.begin(), recordSeparator.end(), '\n'));
+        if (recordSeparator == "\n" && !record.empty() && record.back() == '\r') record.remove_suffix(1);
+        Row row{recordLine, {}};
+        for (std::string_view field : split(record, separator)) row.fields.emplace_back(field);
+        addRow(rows, row);
+    }
+    return rows;
+}

@@ -1,0 +1,23 @@
+// Rows of fields from the text of a spreadsheet or a trainer's export. Pure.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Row {
+    size_t line = 0;  // where the row starts, from 1
+    std::vector<std::string> fields;
+};
+
+// Rows as spreadsheets write them (RFC 4180): fields end at the separator,
+// rows at a line end (LF or CR LF); a field in double quotes may hold the
+// separator, line ends and "" for one quote. A quote inside a field that
+// does not start with one is an ordinary character. Blank lines give no row.
+std::vector<Row> quotedRows(std::string_view text, char separator);
+
+// Rows with no quoting at all, as Quizlet writes them: fields end at
+// separator, rows at recordSeparator. A line feed as the record separator
+// takes a CR before it along.
+std::vector<Row> plainRows(std::string_view text, const std::string& separator, const std::string& recordSeparator);

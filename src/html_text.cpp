@@ -1,0 +1,124 @@
+#include "html_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "unicode_text.h"
+
+namespace {
+
+struct NamedReference {
+    const char* name;
+    char32_t codePoint;
+};
+
+// The references that exports of word lists use: markup, blanks,
+// punctuation, and the letters of Latin-1.
+const NamedReference kNamedReferences[] = {
+    {"amp", '&'},      {"lt", '<'},        {"gt", '>'},        {"quot", '"'},       {"apos", '\''},
+    {"nbsp", ' '},     {"ensp", ' '},      {"emsp", ' '},      {"thinsp", ' '},     {"shy", 0xAD},
+    {"ndash", 0x2013}, {"mdash", 0x2014},  {"hellip", 0x2026}, {"lsquo", 0x2018},   {"rsquo", 0x2019},
+    {"sbquo", 0x201A}, {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"bdquo", 0x201E},   {"laquo", 0xAB},
+    {"raquo", 0xBB},   {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"bull", 0x2022},    {"middot", 0xB7},
+    {"euro", 0x20AC},  {"pound", 0xA3},    {"yen", 0xA5},      {"cent", 0xA2},      {"copy", 0xA9},
+    {"reg", 0xAE},     {"trade", 0x2122},  {"deg", 0xB0},      {"plusmn", 0xB1},    {"times", 0xD7},
+    {"divide", 0xF7},  {"frac12", 0xBD},   {"frac14", 0xBC},   {"frac34", 0xBE},    {"sect", 0xA7},
+    {"para", 0xB6},    {"iexcl", 0xA1},    {"iquest", 0xBF},   {"ordf", 0xAA},      {"ordm", 0xBA},
+    {"sup2", 0xB2},    {"sup3", 0xB3},     {"micro", 0xB5},    {"larr", 0x2190},    {"rarr", 0x2192},
+    {"Agrave", 0xC0},  {"Aacute", 0xC1},   {"Acirc", 0xC2},    {"Atilde", 0xC3},    {"Auml", 0xC4},
+    {"Aring", 0xC5},   {"AElig", 0xC6},    {"Ccedil", 0xC7},   {"Egrave", 0xC8},    {"Eacute", 0xC9},
+    {"Ecirc", 0xCA},   {"Euml", 0xCB},     {"Igrave", 0xCC},   {"Iacute", 0xCD},    {"Icirc", 0xCE},
+    {"Iuml", 0xCF},    {"ETH", 0xD0},      {"Ntilde", 0xD1},   {"Ograve", 0xD2},    {"Oacute", 0xD3},
+    {"Ocirc", 0xD4},   {"Otilde", 0xD5},   {"Ouml", 0xD6},     {"Oslash", 0xD8},    {"Ugrave", 0xD9},
+    {"Uacute", 0xDA},  {"Ucirc", 0xDB},    {"Uuml", 0xDC},     {"Yacute", 0xDD},    {"THORN", 0xDE},
+    {"szlig", 0xDF},   {"agrave", 0xE0},   {"aacute", 0xE1},   {"acirc", 0xE2},     {"atilde", 0xE3},
+    {"auml", 0xE4},    {"aring", 0xE5},    {"aelig", 0xE6},    {"ccedil", 0xE7},    {"egrave", 0xE8},
+    {"eacute", 0xE9},  {"ecirc", 0xEA},    {"euml", 0xEB},     {"igrave", 0xEC},    {"iacute", 0xED},
+    {"icirc", 0xEE},   {"iuml", 0xEF},     {"eth", 0xF0},      {"ntilde", 0xF1},    {"ograve", 0xF2},
+    {"oacute", 0xF3},  {"ocirc", 0xF4},    {"otilde", 0xF5},   {"ouml", 0xF6},      {"oslash", 0xF8},
+    {"ugrave", 0xF9},  {"uacute", 0xFA},   {"ucirc", 0xFB},    {"uuml", 0xFC},      {"yacute", 0xFD},
+    {"thorn", 0xFE},   {"yuml", 0xFF},     {"OElig", 0x152},   {"oelig", 0x153},    {"Scaron", 0x160},
+    {"scaron", 0x161}, {"Yuml", 0x178},    {"Zcaron", 0x17D},  {"zcaron", 0x17E},   {"fnof", 0x192},
+};
+
+// The blocks whose start or end, and br, end a line of text.
+const char* const kLineBreakingTags[] = {"br", "p", "div", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6",
+                                         "blockquote", "pre", "ul", "ol", "table"};
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The tag's name, without the / of an end tag: "br", "div".
+std::string tagName(std::string_view tag) {
+    if (!tag.empty() && tag[0] == '/') tag.remove_prefix(1);
+    return lowerCase(tag.substr(0, tag.find_first_of(" \t\r\n/>")));
+}
+
+bool breaksLine(std::string_view tag) {
+    const std::string name = tagName(tag);
+    return std::any_of(std::begin(kLineBreakingTags), std::end(kLineBreakingTags),
+                       [&name](const char* breaking) { return name == breaking; });
+}
+
+bool numericReference(std::string_view body, char32_t& codePoint) {
+    const bool hex = body.size() > 1 && (body[0] == 'x' || body[0] == 'X');
+    const std::string digits(body.substr(hex ? 1 : 0));
+    if (digits.empty() || digits.size() > 8 ||
+        !std::all_of(digits.begin(), digits.end(), [hex](char c) {
+            return hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c));
+        }))
+        return false;
+    codePoint = static_cast<char32_t>(std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10));
+    return codePoint != 0;
+}
+
+bool namedReference(std::string_view name, char32_t& codePoint) {
+    for (const NamedReference& reference : kNamedReferences)
+        if (name == reference.name) {
+            codePoint = reference.codePoint;
+            return true;
+        }
+    return false;
+}
+
+// Decodes the reference at text[at] == '&' into html; returns the length it
+// took, 0 when it is no reference this knows.
+size_t decodeReference(std::string_view text, size_t at, std::string& decoded) {
+    const size_t semicolon = text.find(';', at);
+    if (semicolon == std::string_view::npos || semicolon - at > 12) return 0;
+    const std::string_view body = text.substr(at + 1, semicolon - at - 1);
+    char32_t codePoint = 0;
+    const bool known = !body.empty() && (body[0] == '#' ? numericReference(body.substr(1), codePoint)
+                                                        : namedReference(body, codePoint));
+    if (!known) return 0;
+    appendUtf8(decoded, codePoint);
+    return semicolon + 1 - at;
+}
+
+}  // namespace
+
+std::string htmlText(std::string_view html) {
+    std::string text;
+    for (size_t at = 0; at < html.size();) {
+        if (html[at] == '<') {
+            const size_t end = html.find('>', at);
+            if (end == std::string_view::npos) {
+                text += html[at++];  // no tag: a < that was never written as &lt;
+                continue;
+            }
+            if (breaksLine(html.substr(at + 1, end - at - 1))) text += '\n';
+            at = end + 1;
+        } else if (html[at] == '&') {
+            const size_t length = decodeReference(html, at, text);
+            if (length == 0) text += '&';
+            at += length == 0 ? 1 : length;
+        } else {
+            text += html[at++];
+        }
+    }
+    return text;
+}

@@ -1,0 +1,49 @@
+// Other trainers' files made into Brevlin lists: the formats, how one is
+// told from the content, and the entries each gives. Pure: bytes in,
+// entries and findings out.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import_entries.h"
+#include "list_check.h"
+
+enum class Format { detected, tsv, csv, anki, quizlet, kvtml };
+
+struct ImportOptions {
+    Format format = Format::detected;
+    bool header = false;                 // the first row names the columns
+    std::string separator;               // between fields; empty: the format's own
+    std::string recordSeparator = "\n";  // between Quizlet's records
+    std::optional<Columns> columns;      // as given; otherwise the format's first two
+    bool swap = false;                   // the definition column holds the terms
+};
+
+struct Imported {
+    std::vector<Entry> entries;      // mended, ready for listBytes
+    std::vector<Finding> findings;   // every mend and doubt, by line (0: the whole file); an error when
+                                     // nothing is imported
+};
+
+// The format named on the command line; nullopt for an unknown name.
+std::optional<Format> formatNamed(const std::string& name);
+
+// The format of another program that these bytes, refused as a list, look
+// like at their start: KVTML, Anki's header lines, or tabs, semicolons or
+// commas splitting every line alike, with no | anywhere. nullopt for a list
+// gone wrong.
+std::optional<Format> exportFormatOf(const std::string& bytes);
+
+// The format's name for a person: "comma-separated text (CSV)".
+std::string formatDescription(Format format);
+
+// Where brevlin-import writes the list of input when no OUTPUT is given:
+// notes/NAME.txt, NAME being input's base name without its extension.
+std::string defaultListPath(const std::string& input);
+
+// Reads the file's bytes as the options say. Entries empty means nothing
+// could be imported, and the findings then end with an error saying why.
+Imported importList(const std::string& bytes, const ImportOptions& options);

@@ -1,0 +1,112 @@
+// Anki's "Notes in Plain Text": #key:value lines at the top, then one note
+// a row, its fields and the columns that are not fields (tags, guid, note
+// type, deck) as the header lines say.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <set>
+
+#include "html_text.h"
+#include "import_parsers.h"
+
+namespace {
+
+struct AnkiHeader {
+    char separator = '\t';
+    bool html = true;                    // Anki keeps fields as HTML
+    std::set<size_t> columnsNotFields;  // from 0
+    size_t lines = 0;                    // how many lines the header takes
+};
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const struct {
+    const char* name;
+    char separator;
+} kSeparatorNames[] = {{"tab", '\t'}, {"comma", ','}, {"semicolon", ';'},
+                       {"space", ' '}, {"pipe", '|'}, {"colon", ':'}};
+
+// A separator by its name in the header, or the one character given.
+bool separatorNamed(const std::string& value, char& separator) {
+    for (const auto& known : kSeparatorNames)
+        if (lowerCase(value) == known.name) {
+            separator = known.separator;
+            return true;
+        }
+    if (value.size() != 1) return false;
+    separator = value[0];
+    return true;
+}
+
+bool isKeyValueLine(const std::string& line, std::string& key, std::string& value) {
+    const size_t colon = line.find(':');
+    if (line.empty() || line[0] != '#' || colon == std::string::npos) return false;
+    key = lowerCase(line.substr(1, colon - 1));
+    value = line.substr(colon + 1);
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    return true;
+}
+
+void obey(AnkiHeader& header, const std::string& key, const std::string& value, size_t line,
+          std::vector<Finding>& findings) {
+    if (key == "separator") {
+        if (!separatorNamed(value, header.separator))
+            findings.push_back({line, false, "unknown separator " + value + ": tab taken"});
+    } else if (key == "html") {
+        header.html = lowerCase(value) == "true";
+    } else if (key == "tags column" || key == "guid column" || key == "notetype column" || key == "deck column") {
+        const long column = std::strtol(value.c_str(), nullptr, 10);
+        if (column >= 1) header.columnsNotFields.insert(static_cast<size_t>(column - 1));
+    }
+    // Every other line (#columns, #deck, #notetype, #tags...) names what
+    // only Anki keeps: read and passed over.
+}
+
+AnkiHeader readHeader(const std::string& text, std::vector<Finding>& findings) {
+    AnkiHeader header;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string key;
+        std::string value;
+        if (!isKeyValueLine(text.substr(start, end - start), key, value)) break;
+        ++header.lines;
+        obey(header, key, value, header.lines, findings);
+        start = end + 1;
+    }
+    return header;
+}
+
+// The row with only the columns that hold the note's fields.
+Row fieldsOnly(const Row& row, const AnkiHeader& header) {
+    Row fields{row.line, {}};
+    for (size_t column = 0; column < row.fields.size(); ++column)
+        if (header.columnsNotFields.count(column) == 0)
+            fields.fields.push_back(header.html ? htmlText(row.fields[column]) : row.fields[column]);
+    return fields;
+}
+
+size_t startOfLine(const std::string& text, size_t line) {
+    size_t at = 0;
+    for (size_t passed = 1; passed < line && at != std::string::npos; ++passed) {
+        at = text.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? text.size() : at;
+}
+
+}  // namespace
+
+std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& options,
+                               std::vector<Finding>& findings) {
+    AnkiHeader header = readHeader(text, findings);
+    if (options.separator.size() == 1) header.separator = options.separator[0];
+    std::vector<Row> rows;
+    for (Row& row : quotedRows(std::string_view(text).substr(startOfLine(text, header.lines + 1)), header.separator)) {
+        row.line += header.lines;
+        rows.push_back(fieldsOnly(row, header));
+    }
+    return entriesOf(rows, pickedColumns(options), findings);
+}

@@ -1,0 +1,121 @@
+#include "import_entries.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+void warn(std::vector<Finding>& findings, size_t line, std::string text) {
+    findings.push_back({line, false, std::move(text)});
+}
+
+// Each run of line breaks, with the blanks around it, becomes one blank;
+// at either end of the field, nothing.
+bool joinLines(std::string& field) {
+    std::string joined;
+    bool changed = false;
+    for (size_t at = 0; at < field.size();) {
+        if (!isLineBreak(field[at])) {
+            joined += field[at++];
+            continue;
+        }
+        while (!joined.empty() && isBlank(joined.back())) joined.pop_back();
+        while (at < field.size() && (isLineBreak(field[at]) || isBlank(field[at]))) ++at;
+        if (!joined.empty() && at < field.size()) joined += ' ';
+        changed = true;
+    }
+    field = std::move(joined);
+    return changed;
+}
+
+// Blanks, and the zero-width no-break space that is a byte-order mark out
+// of place, at either end of the field.
+bool trim(std::string& field) {
+    static const std::string kInvisible = "\xEF\xBB\xBF";
+    const size_t size = field.size();
+    for (;;) {
+        if (!field.empty() && isBlank(field.back())) field.pop_back();
+        else if (!field.empty() && isBlank(field.front())) field.erase(0, 1);
+        else if (field.compare(0, kInvisible.size(), kInvisible) == 0) field.erase(0, kInvisible.size());
+        else return field.size() != size;
+    }
+}
+
+bool replaceBars(std::string& term) {
+    bool changed = false;
+    for (char& c : term)
+        if (c == '|') {
+            c = '/';
+            changed = true;
+        }
+    return changed;
+}
+
+void mendField(std::string& field, const char* name, size_t line, std::vector<Finding>& findings) {
+    if (joinLines(field)) warn(findings, line, std::string("line break inside the ") + name + ": joined on one line");
+    if (trim(field)) warn(findings, line, std::string("blanks at an end of the ") + name + ": trimmed");
+}
+
+// Whether the entry is left out for a part it lacks.
+bool lacksAPart(const Entry& entry, std::vector<Finding>& findings) {
+    if (entry.term.empty() && entry.definition.empty()) warn(findings, entry.line, "empty record: left out");
+    else if (entry.term.empty()) warn(findings, entry.line, "empty term: record left out");
+    else if (entry.definition.empty()) warn(findings, entry.line, "empty definition: record left out");
+    return entry.term.empty() || entry.definition.empty();
+}
+
+}  // namespace
+
+std::vector<Entry> entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings) {
+    std::vector<Entry> entries;
+    const size_t needed = std::max(columns.term, columns.definition) + 1;
+    for (const Row& row : rows) {
+        if (row.fields.size() < needed) {
+            warn(findings, row.line,
+                 "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
+                     " columns: record left out; check the separator and --columns");
+            continue;
+        }
+        entries.push_back({row.line, row.fields[columns.term], row.fields[columns.definition]});
+    }
+    return entries;
+}
+
+std::vector<Entry> mendedEntries(std::vector<Entry> entries, std::vector<Finding>& findings) {
+    std::vector<Entry> kept;
+    std::unordered_map<std::string, const Entry*> firstWithTerm;
+    firstWithTerm.reserve(entries.size());
+    kept.reserve(entries.size());
+    for (Entry& entry : entries) {
+        mendField(entry.term, "term", entry.line, findings);
+        if (replaceBars(entry.term)) warn(findings, entry.line, "| in the term: written as /");
+        mendField(entry.definition, "definition", entry.line, findings);
+        if (lacksAPart(entry, findings)) continue;
+        const auto found = firstWithTerm.find(entry.term);
+        if (found == firstWithTerm.end()) {
+            firstWithTerm.emplace(entry.term, &entry);
+        } else if (found->second->definition == entry.definition) {
+            warn(findings, entry.line,
+                 "the same record as on line " + std::to_string(found->second->line) + ": left out");
+            continue;
+        } else {
+            warn(findings, entry.line,
+                 "the same term as on line " + std::to_string(found->second->line) +
+                     ", with another definition: both kept; merge the two or tell the terms apart");
+        }
+        kept.push_back(entry);
+    }
+    return kept;
+}
+
+std::string listBytes(const std::vector<Entry>& entries) {
+    std::string bytes;
+    for (const Entry& entry : entries) {
+        if (!bytes.empty()) bytes += '\n';
+        bytes.append(entry.term).append(1, '|').append(entry.definition);
+    }
+    return bytes;
+}

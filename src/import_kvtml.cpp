@@ -1,0 +1,131 @@
+// KVTML, the XML of Parley and KWordQuiz, read with pugixml. Version 2 names
+// its languages (identifiers) and gives each entry a translation per
+// language; version 1 gives each entry an original <o> and translations <t>.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+#include "import_parsers.h"
+#include "unicode_text.h"
+
+namespace {
+
+// Lines of nodes met in document order, counted from the last one met, so
+// that a long file is read once rather than once per entry.
+class LineCounter {
+public:
+    explicit LineCounter(const std::string& text) : text_(text) {}
+
+    size_t lineOf(const pugi::xml_node& node) {
+        const auto offset = std::min(static_cast<size_t>(node.offset_debug()), text_.size());
+        if (offset < offset_) {
+            offset_ = 0;
+            line_ = 1;
+        }
+        line_ += static_cast<size_t>(std::count(text_.begin() + static_cast<long>(offset_),
+                                                text_.begin() + static_cast<long>(offset), '\n'));
+        offset_ = offset;
+        return line_;
+    }
+
+private:
+    const std::string& text_;
+    size_t offset_ = 0;
+    size_t line_ = 1;
+};
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The encoding that the XML declaration names; empty without one.
+std::string declaredEncoding(const std::string& text) {
+    if (text.compare(0, 5, "<?xml") != 0) return {};
+    const size_t end = text.find("?>");
+    const size_t name = text.find("encoding", 0);
+    if (name == std::string::npos || name > end) return {};
+    const size_t open = text.find_first_of("\"'", name);
+    if (open == std::string::npos || open > end) return {};
+    const size_t close = text.find(text[open], open + 1);
+    return close == std::string::npos ? std::string() : lowerCase(text.substr(open + 1, close - open - 1));
+}
+
+bool isLatin1(const std::string& encoding) {
+    return encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1" || encoding == "iso_8859-1";
+}
+
+// Parses the text as the encoding it declares; false, with an error, when
+// it is no well-formed XML that pugixml can read.
+bool parsed(const std::string& text, pugi::xml_document& document, std::vector<Finding>& findings) {
+    const std::string encoding = declaredEncoding(text);
+    const bool latin1 = isLatin1(encoding);
+    // What asUtf8 made of a UTF-16 file is UTF-8 now, whatever it declares.
+    if (!latin1 && !encoding.empty() && encoding != "utf-8" && encoding != "utf8" && encoding != "utf-16") {
+        findings.push_back({0, true, "the encoding " + encoding + " is not read; save the file as UTF-8"});
+        return false;
+    }
+    const size_t wrong = latin1 ? std::string::npos : firstNonUtf8(text);
+    if (wrong != std::string::npos) {
+        findings.push_back({lineAt(text, wrong), true,
+                            "not well-formed XML: letters that are not the UTF-8 the file declares"});
+        return false;
+    }
+    const pugi::xml_parse_result result = document.load_buffer(
+        text.data(), text.size(), pugi::parse_default, latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
+    if (!result) {
+        findings.push_back({lineAt(text, static_cast<size_t>(result.offset)), true,
+                            std::string("not well-formed XML: ") + result.description()});
+        return false;
+    }
+    return true;
+}
+
+std::vector<Entry> version2Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
+                                   std::vector<Finding>& findings) {
+    std::vector<std::string> languages;  // identifier ids in their order
+    for (const pugi::xml_node& identifier : root.child("identifiers").children("identifier"))
+        languages.push_back(identifier.attribute("id").value());
+    // One language: a word list with hints, the word and its comment.
+    const bool oneLanguage = languages.size() == 1;
+    std::vector<Row> rows;
+    LineCounter lines(text);
+    for (const pugi::xml_node& entry : root.child("entries").children("entry")) {
+        Row row{lines.lineOf(entry), {}};
+        for (const std::string& language : languages) {
+            const pugi::xml_node translation = entry.find_child_by_attribute("translation", "id", language.c_str());
+            row.fields.emplace_back(translation.child("text").text().get());
+            if (oneLanguage) row.fields.emplace_back(translation.child("comment").text().get());
+        }
+        rows.push_back(std::move(row));
+    }
+    return entriesOf(rows, pickedColumns(options), findings);
+}
+
+std::vector<Entry> version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
+                                   std::vector<Finding>& findings) {
+    std::vector<Row> rows;
+    LineCounter lines(text);
+    for (const pugi::xml_node& entry : root.children("e")) {
+        Row row{lines.lineOf(entry), {entry.child("o").text().get()}};
+        for (const pugi::xml_node& translation : entry.children("t")) row.fields.emplace_back(translation.text().get());
+        rows.push_back(std::move(row));
+    }
+    return entriesOf(rows, pickedColumns(options), findings);
+}
+
+}  // namespace
+
+std::vector<Entry> kvtmlEntries(const std::string& text, const ImportOptions& options,
+                                std::vector<Finding>& findings) {
+    pugi::xml_document document;
+    if (!parsed(text, document, findings)) return {};
+    const pugi::xml_node root = document.child("kvtml");
+    if (!root) {
+        findings.push_back({0, true, "no <kvtml> element: this XML is no KVTML"});
+        return {};
+    }
+    if (root.child("entries")) return version2Entries(root, text, options, findings);
+    return version1Entries(root, text, options, findings);
+}

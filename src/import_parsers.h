@@ -1,0 +1,27 @@
+// One reader per format, each from UTF-8 text to raw entries; mending is
+// left to the caller. A reader that finds nothing it can read adds an error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import.h"
+
+// Spreadsheet text: RFC 4180 quoting, the separator given or the format's
+// own (tab, or comma), a header row left out when asked or recognised.
+std::vector<Entry> delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
+                                    std::vector<Finding>& findings);
+
+// Quizlet's export: no quoting, the separators chosen at its export.
+std::vector<Entry> quizletEntries(const std::string& text, const ImportOptions& options,
+                                  std::vector<Finding>& findings);
+
+// Anki's "Notes in Plain Text": the #key:value header lines obeyed.
+std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings);
+
+// KVTML 2, the XML of Parley and KWordQuiz.
+std::vector<Entry> kvtmlEntries(const std::string& text, const ImportOptions& options,
+                                std::vector<Finding>& findings);
+
+// The columns the options pick among these, from 0.
+Columns pickedColumns(const ImportOptions& options);

@@ -1,0 +1,251 @@
+#include "import.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "described_findings.h"
+#include "line_starts.h"
+#include "vocabulary.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines records(const std::vector<Entry>& entries) {
+    Lines lines;
+    for (const Entry& entry : entries) lines.push_back(entry.term + "|" + entry.definition);
+    return lines;
+}
+
+
+ImportOptions as(Format format) {
+    ImportOptions options;
+    options.format = format;
+    return options;
+}
+
+ImportOptions withSeparators(Format format, std::string separator, std::string recordSeparator = "\n") {
+    ImportOptions options = as(format);
+    options.separator = std::move(separator);
+    options.recordSeparator = std::move(recordSeparator);
+    return options;
+}
+
+ImportOptions withColumns(Format format, Columns columns, bool swap = false) {
+    ImportOptions options = as(format);
+    options.columns = columns;
+    options.swap = swap;
+    return options;
+}
+
+ImportOptions withHeader(Format format) {
+    ImportOptions options = as(format);
+    options.header = true;
+    return options;
+}
+
+std::string utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+struct ImportCase {
+    const char* name;
+    ImportOptions options;
+    std::string bytes;
+    Lines records;
+    Lines findings;  // the start of each
+};
+
+void expectImported(const ImportCase& c) {
+    const Imported imported = importList(c.bytes, c.options);
+    EXPECT_EQ(records(imported.entries), c.records) << c.name;
+    expectLineStarts(described(imported.findings), c.findings, c.name);
+}
+
+TEST(ImportList, SpreadsheetText) {
+    const ImportCase cases[] = {
+        {"tabs", as(Format::tsv), "a\t1\nb\t2", {"a|1", "b|2"}, {}},
+        {"tabs told from the content", {}, "a\t1\r\nb\t2\r\n", {"a|1", "b|2"}, {}},
+        {"commas told from the content", {}, "a,1\nb,2\n", {"a|1", "b|2"}, {}},
+        {"semicolons told from the content", {}, "a;1,5\nb;2,5", {"a|1,5", "b|2,5"}, {}},
+        {"quoted separator", as(Format::csv), "\"a, b\",1\nc,\"2, 3\"", {"a, b|1", "c|2, 3"}, {}},
+        {"doubled quotes", as(Format::csv), "\"say \"\"hi\"\"\",1", {"say \"hi\"|1"}, {}},
+        {"a quote inside an unquoted field", as(Format::csv), "5\" disk,1", {"5\" disk|1"}, {}},
+        {"line breaks in quotes", as(Format::csv), "\"a\r\nb\",\"1\n\n2\"\nc,3",
+         {"a b|1 2", "c|3"},
+         {"1 warning line break inside the term: joined", "1 warning line break inside the definition: joined"}},
+        {"the line of a row after a quoted line break", as(Format::csv), "\"a\nb\",1\nc, 3",
+         {"a b|1", "c|3"}, {"1 warning line break inside the term", "3 warning blanks at an end of the definition"}},
+        {"header given", withHeader(Format::csv), "Deutsch,English\nHaus,house", {"Haus|house"}, {}},
+        {"header recognised", as(Format::csv), "Term,Definition\nHaus,house", {"Haus|house"},
+         {"1 warning header row (Term, Definition): left out"}},
+        {"a first row of words is kept", as(Format::csv), "Deutsch,English\nHaus,house",
+         {"Deutsch|English", "Haus|house"}, {}},
+        {"separator given", withSeparators(Format::csv, ";"), "a;1,5", {"a|1,5"}, {}},
+        {"columns", withColumns(Format::tsv, {2, 0}), "a\tx\t1\nb\ty\t2", {"1|a", "2|b"}, {}},
+        {"swap", withColumns(Format::tsv, {0, 1}, true), "a\t1", {"1|a"}, {}},
+        {"a row too short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
+         {"2 warning only 1 of 2 columns: record left out"}},
+        {"blank lines give no row", as(Format::tsv), "a\t1\n\n\nb\t2\n", {"a|1", "b|2"}, {}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
+}
+
+TEST(ImportList, WhatARecordCannotHoldIsMendedAndReported) {
+    const ImportCase cases[] = {
+        {"a bar in the term", as(Format::tsv), "a|b\t1", {"a/b|1"}, {"1 warning | in the term: written as /"}},
+        {"a bar in the definition stays", as(Format::tsv), "a\t1|2", {"a|1|2"}, {}},
+        {"blanks trimmed", as(Format::tsv), " a \t 1 ", {"a|1"},
+         {"1 warning blanks at an end of the term", "1 warning blanks at an end of the definition"}},
+        {"empty term", as(Format::tsv), "\t1\nb\t2", {"b|2"}, {"1 warning empty term: record left out"}},
+        {"empty definition", as(Format::tsv), "a\t \nb\t2", {"b|2"},
+         {"1 warning blanks at an end of the definition", "1 warning empty definition: record left out"}},
+        {"the same record twice", as(Format::tsv), "a\t1\na\t1", {"a|1"},
+         {"2 warning the same record as on line 1: left out"}},
+        {"the same term with another definition", as(Format::tsv), "a\t1\na\t2", {"a|1", "a|2"},
+         {"2 warning the same term as on line 1, with another definition"}},
+        {"a byte-order mark inside a field", as(Format::tsv), "a\t1\n\xEF\xBB\xBF" "b\t2", {"a|1", "b|2"},
+         {"2 warning blanks at an end of the term"}},
+        {"nothing left", as(Format::tsv), "a\t\n\tb", {},
+         {"1 warning empty definition", "2 warning empty term",
+          "0 error no record with both a term and a definition"}},
+        {"empty input", {}, " \r\n", {}, {"0 error the file is empty"}},
+        {"no format to tell", {}, "just words\nand more", {}, {"0 error cannot tell the format"}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
+}
+
+TEST(ImportList, Encodings) {
+    const ImportCase cases[] = {
+        {"UTF-8 with a byte-order mark", {}, "\xEF\xBB\xBF" "a\t1", {"a|1"}, {}},
+        {"UTF-16 little-endian", {}, utf16(u"Stra\u00DFe\tstreet\r\n\u732B\tcat", false),
+         {"Stra\xC3\x9F" "e|street", "\xE7\x8C\xAB|cat"}, {}},
+        {"UTF-16 big-endian, a character beyond the first plane", {}, utf16(u"\U0001F600\tsmile", true),
+         {"\xF0\x9F\x98\x80|smile"}, {}},
+        {"UTF-16 with a lone surrogate", {}, utf16(u"a\xD800\t1", false), {"a\xEF\xBF\xBD|1"}, {}},
+        {"other bytes pass as they are", as(Format::tsv), "caf\xE9\t1", {"caf\xE9|1"}, {}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
+}
+
+TEST(ImportList, Anki) {
+    const ImportCase cases[] = {
+        {"header lines told from the content", {}, "#separator:tab\n#html:false\na\t1\nb\t2",
+         {"a|1", "b|2"}, {}},
+        {"HTML: tags, line breaks and references", {},
+         "#separator:tab\n#html:true\n<b>bold</b>&nbsp;word\tone<br>two<div>three</div>\n"
+         "caf&eacute; &amp; co\t&#8364;&#x41;&lt;&unknown;",
+         {"bold word|one two three", "caf\xC3\xA9 & co|\xE2\x82\xAC" "A<&unknown;"},
+         {"3 warning line break inside the definition: joined"}},
+        {"HTML off keeps the tags", {}, "#html:false\n<b>a</b>\t1", {"<b>a</b>|1"}, {}},
+        {"separator by name", {}, "#separator:Semicolon\na;1", {"a|1"}, {}},
+        {"separator as a character", {}, "#separator:|\na|1", {"a|1"}, {}},
+        {"columns that are no fields are skipped", {},
+         "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n#tags column:6\n"
+         "Xy1\tBasic\tGerman\tHaus\thouse\tnoun",
+         {"Haus|house"}, {}},
+        {"other header lines are read and passed over", {},
+         "#separator:comma\n#columns:Front,Back\n#deck:German\n#notetype:Basic\n#tags:vocab\na,1",
+         {"a|1"}, {}},
+        {"quoted fields", as(Format::anki), "#separator:comma\n\"a, b\",\"1\"\"\"", {"a, b|1\""}, {}},
+        {"lines counted past the header", {}, "#separator:tab\n#html:false\na\t1\n\t2",
+         {"a|1"}, {"4 warning empty term"}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
+}
+
+TEST(ImportList, Quizlet) {
+    const ImportCase cases[] = {
+        {"tab and line end", as(Format::quizlet), "a\t1\r\nb\t2", {"a|1", "b|2"}, {}},
+        {"no quoting", as(Format::quizlet), "\"a\t\"1\"", {"\"a|\"1\""}, {}},
+        {"custom separators", withSeparators(Format::quizlet, " - ", ";;"), "a - 1;;b - 2\nlines;;c - 3",
+         {"a|1", "b|2 lines", "c|3"}, {"1 warning line break inside the definition"}},
+        {"comma and semicolon", withSeparators(Format::quizlet, ",", ";"), "a,1;b,2", {"a|1", "b|2"}, {}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
+}
+
+TEST(ImportList, Kvtml) {
+    if (!BREVLIN_KVTML) GTEST_SKIP() << "built without pugixml: no KVTML";
+    const std::string twoLanguages =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"kvtml2.dtd\">\n"
+        "<kvtml version=\"2.0\">\n"
+        "<identifiers><identifier id=\"0\"><locale>de</locale></identifier>\n"
+        "<identifier id=\"1\"><locale>en</locale></identifier>\n"
+        "<identifier id=\"2\"><locale>fr</locale></identifier></identifiers>\n"
+        "<entries>\n"
+        "<entry id=\"0\"><translation id=\"0\"><text>Haus</text></translation>\n"
+        "<translation id=\"1\"><text>house</text></translation>"
+        "<translation id=\"2\"><text>maison</text></translation></entry>\n"
+        "<entry id=\"1\"><translation id=\"1\"><text>dog</text></translation></entry>\n"
+        "<entry id=\"2\"><translation id=\"2\"><text><![CDATA[chat & co]]></text></translation>"
+        "<translation id=\"0\"><text>Katze &amp; Co</text></translation></entry>\n"
+        "</entries></kvtml>";
+    const std::string oneLanguage =
+        "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><identifiers><identifier id=\"0\"/></identifiers>\n"
+        "<entries><entry id=\"0\"><translation id=\"0\"><text>bear</text><comment>big, brown</comment>"
+        "</translation></entry></entries></kvtml>";
+    const ImportCase cases[] = {
+        {"the first two languages", {}, twoLanguages, {"Haus|house"},
+         {"10 warning empty term", "11 warning empty definition"}},
+        {"other languages picked", withColumns(Format::kvtml, {0, 2}), twoLanguages,
+         {"Haus|maison", "Katze & Co|chat & co"}, {"10 warning empty record"}},
+        {"one language: the word and its comment", {}, oneLanguage, {"bear|big, brown"}, {}},
+        {"version 1", {}, "<kvtml><e><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e></kvtml>",
+         {"Haus|house"}, {"2 warning empty definition"}},
+        {"Latin-1 as declared", {},
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><kvtml><e><o>b\xE4r</o><t>bear</t></e></kvtml>",
+         {"b\xC3\xA4r|bear"}, {}},
+        {"letters that are not the UTF-8 declared", {},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml>\n<e><o>b\xE4r</o><t>bear</t></e></kvtml>", {},
+         {"3 error not well-formed XML: letters that are not the UTF-8"}},
+        {"not well-formed", {}, "<kvtml version=\"2.0\">\n<entries>\n<entry></entries></kvtml>", {},
+         {"3 error not well-formed XML: "}},
+        {"an encoding not read", {}, "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><kvtml/>", {},
+         {"0 error the encoding koi8-r is not read"}},
+        {"other XML", as(Format::kvtml), "<?xml version=\"1.0\"?><html/>", {}, {"0 error no <kvtml> element"}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
+}
+
+// Whatever an import gives, Brevlin's loader takes with the same records.
+TEST(ListBytes, AreLoadedAsTheEntriesTheyHold) {
+    const Imported imported = importList("a\t1\n\"b\nc\" \t\"2\r\"\n|x\t|y\n\xEF\xBB\xBF\t3\nd\t\r\r", as(Format::tsv));
+    const std::optional<Vocabulary> vocabulary = vocabularyFrom(listBytes(imported.entries));
+    ASSERT_TRUE(vocabulary);
+    Lines loaded;
+    for (size_t i = 0; i < vocabulary->size(); ++i)
+        loaded.push_back(std::string(vocabulary->term(i)) + "|" + std::string(vocabulary->definition(i)));
+    EXPECT_EQ(loaded, records(imported.entries));
+    EXPECT_EQ(loaded, (Lines{"a|1", "b c|2", "/x||y"}));
+}
+
+TEST(ImportList, FilesWrittenByPythonsCsvModule) {
+    const Lines expected{"der Hund|the dog", "Komma, das|comma, the", "\"Zitat\"|quote \"marks\"",
+                         "zwei Zeilen|two lines", "a/b|pipe"};
+    for (const std::string file : {"quoted_all.csv", "semicolon.csv", "excel_tab.tsv"}) {
+        std::ifstream in(std::string(BREVLIN_SOURCE_DIR) + "/tests/fixtures/" + file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        ASSERT_FALSE(bytes.str().empty()) << file;
+        const Imported imported = importList(bytes.str(), {});
+        EXPECT_EQ(records(imported.entries), expected) << file;
+        expectLineStarts(described(imported.findings),
+                         {"1 warning header row (term, definition): left out", "5 warning line break inside the term",
+                          "5 warning line break inside the definition", "8 warning | in the term",
+                          "9 warning empty definition"},
+                         file);
+    }
+}
+
+}  // namespace

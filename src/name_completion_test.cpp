@@ -1,0 +1,45 @@
+#include "name_completion.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(Completion, AddsWhatEveryFittingNameShares) {
+    const Names names{"german", "geography", "capitals", "computing", "elements"};
+    const struct {
+        const char* text;
+        size_t cursor;
+        std::string added;
+        Names fitting;
+    } cases[] = {
+        {"", 0, "", {"capitals", "computing", "elements", "geography", "german"}},
+        {"e", 1, "lements", {"elements"}},
+        {"g", 1, "e", {"geography", "german"}},
+        {"ge", 2, "", {"geography", "german"}},
+        {"germ", 4, "an", {"german"}},
+        {"german", 6, "", {"german"}},
+        {"x", 1, "", {}},
+        {"G", 1, "", {}},
+        {"my c", 4, "", {"capitals", "computing"}},
+        {"cap and more", 3, "itals", {"capitals"}},
+        {"elements", 1, "lements", {"elements"}},
+    };
+    for (const auto& c : cases) {
+        const Completion found = completion(c.text, c.cursor, names);
+        EXPECT_EQ(found.added, c.added) << c.text << " at " << c.cursor;
+        EXPECT_EQ(found.fitting, c.fitting) << c.text << " at " << c.cursor;
+    }
+}
+
+TEST(NameColumns, ListDownTheColumnsInTheWindowsWidth) {
+    const Names names{"a", "bb", "ccc", "dddd", "e"};
+    EXPECT_EQ(nameColumns(names, 80), "a     bb    ccc   dddd  e\n");
+    EXPECT_EQ(nameColumns(names, 17), "a     ccc   e\nbb    dddd\n");
+    EXPECT_EQ(nameColumns(names, 12), "a     dddd\nbb    e\nccc\n");
+    EXPECT_EQ(nameColumns(names, 3), "a\nbb\nccc\ndddd\ne\n");
+    EXPECT_EQ(nameColumns({}, 80), "");
+}
+
+}  // namespace

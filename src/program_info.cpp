@@ -1,0 +1,24 @@
+#include "program_info.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: brevlin [--help | --version]\n"
+    "Drills a vocabulary list: two practice drills, a quiz and a test, each answer\n"
+    "judged at once. Start it in a folder that holds notes/: it asks for a list's\n"
+    "name, loads notes/NAME.txt and remembers the list in data.bin.\n"
+    "\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "\n"
+    "A list holds one term|definition record a line, no line end after the last.\n"
+    "brevlin-check tells why a list is refused; brevlin-import makes a list of\n"
+    "another trainer's export (a spreadsheet, Anki, Quizlet, KVTML).\n";
+
+}  // namespace
+
+std::string programInfo(const std::string& argument) {
+    if (argument == "--help") return kHelp;
+    if (argument == "--version") return "brevlin " BREVLIN_VERSION "\n";
+    return {};
+}

@@ -1,0 +1,67 @@
+#include "refusal_hint.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "command_words.h"
+#include "list_check.h"
+
+namespace {
+
+const char kLineEndAfterLast[] = "line end after the last record";
+
+std::string listCommand(const RefusedList& list) { return list.windows ? "dir notes" : "ls notes"; }
+
+std::string copyCommand(const RefusedList& list) {
+    return list.windows ? "xcopy /e /i " + commandWord(list.sampleLists, true) + " notes"
+                        : "cp -r " + commandWord(list.sampleLists) + " .";
+}
+
+std::string check(const RefusedList& list, bool fix) {
+    return std::string("brevlin-check ") + (fix ? "--fix " : "") + commandWord(list.path, list.windows);
+}
+
+// The first error of the list's findings, which is why it is refused: what
+// it names, before its explanation and its hint.
+std::string whyRead(const RefusedList& list) {
+    Finding first;
+    forEachFinding(list.bytes, [&first](const Finding& finding) {
+        if (finding.error && !first.error) first = finding;
+    });
+    if (!first.error) return "The list could not be read to its end: " + check(list, false) + " shows more";
+    const std::string where = " (line " + std::to_string(first.line) + "): ";
+    // The checker advises --fix only where it leaves a list that loads.
+    if (first.text.rfind(kLineEndAfterLast, 0) == 0 && first.text.find("--fix") != std::string::npos)
+        return std::string("A ") + kLineEndAfterLast + where + check(list, true) + " mends it";
+    std::string what = first.text.substr(0, first.text.find_first_of(":;"));
+    what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    return what + where + check(list, false) + " shows more";
+}
+
+}  // namespace
+
+std::string refusalHint(const RefusedList& list) {
+    switch (list.sight) {
+    case ListSight::NoNotesFolder:
+        if (list.sampleLists.empty()) return "There is no notes/ folder here, where lists are kept: mkdir notes";
+        return "There is no notes/ folder here; copy the sample lists: " + copyCommand(list);
+    case ListSight::Missing:
+        // Only where Brevlin edits lines itself does Tab complete a name.
+        return "There is no " + list.path + (list.windows ? "" : " (Tab completes a name)") + ": " +
+               listCommand(list) + " shows the lists";
+    case ListSight::NotRegular:
+        return list.path + " is no list file but a folder, a FIFO or a device: name a text file";
+    case ListSight::Unreadable: return list.path + " cannot be read: " + check(list, false) + " shows why";
+    case ListSight::Read: break;
+    }
+    return whyRead(list);
+}
+
+std::string sampleListsBeside(const std::string& programFile, bool windows) {
+    // By hand, so that a Windows path reads the same on every system.
+    const size_t separator = programFile.find_last_of(windows ? "/\\" : "/");
+    if (separator == std::string::npos) return {};
+    const std::string folder = programFile.substr(0, separator);
+    if (windows) return folder + "\\notes";
+    return (std::filesystem::path(folder).parent_path() / "share" / "brevlin" / "notes").string();
+}

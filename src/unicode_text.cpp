@@ -1,0 +1,85 @@
+#include "unicode_text.h"
+
+#include <algorithm>
+
+#include "characters.h"
+
+namespace {
+
+bool startsWith(const std::string& bytes, std::string_view prefix) {
+    return bytes.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// UTF-16 after its byte-order mark; a lone surrogate or a last odd byte
+// becomes U+FFFD, so that nothing is lost without a trace.
+std::string fromUtf16(const std::string& bytes, bool bigEndian) {
+    const auto unitAt = [&](size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? char32_t(first << 8 | second) : char32_t(second << 8 | first);
+    };
+    std::string text;
+    size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = unitAt(i);
+        if (isHighSurrogate(unit) && i + 3 < bytes.size() && isLowSurrogate(unitAt(i + 2))) {
+            appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00));
+            i += 2;
+        } else {
+            appendUtf8(text, unit);
+        }
+    }
+    if (i < bytes.size()) appendUtf8(text, 0xFFFD);
+    return text;
+}
+
+}  // namespace
+
+std::string asUtf8(const std::string& bytes) {
+    if (startsWith(bytes, "\xFF\xFE")) return fromUtf16(bytes, false);
+    if (startsWith(bytes, "\xFE\xFF")) return fromUtf16(bytes, true);
+    if (startsWith(bytes, "\xEF\xBB\xBF")) return bytes.substr(3);
+    return bytes;
+}
+
+void appendUtf8(std::string& text, char32_t codePoint) {
+    if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) codePoint = 0xFFFD;
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (codePoint < 0x80) {
+        text += byte(codePoint);
+    } else if (codePoint < 0x800) {
+        text += byte(0xC0 | codePoint >> 6);
+        text += byte(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        text += byte(0xE0 | codePoint >> 12);
+        text += byte(0x80 | (codePoint >> 6 & 0x3F));
+        text += byte(0x80 | (codePoint & 0x3F));
+    } else {
+        text += byte(0xF0 | codePoint >> 18);
+        text += byte(0x80 | (codePoint >> 12 & 0x3F));
+        text += byte(0x80 | (codePoint >> 6 & 0x3F));
+        text += byte(0x80 | (codePoint & 0x3F));
+    }
+}
+
+size_t firstNonUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = utf8Length(text.substr(i));
+        // One byte above 0x7F starts no sequence; none at all ends unfinished.
+        if (length <= 1) return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+size_t lineAt(std::string_view text, size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    return 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+}

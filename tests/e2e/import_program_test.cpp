@@ -1,0 +1,181 @@
+// brevlin-import, the built program: the list it writes and Brevlin's
+// verdict on it, its refusals, its exit statuses, and real files that no one
+// here wrote.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Lines = std::vector<std::string>;
+
+class Import : public ::testing::Test {
+protected:
+    ProgramRun import(const Lines& arguments) const {
+        return runProgram(BREVLIN_IMPORT_PATH, arguments, sandbox.folder());
+    }
+
+    Sandbox sandbox;
+};
+
+TEST_F(Import, WritesAListThatBrevlinLoads) {
+    sandbox.writeFile("German words.csv", "Term,Definition\r\n\"Hund, der\",dog\r\nKatze,\"cat\r\n(pet)\"\r\n");
+    const ProgramRun run = import({"German words.csv"});
+    EXPECT_EQ(run.output,
+              "German words.csv:1: warning: header row (Term, Definition): left out\n"
+              "German words.csv:3: warning: line break inside the definition: joined on one line\n"
+              "German words.csv: 2 records written to notes/German words.txt\n");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("notes/German words.txt"), "Hund, der|dog\nKatze|cat (pet)");
+    sandbox.writeFile("notes/imported.txt", sandbox.readFile("notes/German words.txt"));
+    EXPECT_EQ(sandbox.run("imported\n").output, namePrompt() + menuScreen());
+}
+
+TEST_F(Import, NeverOverwritesWithoutForce) {
+    sandbox.writeFile("words.tsv", "a\t1");
+    sandbox.writeList("words", "kept|as it was");
+    fs::create_symlink("nowhere.txt", sandbox.folder() + "/dangling.txt");
+    for (const std::string output : {"notes/words.txt", "dangling.txt"}) {
+        const ProgramRun run = import({"words.tsv", output});
+        EXPECT_EQ(run.exitStatus, 1) << output;
+        EXPECT_EQ(run.output, "") << output;
+        EXPECT_EQ(run.errors, "brevlin-import: " + output + " exists; give --force to replace it\n") << output;
+    }
+    EXPECT_EQ(sandbox.readFile("notes/words.txt"), "kept|as it was");
+    EXPECT_FALSE(sandbox.exists("nowhere.txt"));
+    const ProgramRun forced = import({"--force", "words.tsv"});
+    EXPECT_EQ(forced.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("notes/words.txt"), "a|1");
+}
+
+TEST_F(Import, ReadsStandardInput) {
+    sandbox.writeFile("export.txt", "a - 1;b - 2");
+    const ProgramRun run = runProgram(
+        {"sh", "-c", std::string("exec '") + BREVLIN_IMPORT_PATH +
+                         "' --format quizlet --separator ' - ' --record-separator ';' - list.txt < export.txt"},
+        sandbox.folder());
+    EXPECT_EQ(run.output, "-: 2 records written to list.txt\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("list.txt"), "a|1\nb|2");
+}
+
+TEST_F(Import, ExitStatusesAndUsage) {
+    sandbox.writeFile("good.tsv", "a\t1");
+    sandbox.writeFile("empty.tsv", "a\t\n");
+    const struct {
+        Lines arguments;
+        int exitStatus;
+        std::string outputStart;
+        std::string errorsStart;
+    } cases[] = {
+        {{"good.tsv", "out.txt"}, 0, "good.tsv: 1 record written to out.txt\n", ""},
+        {{"--help"}, 0, "usage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n", ""},
+        {{"--version"}, 0, "brevlin-import " BREVLIN_VERSION "\n", ""},
+        {{}, 2, "", "brevlin-import: no input file given\nusage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n"},
+        {{"a", "b", "c"}, 2, "", "brevlin-import: more than one output file given\n"},
+        {{"-"}, 2, "", "brevlin-import: standard input needs an OUTPUT\n"},
+        {{"--frobnicate", "good.tsv"}, 2, "", "brevlin-import: unknown option --frobnicate\n"},
+        {{"--format", "xls", "good.tsv"}, 2, "", "brevlin-import: unknown format xls"},
+        {{"--format"}, 2, "", "brevlin-import: --format needs a value\n"},
+        {{"--columns=1,1", "good.tsv"}, 2, "", "brevlin-import: --columns takes two different column numbers"},
+        {{"--columns", "0,2", "good.tsv"}, 2, "", "brevlin-import: --columns takes two different column numbers"},
+        {{"--separator", "ab", "good.tsv"}, 2, "", "brevlin-import: --separator takes one character"},
+        {{"missing.tsv", "out.txt"}, 1, "", "brevlin-import: missing.tsv: cannot be read"},
+        {{"notes", "out.txt"}, 1, "", "brevlin-import: notes: cannot be read"},
+        {{"empty.tsv", "out.txt"}, 1,
+         "empty.tsv:1: warning: empty definition: record left out\n"
+         "empty.tsv: error: no record with both a term and a definition: nothing to import\n",
+         ""},
+        {{"--format=csv", "--columns", "2,3", "good.tsv", "out.txt"}, 1, "good.tsv:1: warning: only 1 of 3 columns", ""},
+    };
+    fs::create_directory(sandbox.folder() + "/notes");
+    for (const auto& c : cases) {
+        sandbox.remove("out.txt");
+        const ProgramRun run = import(c.arguments);
+        const std::string context = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << context;
+        EXPECT_EQ(run.output.substr(0, c.outputStart.size()), c.outputStart) << context;
+        EXPECT_EQ(run.errors.substr(0, c.errorsStart.size()), c.errorsStart) << context;
+        EXPECT_EQ(run.output.empty(), c.outputStart.empty()) << context << run.output;
+        EXPECT_EQ(run.errors.empty(), c.errorsStart.empty()) << context << run.errors;
+        EXPECT_EQ(sandbox.exists("out.txt"), c.outputStart.find("written to out.txt") != std::string::npos)
+            << context;
+    }
+}
+
+Lines packageFiles(const std::string& package, const std::string& suffix) {
+    Lines files;
+    FILE* listing = popen(("dpkg -L " + package + " 2>/dev/null").c_str(), "r");
+    if (listing == nullptr) return files;
+    char line[4096];
+    while (std::fgets(line, sizeof line, listing) != nullptr) {
+        std::string path(line);
+        if (!path.empty() && path.back() == '\n') path.pop_back();
+        if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            files.push_back(path);
+    }
+    pclose(listing);
+    return files;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether some entry holds a word and a meaning: a second language's text,
+// or a comment beside a word.
+bool holdsAPair(const std::string& kvtml) {
+    static const std::regex kFilled(R"(<(comment|t)>[^<\s]|<translation id="1"\s*>\s*<text>[^<])");
+    const size_t entries = kvtml.find("<entries>");
+    return std::regex_search(kvtml.begin() + static_cast<long>(entries == std::string::npos ? 0 : entries),
+                             kvtml.end(), kFilled);
+}
+
+// Every KVTML file of Debian's kdeedu-kvtml-data: imported and loaded with
+// the count reported, or refused with the reason.
+TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
+    const Lines files = packageFiles("kdeedu-kvtml-data", ".kvtml");
+    if (files.empty()) GTEST_SKIP() << "kdeedu-kvtml-data is not installed (apt-get install kdeedu-kvtml-data)";
+    const std::regex written(R"(: (\d+) records? written to (list\d+\.txt)\n$)");
+    bool notWellFormedSeen = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string output = "list" + std::to_string(i) + ".txt";
+        const ProgramRun run = import({files[i], output});
+        const bool notWellFormed = files[i].find("/sv/animals.kvtml") != std::string::npos;
+        std::smatch match;
+        if (notWellFormed) {
+            EXPECT_EQ(run.output, files[i] + ":112: error: not well-formed XML: letters that are not the UTF-8 "
+                                             "the file declares\n");
+            EXPECT_EQ(run.exitStatus, 1);
+        } else if (holdsAPair(fileText(files[i]))) {
+            EXPECT_EQ(run.exitStatus, 0) << files[i];
+            ASSERT_TRUE(std::regex_search(run.output, match, written)) << files[i] << run.output;
+            const ProgramRun check = runProgram({BREVLIN_CHECK_PATH, output}, sandbox.folder());
+            EXPECT_EQ(check.output.substr(0, check.output.find('\n')),
+                      output + ": accepted, " + match[1].str() + (match[1] == "1" ? " record" : " records"))
+                << files[i];
+        } else {
+            EXPECT_EQ(run.exitStatus, 1) << files[i];
+            EXPECT_NE(run.output.find(files[i] + ": error: no record with both a term and a definition"),
+                      std::string::npos)
+                << files[i];
+        }
+        EXPECT_EQ(sandbox.exists(output), run.exitStatus == 0) << files[i];
+        notWellFormedSeen = notWellFormedSeen || notWellFormed;
+    }
+    EXPECT_TRUE(notWellFormedSeen) << "the package's one file that is no well-formed XML";
+}
+
+}  // namespace
