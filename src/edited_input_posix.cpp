@@ -37,11 +37,11 @@ EditingState& editing() {
 
 std::vector<std::string>& historyOf(Reply reply) { return editing().histories[static_cast<size_t>(reply)]; }
 
-// The editor lays out by the 80-column rule: in a wider window it breaks
-// its rows itself.
+// The editor lays out by the 80-column rule, as the screens are: a window of
+// another width is told, and a narrower one folds each row.
 int layoutColumns() {
-    editing().editor.breaksRows = windowColumns() > kConsoleColumns;
-    return editingColumns();
+    editing().editor.window = windowColumns();
+    return kConsoleColumns;
 }
 
 // Writes lead, which shows the prompt anew, then the line.

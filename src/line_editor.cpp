@@ -12,18 +12,29 @@ constexpr char kEraseBelow[] = "\x1b[J";
 // whether or not the terminal defers its wrap, and the backspace returns to
 // that row's start.
 constexpr char kToNextRow[] = " \b";
-// Where the window is wider than the rows, the terminal never wraps them.
+// A new row where the window does not start one itself.
 constexpr char kRowBreak[] = "\r\n";
 // The lines recalled are bounded in bytes; the oldest go first.
 constexpr size_t kHistoryBytes = 64 * 1024;
 
-const char* toNextRow(const LineEditor& editor) { return editor.breaksRows ? kRowBreak : kToNextRow; }
+Fold foldOf(const LineEditor& editor) { return {editor.columns, editor.window}; }
+
+// Where the window does not wrap after the rows' last column, the editor
+// starts each new row itself.
+bool breaksRows(const LineEditor& editor) { return !wrapsAtRowEnd(foldOf(editor)); }
+
+// What takes the cursor off the last column written, where the text or the
+// prompt ends at the end of a row or of a window's row inside it.
+std::string leaveRowEnd(const LineEditor& editor, ScreenPoint end) {
+    if (end.column >= editor.columns) return breaksRows(editor) ? kRowBreak : kToNextRow;
+    return atFoldEdge(end, foldOf(editor)) ? kToNextRow : "";
+}
 
 std::string cursorSequence(int count, char direction) {
     return "\x1b[" + std::to_string(count) + direction;  // CUU A, CUD B, CUF C, CUB D
 }
 
-std::string cursorMoves(ScreenPoint from, ScreenPoint to) {
+std::string windowMoves(ScreenPoint from, ScreenPoint to) {
     std::string moves;
     if (to.row < from.row) moves += cursorSequence(from.row - to.row, 'A');
     if (to.row > from.row) moves += cursorSequence(to.row - from.row, 'B');
@@ -31,6 +42,10 @@ std::string cursorMoves(ScreenPoint from, ScreenPoint to) {
     if (to.column == 0) return moves + '\r';
     if (to.column > from.column) return moves + cursorSequence(to.column - from.column, 'C');
     return moves + cursorSequence(from.column - to.column, 'D');
+}
+
+std::string cursorMoves(const LineEditor& editor, ScreenPoint from, ScreenPoint to) {
+    return windowMoves(windowPoint(from, foldOf(editor)), windowPoint(to, foldOf(editor)));
 }
 
 // --- Characters of the text ---
@@ -56,7 +71,7 @@ ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
     ScreenPoint at = origin(editor);
     for (size_t i = 0; i < end;) {
         const std::string_view character = characterAt(editor, i);
-        at = after(at, widthOf(character, editor.utf8), editor.columns);
+        at = after(at, widthOf(character, editor.utf8), foldOf(editor));
         i += character.size();
     }
     return at;
@@ -66,7 +81,7 @@ ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
 ScreenPoint cursorPoint(const LineEditor& editor, size_t at) {
     const ScreenPoint before = pointAfter(editor, at);
     if (at == editor.text.size()) return shownAt(before, editor.columns);
-    return shownAt(placeOf(before, widthOf(characterAt(editor, at), editor.utf8), editor.columns), editor.columns);
+    return shownAt(placeOf(before, widthOf(characterAt(editor, at), editor.utf8), foldOf(editor)), editor.columns);
 }
 
 // The first byte where the text and the screen differ, moved back to where a
@@ -89,23 +104,20 @@ size_t firstChange(const LineEditor& editor) {
 }
 
 // Writes the characters from `from` on, the first at `at`; returns where
-// they end. A wide character that does not fit the row's end is put on the
-// next row by padding the rest of the row with blanks.
+// they end. A wide character that does not fit the row's end, or the
+// window's, is put on the next row by padding the rest with blanks.
 ScreenPoint writeFrom(LineEditor& editor, size_t from, ScreenPoint at, std::string& out) {
-    if (editor.breaksRows) at = shownAt(at, editor.columns);  // where the cursor has been put
+    if (breaksRows(editor)) at = shownAt(at, editor.columns);  // where the cursor has been put
     for (size_t i = from; i < editor.text.size();) {
         const std::string_view character = characterAt(editor, i);
         const int width = widthOf(character, editor.utf8);
         editor.lastShown = {i, at};
-        if (placeOf(at, width, editor.columns).row > at.row) {
-            if (at.column < editor.columns) out.append(static_cast<size_t>(editor.columns - at.column), ' ');
-            if (editor.breaksRows) {
-                out += kRowBreak;
-                at = {at.row + 1, 0};
-            }
-        }
+        const ScreenPoint place = placeOf(at, width, foldOf(editor));
+        const int padEnd = place.row > at.row ? editor.columns : place.column;
+        if (at.column < padEnd) out.append(static_cast<size_t>(padEnd - at.column), ' ');
+        if (place.row > at.row && breaksRows(editor)) out += kRowBreak;
         out += shownForm(character);
-        at = after(at, width, editor.columns);
+        at = after(at, width, foldOf(editor));
         i += character.size();
     }
     return at;
@@ -124,9 +136,9 @@ ScreenPoint pointBefore(const LineEditor& editor, size_t offset) {
 ScreenPoint rewriteChanged(LineEditor& editor, size_t changed, std::string& out) {
     const ScreenPoint at = pointBefore(editor, changed);
     editor.lastShown = {};
-    out += cursorMoves(editor.screenCursor, shownAt(at, editor.columns));
+    out += cursorMoves(editor, editor.screenCursor, shownAt(at, editor.columns));
     const ScreenPoint end = writeFrom(editor, changed, at, out);
-    if (end.column >= editor.columns) out += toNextRow(editor);
+    out += leaveRowEnd(editor, end);
     editor.screenCursor = shownAt(end, editor.columns);
     if (editor.screenCursor < shownAt(editor.shownEnd, editor.columns)) out += kEraseBelow;
     editor.shown.resize(changed);
@@ -309,15 +321,14 @@ std::string drawAgain(LineEditor& editor, int columns, int startColumn) {
     editor.shownEnd = origin(editor);
     editor.lastShown = {};
     editor.screenCursor = shownAt(origin(editor), columns);
-    const std::string lead = startColumn >= columns ? toNextRow(editor) : "";
-    return lead + refresh(editor);
+    return leaveRowEnd(editor, origin(editor)) + refresh(editor);
 }
 
 std::string eraseAfterResize(LineEditor& editor, int columns, int startColumn, int promptRows) {
     editor.columns = columns;
     editor.startColumn = startColumn;
     const ScreenPoint cursor = cursorPoint(editor, editor.cursor);
-    return cursorMoves(cursor, {-promptRows, 0}) + kEraseBelow;
+    return cursorMoves(editor, cursor, {-promptRows, 0}) + kEraseBelow;
 }
 
 std::string refresh(LineEditor& editor) {
@@ -327,7 +338,7 @@ std::string refresh(LineEditor& editor) {
     const ScreenPoint end = textChanged ? rewriteChanged(editor, changed, out) : editor.shownEnd;
     const ScreenPoint cursor =
         editor.cursor == editor.text.size() ? shownAt(end, editor.columns) : cursorPoint(editor, editor.cursor);
-    out += cursorMoves(editor.screenCursor, cursor);
+    out += cursorMoves(editor, editor.screenCursor, cursor);
     editor.screenCursor = cursor;
     return out;
 }
@@ -336,7 +347,8 @@ std::string finishLine(LineEditor& editor) {
     editor.cursor = editor.text.size();
     std::string out = refresh(editor);
     // A line that filled its last row has put the cursor on the next row.
-    const bool onNextRow = editor.screenCursor.column == 0 && editor.screenCursor.row > 0;
+    const ScreenPoint cursor = windowPoint(editor.screenCursor, foldOf(editor));
+    const bool onNextRow = cursor.column == 0 && cursor.row > 0;
     if (!onNextRow) out += '\n';
     remember(editor);
     return out;

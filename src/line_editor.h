@@ -28,7 +28,8 @@ struct ShownCharacter {
 };
 
 // One line being typed, and what of it the screen shows. Screen points count
-// rows from the prompt's last row, where the text begins.
+// rows from the prompt's last row, where the text begins, in rows `columns`
+// wide; the bytes written move the cursor in the window's own rows.
 struct LineEditor {
     bool utf8 = false;                 // characters are UTF-8 sequences, else single bytes
     std::string text;                  // the bytes typed, handed over as they are
@@ -39,7 +40,7 @@ struct LineEditor {
     size_t recalled = 0;               // the history entry being edited; history.size() for a new line
     std::string draft;                 // the new line, kept while an earlier one is recalled
     int columns = 80;                  // width of the rows the text is laid out in
-    bool breaksRows = false;           // the window is wider: the editor starts each new row itself
+    int window = 0;                    // the window's width; a narrower one folds each row, 0 is as wide
     int startColumn = 0;               // where the text begins; columns when the prompt filled its row
     std::string shown;                 // the text as the screen shows it
     ScreenPoint shownEnd;              // where the shown text ends

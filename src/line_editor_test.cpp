@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters.h"
+#include "console_rows.h"
 #include "screen_layout.h"
 #include "screen_model.h"
 
@@ -535,6 +536,110 @@ TEST(LineEditorScreen, AfterAResizeTheCursorGoesBackToThePromptsFirstRow) {
         typeInto(editor, c.typed);
         refresh(editor);
         EXPECT_EQ(eraseAfterResize(editor, c.columns, c.startColumn, c.promptRows), c.written) << c.typed;
+    }
+}
+
+namespace {
+
+// The rows of a screen in rows of 80 columns, each folded onto rows of a
+// narrower window: a row before the last takes all of its window rows.
+std::vector<std::string> foldedRows(const ScreenModel& rows80, int lastRow, int window) {
+    std::vector<std::string> rows;
+    for (int row = 0; row <= lastRow; ++row) {
+        std::string text = rows80.row(row);
+        if (row < lastRow) text.resize(80, ' ');
+        for (size_t part = 0; part == 0 || part < text.size(); part += static_cast<size_t>(window)) {
+            std::string piece = text.substr(std::min(part, text.size()), static_cast<size_t>(window));
+            piece.erase(piece.find_last_not_of(' ') + 1);
+            rows.push_back(piece);
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(LineEditorScreen, InANarrowerWindowEachRowOf80IsFolded) {
+    const std::string keys[] = {"a", "b", " ", "\x1b[D", "\x1b[C", "\x01", "\x05", "\x7f", "\x1b[3~",
+                                "\x15", "\x0b", "\x17", "xyzxyzxyzxyzxyzxyzxyzxyz", kUp, kDown};
+    const struct {
+        std::string prompt;
+        int window;
+        bool deferredWrap;
+    } cases[] = {
+        {"What is the definition of Portugal: ", 50, true},
+        {"What is the definition of Portugal: ", 50, false},
+        {"What is the definition of Portugal: ", 30, true},
+        {"What is the definition of Portugal: ", 30, false},
+        {std::string(50, '-'), 50, true},  // the prompt ends at the window's edge
+        {std::string(80, '-'), 30, true},  // the prompt fills its row of 80
+        {"Q: ", 40, true},                 // rows of 80 end at the window's edge
+    };
+    std::mt19937 random(5);
+    for (const auto& c : cases) {
+        for (int run = 0; run < 20; ++run) {
+            LineEditor editor;
+            editor.window = c.window;
+            editor.history = {std::string(170, 'h'), "short"};
+            ScreenModel screen(c.window, 40, c.deferredWrap);
+            ConsoleRows consoleRows;
+            screen.write(withRowBreaks(consoleRows, c.prompt, true, "\r\n"));
+            // A prompt of a full row leaves the row for the text to start.
+            const ScreenPoint promptEnd = pointAfterOutput(c.prompt, true, 80);
+            screen.write(startLine(editor, 80, promptEnd.row > 0 ? 0 : promptEnd.column));
+            const std::string shownPrompt = promptEnd.row > 0 ? std::string() : c.prompt;
+            std::string typed;
+            for (int k = 0; k < 30; ++k) {
+                const std::string& key = keys[random() % std::size(keys)];
+                typed += key;
+                typeInto(editor, key);
+                screen.write(refresh(editor));
+                const Expected rows80 = expectedScreen(shownPrompt, editor, true);
+                const int lastRow = std::max(rows80.cursorRow, rows80.screen.cursorRow());
+                const std::vector<std::string> expected = foldedRows(rows80.screen, lastRow, c.window);
+                const int promptRows = promptEnd.row > 0 ? 80 / c.window + (80 % c.window > 0) : 0;
+                const std::string what = testing::PrintToString(c.prompt + " | " + typed) + " at " +
+                                         std::to_string(c.window);
+                for (size_t row = 0; row < expected.size(); ++row)
+                    ASSERT_EQ(screen.row(promptRows + static_cast<int>(row)), expected[row]) << what << " row " << row;
+                ASSERT_EQ(screen.row(promptRows + static_cast<int>(expected.size())), "") << what;
+                const int perRow = (80 + c.window - 1) / c.window;
+                ASSERT_EQ(screen.cursorRow(), promptRows + rows80.cursorRow * perRow + rows80.cursorColumn / c.window)
+                    << what;
+                ASSERT_EQ(screen.cursorColumn(), rows80.cursorColumn % c.window) << what;
+            }
+        }
+    }
+}
+
+TEST(LineEditorScreen, FinishedInANarrowerWindowTheNextOutputStartsTheRowAfter) {
+    const struct {
+        const char* what;
+        size_t typed;
+        int window;
+        int nextRow;
+    } cases[] = {
+        {"mid-row", 10, 50, 1},
+        {"at the window's edge inside the row", 47, 50, 1},
+        {"the row of 80 filled", 77, 50, 2},
+        {"into the next row", 90, 50, 3},
+        {"empty", 0, 30, 1},
+        {"at the first edge", 27, 30, 1},
+        {"at the second edge", 57, 30, 2},
+        {"the row of 80 filled, exactly two rows", 77, 40, 2},
+    };
+    for (const auto& c : cases) {
+        for (const bool deferredWrap : {true, false}) {
+            LineEditor editor;
+            editor.window = c.window;
+            ScreenModel screen(c.window, 40, deferredWrap);
+            screen.write("Q: " + startLine(editor, 80, 3));
+            typeInto(editor, std::string(c.typed, 'x'));
+            screen.write(refresh(editor));
+            screen.write(asSentToTerminal(finishLine(editor)) + "NEXT");
+            EXPECT_EQ(screen.row(c.nextRow), "NEXT") << c.what << (deferredWrap ? "" : ", wrapping at once");
+            EXPECT_EQ(screen.cursorRow(), c.nextRow) << c.what << (deferredWrap ? "" : ", wrapping at once");
+        }
     }
 }
 

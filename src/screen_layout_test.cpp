@@ -33,3 +33,61 @@ TEST(ScreenLayout, WhereOutputLeavesTheCursor) {
         EXPECT_EQ(end.column, c.end.column) << testing::PrintToString(c.output);
     }
 }
+
+TEST(ScreenLayout, RowsOf80FoldedIntoANarrowerWindow) {
+    const struct {
+        const char* what;
+        ScreenPoint at;
+        int width;
+        Fold fold;
+        ScreenPoint place;   // where the character is drawn, in columns of its row
+        ScreenPoint window;  // where the cursor shows at `at`, in the window's rows
+    } cases[] = {
+        {"as wide as the rows", {0, 79}, 1, {80, 0}, {0, 79}, {0, 79}},
+        {"a wider window", {1, 79}, 1, {80, 120}, {1, 79}, {1, 79}},
+        {"the first window row", {0, 20}, 1, {80, 50}, {0, 20}, {0, 20}},
+        {"the window's edge", {0, 50}, 1, {80, 50}, {0, 50}, {1, 0}},
+        {"the second window row: 30 more", {0, 79}, 1, {80, 50}, {0, 79}, {1, 29}},
+        {"a full row of 80 takes two at 50", {1, 3}, 1, {80, 50}, {1, 3}, {2, 3}},
+        {"three at 30", {2, 61}, 1, {80, 30}, {2, 61}, {8, 1}},
+        {"two at 40, exactly", {1, 40}, 1, {80, 40}, {1, 40}, {3, 0}},
+        {"rows above the text", {-1, 0}, 1, {80, 30}, {-1, 0}, {-3, 0}},
+        {"a wide character at the window's edge", {0, 49}, 2, {80, 50}, {0, 50}, {0, 49}},
+        {"at the last window row's edge", {0, 59}, 2, {80, 30}, {0, 60}, {1, 29}},
+        {"at the row's end", {0, 79}, 2, {80, 50}, {1, 0}, {1, 29}},
+        {"a wide character that fits", {0, 48}, 2, {80, 50}, {0, 48}, {0, 48}},
+        {"no width", {0, 49}, 0, {80, 50}, {0, 49}, {0, 49}},
+    };
+    for (const auto& c : cases) {
+        const ScreenPoint place = placeOf(c.at, c.width, c.fold);
+        EXPECT_EQ(place.row, c.place.row) << c.what;
+        EXPECT_EQ(place.column, c.place.column) << c.what;
+        EXPECT_EQ(after(c.at, c.width, c.fold).column, c.place.column + c.width) << c.what;
+        const ScreenPoint window = windowPoint(c.at, c.fold);
+        EXPECT_EQ(window.row, c.window.row) << c.what;
+        EXPECT_EQ(window.column, c.window.column) << c.what;
+    }
+}
+
+TEST(ScreenLayout, TextEndingAtTheWindowsEdgeInsideARow) {
+    const struct {
+        ScreenPoint end;
+        Fold fold;
+        bool atEdge;
+    } cases[] = {
+        {{0, 50}, {80, 50}, true},  {{0, 30}, {80, 30}, true},  {{2, 60}, {80, 30}, true},
+        {{0, 0}, {80, 50}, false},  {{0, 49}, {80, 50}, false}, {{0, 80}, {80, 40}, false},  // the row's own end
+        {{0, 50}, {80, 0}, false},  {{0, 40}, {80, 120}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(atFoldEdge(c.end, c.fold), c.atEdge) << c.end.row << "," << c.end.column << " in " << c.fold.window;
+}
+
+TEST(ScreenLayout, WindowsThatWrapRowsOf80ByThemselves) {
+    const struct {
+        int window;
+        bool wraps;
+    } cases[] = {{0, true}, {80, true}, {40, true}, {20, true}, {16, true},
+                 {50, false}, {30, false}, {79, false}, {81, false}, {120, false}, {160, false}};
+    for (const auto& c : cases) EXPECT_EQ(wrapsAtRowEnd(Fold{80, c.window}), c.wraps) << c.window;
+}

@@ -82,8 +82,8 @@ bool readKeyPress();
 
 // std::cout laid out for an 80-column console, its current row and screen kept.
 void startKeepingOutput(const Terminal& t);
-// The window's width, and the width the line editor lays out in: the
-// window's, at most 80.
+// The window's width, and the width a listing below the edited line fits:
+// the window's, at most 80.
 int windowColumns();
 int editingColumns();
 // The cursor is at the start of a row written by others: a line entered.

@@ -133,8 +133,8 @@ TEST_F(AtATerminal, AResizeWhileEditingRedrawsTheLineWhereItBelongs) {
     } cases[] = {
         {120, {line.substr(0, 80), line.substr(80)}},
         {200, {line.substr(0, 80), line.substr(80)}},
-        // Narrower, the window wraps the line itself.
-        {50, {line.substr(0, 50), line.substr(50, 50), line.substr(100)}},
+        // Narrower, each row of 80 folded: 50 columns, then 30.
+        {50, {line.substr(0, 50), line.substr(50, 30), line.substr(80)}},
     };
     for (const auto& c : cases) {
         sandbox.remove("data.bin");
@@ -177,5 +177,50 @@ TEST_F(AtATerminal, BelowEightyColumnsNothingIsLostAndEditingWorks) {
         ASSERT_TRUE(session.waitFor("Portugal: ")) << columns;
         session.type("Lisbn\x1b[Do\r");
         EXPECT_TRUE(session.waitFor("That's correct!")) << columns;
+    }
+}
+
+// The rows of 80 columns that text written from a row's start makes, each
+// folded into rows of the window.
+std::vector<std::string> foldedRows(const std::string& text, size_t columns) {
+    std::vector<std::string> rows;
+    for (size_t row = 0; row < text.size(); row += kConsoleWidth) {
+        const std::string consoleRow = text.substr(row, kConsoleWidth);
+        for (size_t part = 0; part < consoleRow.size(); part += columns) rows.push_back(consoleRow.substr(part, columns));
+    }
+    return rows;
+}
+
+TEST_F(AtATerminal, BelowEightyColumnsTypedTextFoldsAsTheScreensRowsDo) {
+    const std::string question = "What is the definition of Portugal: ";
+    const std::string typed = std::string(100, 'q') + "Lisbn";
+    for (const size_t columns : {size_t{50}, size_t{30}}) {
+        sandbox.remove("data.bin");
+        SessionOptions options;
+        options.columns = static_cast<unsigned short>(columns);
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt));
+        session.type("capitals\r1\r");
+        ASSERT_TRUE(session.waitFor(question)) << columns;
+        session.type(typed);
+        const auto screen = [&] { return screenAfter(session.output(), static_cast<int>(columns)); };
+        EXPECT_TRUE(until(session, [&] { return endsWithRows(screen(), foldedRows(question + typed, columns)); }))
+            << columns;
+        // Left over the n and an o put in, then Home and Delete over every q:
+        // each lands on the row and column where its character is shown.
+        std::string deletes;
+        for (int q = 0; q < 100; ++q) deletes += "\x1b[3~";
+        session.type("\x1b[Do\x01" + deletes);
+        const std::string mended = question + "Lisbon";
+        EXPECT_TRUE(until(session, [&] {
+            const ScreenModel shown = screen();
+            return endsWithRows(shown, foldedRows(mended, columns)) && shown.row(shown.cursorRow() + 1).empty();
+        })) << columns;
+        // The cursor stands where the answer begins: after the question.
+        EXPECT_EQ(screen().cursorColumn(), static_cast<int>(question.size() % columns)) << columns;
+        const size_t asked = session.mark();
+        session.type("\x05\r");
+        ASSERT_TRUE(session.waitFor("[Y]es or [N]o?")) << columns;
+        EXPECT_NE(session.output().find("That's correct!", asked), std::string::npos) << columns;
     }
 }
