@@ -643,6 +643,41 @@ TEST(LineEditorScreen, FinishedInANarrowerWindowTheNextOutputStartsTheRowAfter) 
     }
 }
 
+TEST(LineEditorScreen, InANarrowerWindowAWideCharacterAtItsEdgeStartsTheWindowsNextRow) {
+    const std::string wide = "\xe6\x97\xa5";
+    const struct {
+        const char* keys;  // after "Q: " and 46 x, which end at column 49 of 50
+        std::string row0;
+        std::string row1;
+        int cursorRow;
+        int cursorColumn;
+    } cases[] = {
+        {"", std::string(46, 'x').insert(0, "Q: "), wide + "y", 1, 3},
+        {"\x1b[D\x1b[D", std::string(46, 'x').insert(0, "Q: "), wide + "y", 1, 0},
+        // One x fewer: the wide character fits the window's row again.
+        {"\x1b[D\x1b[D\x7f", std::string(45, 'x').insert(0, "Q: ") + wide, "y", 0, 48},
+        {"\x01\x1b[3~", std::string(45, 'x').insert(0, "Q: ") + wide, "y", 0, 3},
+    };
+    for (const auto& c : cases) {
+        for (const bool deferredWrap : {true, false}) {
+            LineEditor editor;
+            editor.utf8 = true;
+            editor.window = 50;
+            ScreenModel screen(50, 10, deferredWrap);
+            screen.write("Q: " + startLine(editor, 80, 3));
+            typeInto(editor, std::string(46, 'x') + wide + "y");
+            screen.write(refresh(editor));
+            typeInto(editor, c.keys);
+            screen.write(refresh(editor));
+            const std::string what = testing::PrintToString(c.keys) + (deferredWrap ? "" : ", wrapping at once");
+            EXPECT_EQ(screen.row(0), c.row0) << what;
+            EXPECT_EQ(screen.row(1), c.row1) << what;
+            EXPECT_EQ(screen.cursorRow(), c.cursorRow) << what;
+            EXPECT_EQ(screen.cursorColumn(), c.cursorColumn) << what;
+        }
+    }
+}
+
 TEST(LineEditorKeys, RecallKeepsAtMost64KibOfLinesTheOldestGoingFirst) {
     const std::string a(30000, 'a'), b(30000, 'b'), c3(30000, 'c'), huge(70000, 'h');
     const struct {
