@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters.h"
+#include "drawn_characters.h"
 
 namespace {
 
@@ -40,11 +41,8 @@ std::string_view characterAt(const LineEditor& editor, size_t at) {
     return rest.substr(0, characterLength(rest, editor.utf8));
 }
 
-// A tab shows as ^I, so that every character has a width of its own.
-std::string_view shownForm(std::string_view character) { return character == "\t" ? "^I" : character; }
-
-int widthOf(std::string_view character, bool utf8) {
-    return character == "\t" ? 2 : characterWidth(character, utf8);
+int widthOf(const LineEditor& editor, std::string_view character) {
+    return drawnWidth(character, editor.utf8, editor.c1);
 }
 
 // --- Layout ---
@@ -56,7 +54,7 @@ ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
     ScreenPoint at = origin(editor);
     for (size_t i = 0; i < end;) {
         const std::string_view character = characterAt(editor, i);
-        at = after(at, widthOf(character, editor.utf8), editor.columns);
+        at = after(at, widthOf(editor, character), editor.columns);
         i += character.size();
     }
     return at;
@@ -66,7 +64,7 @@ ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
 ScreenPoint cursorPoint(const LineEditor& editor, size_t at) {
     const ScreenPoint before = pointAfter(editor, at);
     if (at == editor.text.size()) return shownAt(before, editor.columns);
-    return shownAt(placeOf(before, widthOf(characterAt(editor, at), editor.utf8), editor.columns), editor.columns);
+    return shownAt(placeOf(before, widthOf(editor, characterAt(editor, at)), editor.columns), editor.columns);
 }
 
 // The first byte where the text and the screen differ, moved back to where a
@@ -95,7 +93,7 @@ ScreenPoint writeFrom(LineEditor& editor, size_t from, ScreenPoint at, std::stri
     if (editor.breaksRows) at = shownAt(at, editor.columns);  // where the cursor has been put
     for (size_t i = from; i < editor.text.size();) {
         const std::string_view character = characterAt(editor, i);
-        const int width = widthOf(character, editor.utf8);
+        const int width = widthOf(editor, character);
         editor.lastShown = {i, at};
         if (placeOf(at, width, editor.columns).row > at.row) {
             if (at.column < editor.columns) out.append(static_cast<size_t>(editor.columns - at.column), ' ');
@@ -104,7 +102,7 @@ ScreenPoint writeFrom(LineEditor& editor, size_t from, ScreenPoint at, std::stri
                 at = {at.row + 1, 0};
             }
         }
-        out += shownForm(character);
+        appendDrawn(out, character, editor.c1);
         at = after(at, width, editor.columns);
         i += character.size();
     }
