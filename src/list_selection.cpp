@@ -143,7 +143,7 @@ void warnAboutRefusedList(std::string& path) {
     console.showWarningBand("NOTE: File must be in same directory as program for program to work properly!");
     console.showWarningBand("File cannot contain ANY blank lines including at the end of the file.");
     // Only a person reads on: a script sees the four warnings as they always were.
-    if (personAtConsole()) console.showWarningBand(visibleText(refusalHint(refusedListAt(path))));
+    if (personAtConsole()) console.showWarningBands(visibleText(refusalHint(refusedListAt(path))));
     console.useColour(Colour::System);
     std::cout << std::endl;
     if (!waitForKey()) endBeforeListChosen();

@@ -12,6 +12,10 @@ void Console::useColour(Colour colour) { setTextAttribute(static_cast<int>(colou
 void Console::showHeaderBand(const std::string& message) { showBand(Colour::Header, message); }
 void Console::showMessageBand(const std::string& message) { showBand(Colour::Message, message); }
 void Console::showWarningBand(const std::string& message) { showBand(Colour::Warning, message); }
+void Console::showWarningBands(const std::string& text) {
+    for (const std::string& row : rowsAtBlanks(text, kBandWidth)) showWarningBand(row);
+}
+
 void Console::showCategoryBand(const std::string& message) { showBand(Colour::Category, message); }
 void Console::showBlankHeaderBand() { showBand(Colour::Header, " "); }
 
@@ -41,4 +45,18 @@ void showMenu() {
                  "3. Take a quiz\n"
                  "4. Take test (all terms)\n"
                  "5. Exit Program\n";
+}
+
+std::vector<std::string> rowsAtBlanks(const std::string& text, size_t width) {
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (text.size() - start > width) {
+        size_t blank = text.rfind(' ', start + width);
+        if (blank == std::string::npos || blank <= start) blank = text.find(' ', start + width);
+        if (blank == std::string::npos) break;
+        rows.push_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    rows.push_back(text.substr(start));
+    return rows;
 }

@@ -1,7 +1,9 @@
 // Colours, coloured bands and the two fixed screens: the banner and the menu.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Console attributes: foreground in the low four bits (blue 1, green 2, red 4,
 // intensity 8), background in the next four.
@@ -35,6 +37,9 @@ public:
     void showHeaderBand(const std::string& message);
     void showMessageBand(const std::string& message);
     void showWarningBand(const std::string& message);
+    // A text of our own that may be longer than a row: one warning band for
+    // each row of it, broken at blanks.
+    void showWarningBands(const std::string& text);
     void showCategoryBand(const std::string& message);
     void showBlankHeaderBand();
 
@@ -46,6 +51,10 @@ public:
 private:
     void showBand(Colour colour, const std::string& message);
 };
+
+// A text in rows of at most width bytes, broken at blanks (the blank at a
+// break dropped); a word longer than a row keeps a row of its own, whole.
+std::vector<std::string> rowsAtBlanks(const std::string& text, size_t width);
 
 // The program's one console.
 extern Console console;

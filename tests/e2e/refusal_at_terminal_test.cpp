@@ -19,10 +19,13 @@ const std::string kNormal = "\x1b[30;107m";
 const std::string kLastWarning = "File cannot contain ANY blank lines including at the end of the file.";
 
 // The refusal of the name typed at the first prompt, and the hint after it.
-void expectHint(TerminalSession& session, const std::string& name, const std::string& hint) {
+// The hint's rows, each a warning band, broken at blanks.
+void expectHint(TerminalSession& session, const std::string& name, const std::vector<std::string>& hintRows) {
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     session.type(name + "\r");
-    EXPECT_TRUE(session.waitFor(kWarning + band(kLastWarning) + kNormal + kWarning + band(hint) + kNormal))
+    std::string bands;
+    for (const std::string& row : hintRows) bands += kWarning + band(row) + kNormal;
+    EXPECT_TRUE(session.waitFor(kWarning + band(kLastWarning) + kNormal + bands))
         << testing::PrintToString(session.output().substr(session.mark()));
     ASSERT_TRUE(session.waitFor(kKeyPrompt));
 }
@@ -32,16 +35,16 @@ TEST_F(AtATerminal, ARefusedListIsExplainedWithTheCommandToTypeNext) {
     fs::create_directory(sandbox.folder() + "/notes/folder.txt");
     const struct {
         const char* name;
-        std::string hint;
+        std::vector<std::string> hintRows;
     } cases[] = {
-        {"broken", "A line end after the last record (line 1): brevlin-check --fix notes/broken.txt mends it"},
-        {"noted", "The last record has no | (line 2): brevlin-check notes/noted.txt shows more"},
-        {"nothing", "There is no notes/nothing.txt (Tab completes a name): ls notes shows the lists"},
-        {"folder", "notes/folder.txt is no list file but a folder, a FIFO or a device: name a text file"},
+        {"broken", {"A line end after the last record (line 1): brevlin-check --fix notes/broken.txt", "mends it"}},
+        {"noted", {"The last record has no | (line 2): brevlin-check notes/noted.txt shows more"}},
+        {"nothing", {"There is no notes/nothing.txt (Tab completes a name): ls notes shows the lists"}},
+        {"folder", {"notes/folder.txt is no list file but a folder, a FIFO or a device: name a text", "file"}},
     };
     for (const auto& c : cases) {
         TerminalSession session(sandbox.folder());
-        expectHint(session, c.name, c.hint);
+        expectHint(session, c.name, c.hintRows);
         session.type("k");
         ASSERT_TRUE(session.waitFor(kNamePrompt)) << c.name;
         session.type("EXIT\r");
@@ -53,7 +56,7 @@ TEST_F(AtATerminal, WithoutNotesTheInstalledSampleListsAreNamedWithTheCommandTha
     fs::remove_all(sandbox.folder() + "/notes");
     {
         TerminalSession session(sandbox.folder());
-        expectHint(session, "german", "There is no notes/ folder here, where lists are kept: mkdir notes");
+        expectHint(session, "german", {"There is no notes/ folder here, where lists are kept: mkdir notes"});
         session.type("k");
         ASSERT_TRUE(session.waitFor(kNamePrompt));
         session.type("EXIT\r");
@@ -71,7 +74,9 @@ TEST_F(AtATerminal, WithoutNotesTheInstalledSampleListsAreNamedWithTheCommandTha
     TerminalSession session(work);
     unsetenv("BREVLIN_COMMAND");
     const std::string copy = "cp -r " + prefix + "/share/brevlin/notes .";
-    expectHint(session, "sample", "There is no notes/ folder here; copy the sample lists: " + copy);
+    // The folder's name is too long for the first row, and holds no blank.
+    expectHint(session, "sample",
+               {"There is no notes/ folder here; copy the sample lists: cp -r", prefix + "/share/brevlin/notes ."});
     ASSERT_EQ(runProgram({"sh", "-c", copy}, work).exitStatus, 0);
     session.type("k");
     ASSERT_TRUE(session.waitFor(kNamePrompt));
