@@ -1,7 +1,6 @@
 #include "list_records.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 size_t byteOrderMarkLength(std::string_view bytes) {
