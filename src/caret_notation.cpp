@@ -30,24 +30,36 @@ void appendCodePoint(std::string& shown, char c) {
     shown += '>';
 }
 
+// U+009B as <U+009B>; a byte as cat -v shows it: ESC as ^[, 0x9B as M-^[.
+void appendVisible(std::string& shown, std::string_view control) {
+    const char last = control.back();
+    if (control.size() == 2) return appendCodePoint(shown, last);
+    if (isC1(last)) shown += "M-";
+    appendCaret(shown, last);
+}
+
 }  // namespace
+
+size_t controlLength(std::string_view text, C1Controls c1) {
+    if (text.empty()) return 0;
+    if (isControlByte(text[0])) return 1;
+    if (c1 == C1Controls::SingleBytes && isC1(text[0])) return 1;
+    const bool utf8C1 = static_cast<unsigned char>(text[0]) == kUtf8C1Lead && text.size() > 1 && isC1(text[1]);
+    return c1 == C1Controls::Utf8 && utf8C1 ? 2 : 0;
+}
 
 std::string visibleControls(const std::string& text, C1Controls c1) {
     std::string shown;
     shown.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isControlByte(c)) {
-            appendCaret(shown, c);
-        } else if (c1 == C1Controls::SingleBytes && isC1(c)) {
-            shown += "M-";
-            appendCaret(shown, c);
-        } else if (c1 == C1Controls::Utf8 && static_cast<unsigned char>(c) == kUtf8C1Lead && i + 1 < text.size() &&
-                   isC1(text[i + 1])) {
-            appendCodePoint(shown, text[++i]);
-        } else {
-            shown += c;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = controlLength(std::string_view(text).substr(i), c1);
+        if (length == 0) {
+            shown += text[i];
+            ++i;
+            continue;
         }
+        appendVisible(shown, std::string_view(text).substr(i, length));
+        i += length;
     }
     return shown;
 }

@@ -3,7 +3,9 @@
 // terminal's state.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Whether a terminal takes this byte as control rather than text: 0x00 to
 // 0x1F other than tab and line feed, and 0x7F.
@@ -19,6 +21,11 @@ std::string caretNotation(const std::string& text);
 // to U+009F in UTF-8, as single bytes in ISO-8859, not at all in others
 // (KOI8-R draws letters there).
 enum class C1Controls { Utf8, SingleBytes, None };
+
+// Bytes of the control at the start of text that visibleControls shows
+// visibly: 1 for a C0 byte, DEL or a single-byte C1 control, 2 for a C1
+// control in UTF-8, 0 when text starts with none.
+size_t controlLength(std::string_view text, C1Controls c1);
 
 // caretNotation, and the C1 controls as well: U+009B as <U+009B>, the byte
 // 0x9B as cat -v shows it, M-^[.

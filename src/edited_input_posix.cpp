@@ -13,6 +13,7 @@
 
 #include "characters.h"
 #include "console_rows.h"
+#include "drawn_characters.h"
 #include "line_editor.h"
 #include "name_completion.h"
 
@@ -116,7 +117,7 @@ bool editKeys(const Terminal& t, std::string& line) {
         case LineEvent::Editing: break;
         case LineEvent::Entered:
             writeAll(finishLine(editor));
-            keepEnteredLine(editor.text);
+            keepEnteredLine(drawnText(editor.text, editor.utf8, editor.c1));
             beginOutputLine();
             line = editor.text;
             return true;
@@ -164,6 +165,7 @@ private:
 
 void startEditing(const Terminal& t) {
     editing().editor.utf8 = t.utf8;
+    editing().editor.c1 = t.c1;
     // Never destroyed: std::cin uses it until the very end.
     std::cin.rdbuf(new EditedInput(t));
     // For the whole run, so that keys typed while Brevlin is busy are

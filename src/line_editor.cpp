@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters.h"
+#include "drawn_characters.h"
 
 namespace {
 
@@ -55,11 +56,8 @@ std::string_view characterAt(const LineEditor& editor, size_t at) {
     return rest.substr(0, characterLength(rest, editor.utf8));
 }
 
-// A tab shows as ^I, so that every character has a width of its own.
-std::string_view shownForm(std::string_view character) { return character == "\t" ? "^I" : character; }
-
-int widthOf(std::string_view character, bool utf8) {
-    return character == "\t" ? 2 : characterWidth(character, utf8);
+int widthOf(const LineEditor& editor, std::string_view character) {
+    return drawnWidth(character, editor.utf8, editor.c1);
 }
 
 // --- Layout ---
@@ -71,7 +69,7 @@ ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
     ScreenPoint at = origin(editor);
     for (size_t i = 0; i < end;) {
         const std::string_view character = characterAt(editor, i);
-        at = after(at, widthOf(character, editor.utf8), foldOf(editor));
+        at = after(at, widthOf(editor, character), foldOf(editor));
         i += character.size();
     }
     return at;
@@ -81,7 +79,7 @@ ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
 ScreenPoint cursorPoint(const LineEditor& editor, size_t at) {
     const ScreenPoint before = pointAfter(editor, at);
     if (at == editor.text.size()) return shownAt(before, editor.columns);
-    return shownAt(placeOf(before, widthOf(characterAt(editor, at), editor.utf8), foldOf(editor)), editor.columns);
+    return shownAt(placeOf(before, widthOf(editor, characterAt(editor, at)), foldOf(editor)), editor.columns);
 }
 
 // The first byte where the text and the screen differ, moved back to where a
@@ -110,13 +108,13 @@ ScreenPoint writeFrom(LineEditor& editor, size_t from, ScreenPoint at, std::stri
     if (breaksRows(editor)) at = shownAt(at, editor.columns);  // where the cursor has been put
     for (size_t i = from; i < editor.text.size();) {
         const std::string_view character = characterAt(editor, i);
-        const int width = widthOf(character, editor.utf8);
+        const int width = widthOf(editor, character);
         editor.lastShown = {i, at};
         const ScreenPoint place = placeOf(at, width, foldOf(editor));
         const int padEnd = place.row > at.row ? editor.columns : place.column;
         if (at.column < padEnd) out.append(static_cast<size_t>(padEnd - at.column), ' ');
         if (place.row > at.row && breaksRows(editor)) out += kRowBreak;
-        out += shownForm(character);
+        appendDrawn(out, character, editor.c1);
         at = after(at, width, foldOf(editor));
         i += character.size();
     }

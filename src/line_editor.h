@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "caret_notation.h"
 #include "key_decoding.h"
 #include "screen_layout.h"
 
@@ -32,6 +33,7 @@ struct ShownCharacter {
 // wide; the bytes written move the cursor in the window's own rows.
 struct LineEditor {
     bool utf8 = false;                 // characters are UTF-8 sequences, else single bytes
+    C1Controls c1 = C1Controls::None;  // the C1 controls typed, drawn visibly as this character set holds them
     std::string text;                  // the bytes typed, handed over as they are
     size_t cursor = 0;                 // byte offset in text where the next character goes
     std::string killed;                // the text last removed by Ctrl-U, Ctrl-K, Ctrl-W or Alt-d

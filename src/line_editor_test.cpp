@@ -8,6 +8,7 @@
 
 #include "characters.h"
 #include "console_rows.h"
+#include "drawn_characters.h"
 #include "screen_layout.h"
 #include "screen_model.h"
 
@@ -322,12 +323,13 @@ Expected expectedScreen(const std::string& prompt, const LineEditor& editor, boo
     for (size_t at = 0; at < editor.text.size();) {
         const size_t length = characterLength(std::string_view(editor.text).substr(at), editor.utf8);
         const std::string character = editor.text.substr(at, length);
-        const bool tab = character == "\t";
-        if (tab) {
-            // A tab shows as ^I, one piece that never splits across rows.
-            if (!expected.screen.wrapPending() && expected.screen.cursorColumn() == editor.columns - 1)
-                expected.screen.write(" ");
-            expected.screen.write("^");
+        const std::string drawn = drawnText(character, editor.utf8, editor.c1);
+        const bool visible = drawn != character;
+        if (visible) {
+            // A control shows as ASCII, one piece that never splits across rows.
+            const int room = expected.screen.wrapPending() ? 0 : editor.columns - expected.screen.cursorColumn();
+            if (room < static_cast<int>(drawn.size())) expected.screen.write(std::string(static_cast<size_t>(room), ' '));
+            expected.screen.write(drawn.substr(0, 1));
         } else {
             expected.screen.write(character);
         }
@@ -335,7 +337,7 @@ Expected expectedScreen(const std::string& prompt, const LineEditor& editor, boo
             expected.cursorRow = expected.screen.lastDrawnRow();
             expected.cursorColumn = expected.screen.lastDrawnColumn();
         }
-        if (tab) expected.screen.write("I");
+        if (visible) expected.screen.write(drawn.substr(1));
         at += length;
     }
     if (editor.cursor == editor.text.size()) {
@@ -362,6 +364,7 @@ struct Session {
             std::vector<std::string> history = {})
         : prompt(promptText), screen(columns, 40, deferredWrap), deferred(deferredWrap) {
         editor.utf8 = utf8;
+        editor.c1 = utf8 ? C1Controls::Utf8 : C1Controls::None;
         editor.history = std::move(history);
         screen.write(prompt);
         screen.write(startLine(editor, columns, pointAfterOutput(prompt, utf8, columns).column));
@@ -384,7 +387,9 @@ const std::string kRandomKeys[] = {
     "a", "b", " ", "\xc3\xa9", "\xe6\x97\xa5", "\t", "\x1b[D", "\x1b[C", "\x01", "\x05",
     "\x7f", "\x1b[3~", "\x15", "\x0b", "\x17", "xyzxyzxyz", kMarkedE, kFamily, kThumbsUpTanned,
     kGermanFlag, kRedHeart, kHangulSyllable, "\x1b[1;5D", "\x1b" "f", "\x1b" "d", "\x14", "\x19", "\x1f",
+    "\xc2\x9b",  // U+009B, drawn as <U+009B>: last, since a row narrower than that cannot hold it
 };
+constexpr int kWidestDrawn = 8;
 
 }  // namespace
 
@@ -400,9 +405,10 @@ TEST(LineEditorScreen, TheScreenShowsThePromptAndTheTextAfterEveryKey) {
         for (const bool deferredWrap : {true, false}) {
             for (int run = 0; run < 40; ++run) {
                 Session session(p.prompt, p.columns, true, deferredWrap);
+                const size_t keys = std::size(kRandomKeys) - (p.columns < kWidestDrawn ? 1 : 0);
                 std::string typed;
                 for (int k = 0; k < 40; ++k) {
-                    const std::string& key = kRandomKeys[random() % std::size(kRandomKeys)];
+                    const std::string& key = kRandomKeys[random() % keys];
                     typed += key;
                     session.type(key);
                     session.expectShown(testing::PrintToString(p.prompt + " | " + typed));

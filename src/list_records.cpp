@@ -1,7 +1,6 @@
 #include "list_records.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 size_t byteOrderMarkLength(std::string_view bytes) {
@@ -21,27 +20,6 @@ size_t foldLineEnds(char* bytes, size_t size) {
 }
 
 namespace {
-
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighs = 0x8080808080808080u;
-
-// The position of the first byte at or after from, or npos. Most terms are
-// short, and a call of memchr costs more than such a search: the first
-// words are tested eight bytes at a time, by the test for a zero byte in a
-// word, and only a longer search is left to memchr.
-size_t findByte(std::string_view text, size_t from, char byte) {
-    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
-    size_t i = from;
-    for (const size_t wordsEnd = from + 32; i + 8 <= text.size() && i < wordsEnd; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t differences = word ^ pattern;
-        if (((differences - kOnes) & ~differences & kHighs) != 0) break;
-    }
-    if (i >= text.size()) return std::string_view::npos;
-    const char* const found = static_cast<const char*>(std::memchr(text.data() + i, byte, text.size() - i));
-    return found == nullptr ? std::string_view::npos : static_cast<size_t>(found - text.data());
-}
 
 // Counted in blocks of up to 255 bytes with a byte-sized counter, which the
 // compiler turns into vector instructions.
@@ -63,17 +41,25 @@ bool findRecordEnds(std::string_view text, std::vector<size_t>& ends) {
     // Counted first so that the ends take one allocation of the size they
     // need: growing a vector of millions would hold twice as much for a while.
     ends.reserve(lineFeedCount(text) + 1);
-    for (size_t start = 0;;) {
-        const size_t bar = findByte(text, start, '|');
-        if (bar == std::string_view::npos) return false;
-        const size_t feed = findByte(text, bar + 1, '\n');
-        if (feed == std::string_view::npos) {
-            ends.push_back(text.size());
-            return text.size() > bar + 1;
+    // Line by line: a line ends a record once a bar has been seen since the
+    // last record ended, and only such a line's bar is searched for.
+    const char* const first = text.data();
+    const char* const end = first + text.size();
+    const char* bar = nullptr;  // the current record's, once seen
+    for (const char* line = first; line != end;) {
+        const auto* feed = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+        const char* const lineEnd = feed != nullptr ? feed : end;
+        if (bar == nullptr) bar = static_cast<const char*>(std::memchr(line, '|', static_cast<size_t>(lineEnd - line)));
+        if (feed == nullptr) break;
+        if (bar != nullptr) {
+            ends.push_back(static_cast<size_t>(feed - first));
+            bar = nullptr;
         }
-        ends.push_back(feed);
-        start = feed + 1;
+        line = feed + 1;
     }
+    if (bar == nullptr) return false;
+    ends.push_back(text.size());
+    return end - bar > 1;  // the last definition is not empty
 }
 
 Record recordIn(std::string_view text, size_t start, size_t end) {

@@ -79,6 +79,11 @@ bool namesIso8859(const char* lcAll, const char* lcCtype, const char* lang) {
     return !readsUtf8(lcAll, lcCtype, lang) && locale.find('.') == std::string::npos;
 }
 
+C1Controls c1ControlsOf(const char* lcAll, const char* lcCtype, const char* lang) {
+    if (readsUtf8(lcAll, lcCtype, lang)) return C1Controls::Utf8;
+    return namesIso8859(lcAll, lcCtype, lang) ? C1Controls::SingleBytes : C1Controls::None;
+}
+
 RewrittenOutput::int_type RewrittenOutput::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     const char byte = traits_type::to_char_type(c);

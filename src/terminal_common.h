@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "caret_notation.h"
+
 // The SGR escape sequence that shows a console attribute on an ANSI terminal.
 std::string sgrSequence(int attribute);
 
@@ -32,6 +34,9 @@ bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 // Whether the locale so named is of an ISO-8859 character set: named so, or
 // a bare language and country, which is ISO-8859-1 or -15.
 bool namesIso8859(const char* lcAll, const char* lcCtype, const char* lang);
+
+// How the C1 controls come from a terminal under the locale so named.
+C1Controls c1ControlsOf(const char* lcAll, const char* lcCtype, const char* lang);
 
 // In front of std::cout's own buffer: every write passes through rewrite,
 // which may flush out first, and what it returns is sent on.

@@ -54,19 +54,15 @@ Terminal detect() {
     t.input = saveInputModes();
     t.colours = t.output && coloursAllowed(std::getenv("NO_COLOR"));
     t.editing = t.output && t.input;
-    t.utf8 = readsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcCtype = std::getenv("LC_CTYPE");
+    const char* lang = std::getenv("LANG");
+    t.utf8 = readsUtf8(lcAll, lcCtype, lang);
+    t.c1 = c1ControlsOf(lcAll, lcCtype, lang);
     if (t.output || t.input) watchEndings();
     if (t.output) startKeepingOutput(t);
     if (t.editing) startEditing(t);
     return t;
-}
-
-C1Controls c1Controls() {
-    const char* lcAll = std::getenv("LC_ALL");
-    const char* lcCtype = std::getenv("LC_CTYPE");
-    const char* lang = std::getenv("LANG");
-    if (readsUtf8(lcAll, lcCtype, lang)) return C1Controls::Utf8;
-    return namesIso8859(lcAll, lcCtype, lang) ? C1Controls::SingleBytes : C1Controls::None;
 }
 
 const Terminal& terminal() {
@@ -120,8 +116,7 @@ bool waitForKey() {
 }
 
 std::string visibleText(const std::string& text) {
-    static const C1Controls c1 = c1Controls();
-    return terminal().output ? visibleControls(text, c1) : text;
+    return terminal().output ? visibleControls(text, terminal().c1) : text;
 }
 
 bool personAtConsole() { return terminal().input && terminal().output; }

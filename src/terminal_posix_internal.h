@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "caret_notation.h"
 #include "key_decoding.h"
 #include "screen_layout.h"
 
@@ -23,6 +24,7 @@ struct Terminal {
     bool colours = false;  // colours may be shown
     bool editing = false;  // both are: Brevlin edits input lines itself
     bool utf8 = false;     // the user's locale encodes characters in UTF-8
+    C1Controls c1 = C1Controls::None;  // how its character set holds the C1 controls
 };
 
 // --- Signals, endings and input modes (terminal_signals_posix.cpp) ---

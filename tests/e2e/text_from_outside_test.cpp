@@ -1,11 +1,12 @@
-// Terms, definitions and paths from data.bin are data, never commands: at a
-// terminal their control bytes show in caret notation; redirected output
-// carries them unchanged.
+// Terms, definitions, paths from data.bin and typed text are data, never
+// commands: at a terminal their control bytes show in caret notation;
+// redirected output carries them unchanged.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "harness.h"
+#include "screen_model.h"
 #include "terminal_session.h"
 
 namespace {
@@ -84,4 +85,62 @@ TEST(TextFromOutside, RedirectedOutputCarriesC1ControlsUnchanged) {
     const RunResult result = sandbox.run("c1\n1\nx\nn\n5\n");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_NE(result.output.find("What is the definition of a\xc2\x9b" "2Jb: "), std::string::npos);
+}
+
+namespace {
+
+// Whether output holds a C1 control as the locale's character set holds it:
+// U+0080 to U+009F in UTF-8, a byte 0x80 to 0x9F in ISO-8859.
+bool holdsC1Control(const std::string& output, bool utf8) {
+    for (size_t at = 0; at < output.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(output[at]);
+        const size_t next = utf8 ? at + 1 : at;
+        const bool lead = !utf8 || byte == 0xC2;
+        if (lead && next < output.size() && (static_cast<unsigned char>(output[next]) & 0xE0) == 0x80) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(AtATerminal, C1ControlsTypedAreShownNotSentAndJudgedAsTyped) {
+    const struct {
+        const char* locale;
+        std::string c1;
+        std::string shown;
+    } cases[] = {
+        {"C.UTF-8", "\xc2\x9b", "<U+009B>"},
+        {"C", "\xc2\x9b", "<U+009B>"},
+        {"en_US.ISO-8859-1", "\x9b", "M-^["},
+    };
+    const std::string question = "What term can be described as odd: ";
+    for (const auto& c : cases) {
+        const bool utf8 = c.c1.size() == 2;
+        sandbox.writeList("odd", "a" + c.c1 + "b|odd\na" + c.c1 + "b|odd");
+        sandbox.remove("data.bin");
+        SessionOptions options;
+        options.locale = c.locale;
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << c.locale;
+        session.type("odd\r2\r");
+        ASSERT_TRUE(session.waitFor(question)) << c.locale;
+        session.type("a" + c.c1 + c.c1);  // pasted: one read
+        ASSERT_TRUE(session.waitFor(c.shown + c.shown)) << c.locale;
+        session.type("\x7f");
+        ASSERT_TRUE(session.waitFor("\x1b[J")) << c.locale;
+        session.type("b");
+        ASSERT_TRUE(session.waitFor("b")) << c.locale;
+        ScreenModel typed(80, 30);
+        typed.write(session.output());
+        EXPECT_EQ(typed.row(typed.cursorRow()), question + "a" + c.shown + "b") << c.locale;
+        EXPECT_EQ(typed.cursorColumn(), static_cast<int>(question.size() + c.shown.size()) + 2) << c.locale;
+        session.type("\r");
+        EXPECT_TRUE(session.waitFor("That's correct!")) << c.locale;  // the bytes typed, judged
+        ASSERT_TRUE(session.waitFor("[Y]es or [N]o?")) << c.locale;
+        session.type("\x0c");  // Ctrl-L draws the answer entered again
+        ASSERT_TRUE(session.waitFor("[Y]es or [N]o?")) << c.locale;
+        session.type("n\r5\r");
+        EXPECT_EQ(session.wait(), 0) << c.locale;
+        EXPECT_FALSE(holdsC1Control(session.output(), utf8)) << c.locale;
+    }
 }
