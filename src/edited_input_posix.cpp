@@ -77,7 +77,9 @@ void showNames(const Terminal& t, const std::vector<std::string>& names) {
     LineEditor& editor = editing().editor;
     const size_t cursor = editor.cursor;
     editor.cursor = editor.text.size();
-    const std::string listing = refresh(editor) + "\n" + visibleText(nameColumns(names, editingColumns()));
+    std::vector<std::string> shown;
+    for (const std::string& name : names) shown.push_back(visibleText(name));
+    const std::string listing = refresh(editor) + "\n" + nameColumns(shown, editingColumns(), editor.utf8);
     editor.cursor = cursor;
     showLineAgain(listing + lineOutputAgain(t.colours));
 }

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 
+#include "characters.h"
+
 namespace {
 
 size_t commonLength(std::string_view a, std::string_view b) {
     size_t length = 0;
     while (length < a.size() && length < b.size() && a[length] == b[length]) ++length;
     return length;
+}
+
+size_t columnsOf(std::string_view name, bool utf8) {
+    size_t columns = 0;
+    for (size_t at = 0; at < name.size();) {
+        const size_t length = characterLength(name.substr(at), utf8);
+        columns += static_cast<size_t>(characterWidth(name.substr(at, length), utf8));
+        at += length;
+    }
+    return columns;
 }
 
 }  // namespace
@@ -27,9 +39,10 @@ Completion completion(std::string_view text, size_t cursor, const std::vector<st
     return found;
 }
 
-std::string nameColumns(const std::vector<std::string>& names, int width) {
-    size_t widest = 0;
-    for (const std::string& name : names) widest = std::max(widest, name.size());
+std::string nameColumns(const std::vector<std::string>& names, int width, bool utf8) {
+    std::vector<size_t> columns;
+    for (const std::string& name : names) columns.push_back(columnsOf(name, utf8));
+    const size_t widest = columns.empty() ? 0 : *std::max_element(columns.begin(), columns.end());
     const size_t columnWidth = widest + 2;
     const size_t perRow = std::max<size_t>(1, (static_cast<size_t>(std::max(width, 1)) + 2) / columnWidth);
     const size_t rows = (names.size() + perRow - 1) / perRow;
@@ -39,7 +52,7 @@ std::string nameColumns(const std::vector<std::string>& names, int width) {
         for (size_t i = row; i < names.size(); i += rows) {
             const bool lastInRow = i + rows >= names.size();
             listing += names[i];
-            if (!lastInRow) listing += std::string(columnWidth - names[i].size(), ' ');
+            if (!lastInRow) listing += std::string(columnWidth - columns[i], ' ');
         }
         listing += '\n';
     }

@@ -15,6 +15,7 @@ struct Completion {
 // names.
 Completion completion(std::string_view text, size_t cursor, const std::vector<std::string>& names);
 
-// The names in rows of columns two blanks apart, as a shell lists them, in
-// a window this wide; each row ends with a line feed.
-std::string nameColumns(const std::vector<std::string>& names, int width);
+// The names, as they are to be shown, in rows of columns two blanks apart,
+// as a shell lists them, in a window this wide; each row ends with a line
+// feed. A name is as wide as the columns its characters take.
+std::string nameColumns(const std::vector<std::string>& names, int width, bool utf8);

@@ -35,11 +35,19 @@ TEST(Completion, AddsWhatEveryFittingNameShares) {
 
 TEST(NameColumns, ListDownTheColumnsInTheWindowsWidth) {
     const Names names{"a", "bb", "ccc", "dddd", "e"};
-    EXPECT_EQ(nameColumns(names, 80), "a     bb    ccc   dddd  e\n");
-    EXPECT_EQ(nameColumns(names, 17), "a     ccc   e\nbb    dddd\n");
-    EXPECT_EQ(nameColumns(names, 12), "a     dddd\nbb    e\nccc\n");
-    EXPECT_EQ(nameColumns(names, 3), "a\nbb\nccc\ndddd\ne\n");
-    EXPECT_EQ(nameColumns({}, 80), "");
+    EXPECT_EQ(nameColumns(names, 80, true), "a     bb    ccc   dddd  e\n");
+    EXPECT_EQ(nameColumns(names, 17, true), "a     ccc   e\nbb    dddd\n");
+    EXPECT_EQ(nameColumns(names, 12, true), "a     dddd\nbb    e\nccc\n");
+    EXPECT_EQ(nameColumns(names, 3, true), "a\nbb\nccc\ndddd\ne\n");
+    EXPECT_EQ(nameColumns({}, 80, true), "");
+}
+
+TEST(NameColumns, AlignByTheColumnsANameTakesNotItsBytes) {
+    // "é" is two bytes and one column; "日本" six bytes and four columns.
+    const Names names{"caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC", "ab"};
+    EXPECT_EQ(nameColumns(names, 80, true), "caf\xC3\xA9  \xE6\x97\xA5\xE6\x9C\xAC  ab\n");
+    // Without UTF-8 every byte is a column.
+    EXPECT_EQ(nameColumns(names, 80, false), "caf\xC3\xA9   \xE6\x97\xA5\xE6\x9C\xAC  ab\n");
 }
 
 }  // namespace
