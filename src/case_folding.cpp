@@ -7,3 +7,9 @@ std::string lettersInCapitals(std::string uString) {
     for (char& c : uString) c = upperCase(c);
     return uString;
 }
+
+std::string lettersInLowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

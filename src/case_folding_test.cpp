@@ -19,3 +19,9 @@ TEST(SUpper, FoldsOnlyTheLettersAToZ) {
     };
     for (const auto& c : cases) EXPECT_EQ(lettersInCapitals(c.in), c.out) << c.in;
 }
+
+TEST(LettersInLowerCase, FoldOnlyTheLettersAToZ) {
+    EXPECT_EQ(lettersInLowerCase("#HTML:True"), "#html:true");
+    EXPECT_EQ(lettersInLowerCase("en_US.UTF-8"), "en_us.utf-8");
+    EXPECT_EQ(lettersInLowerCase("CAF\xc9 \xc0"), "caf\xc9 \xc0");
+}

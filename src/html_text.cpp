@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "case_folding.h"
 #include "unicode_text.h"
 
 namespace {
@@ -46,16 +47,10 @@ const NamedReference kNamedReferences[] = {
 const char* const kLineBreakingTags[] = {"br", "p", "div", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6",
                                          "blockquote", "pre", "ul", "ol", "table"};
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // The tag's name, without the / of an end tag: "br", "div".
 std::string tagName(std::string_view tag) {
     if (!tag.empty() && tag[0] == '/') tag.remove_prefix(1);
-    return lowerCase(tag.substr(0, tag.find_first_of(" \t\r\n/>")));
+    return lettersInLowerCase(std::string(tag.substr(0, tag.find_first_of(" \t\r\n/>"))));
 }
 
 bool breaksLine(std::string_view tag) {

@@ -2,10 +2,10 @@
 // a row, its fields and the columns that are not fields (tags, guid, note
 // type, deck) as the header lines say.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <set>
 
+#include "case_folding.h"
 #include "html_text.h"
 #include "import_parsers.h"
 
@@ -19,11 +19,6 @@ struct AnkiHeader {
     size_t end = 0;                      // where the notes start
 };
 
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 const struct {
     const char* name;
     char separator;
@@ -33,7 +28,7 @@ const struct {
 // A separator by its name in the header, or the one character given.
 bool separatorNamed(const std::string& value, char& separator) {
     for (const auto& known : kSeparatorNames)
-        if (lowerCase(value) == known.name) {
+        if (lettersInLowerCase(value) == known.name) {
             separator = known.separator;
             return true;
         }
@@ -45,7 +40,7 @@ bool separatorNamed(const std::string& value, char& separator) {
 bool isKeyValueLine(const std::string& line, std::string& key, std::string& value) {
     const size_t colon = line.find(':');
     if (line.empty() || line[0] != '#' || colon == std::string::npos) return false;
-    key = lowerCase(line.substr(1, colon - 1));
+    key = lettersInLowerCase(line.substr(1, colon - 1));
     value = line.substr(colon + 1);
     if (!value.empty() && value.back() == '\r') value.pop_back();
     return true;
@@ -57,7 +52,7 @@ void obey(AnkiHeader& header, const std::string& key, const std::string& value, 
         if (!separatorNamed(value, header.separator))
             findings.push_back({line, false, "unknown separator " + value + ": tab taken"});
     } else if (key == "html") {
-        header.html = lowerCase(value) == "true";
+        header.html = lettersInLowerCase(value) == "true";
     } else if (key == "tags column" || key == "guid column" || key == "notetype column" || key == "deck column") {
         const long column = std::strtol(value.c_str(), nullptr, 10);
         if (column >= 1) header.columnsNotFields.insert(static_cast<size_t>(column - 1));

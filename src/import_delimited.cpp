@@ -1,7 +1,7 @@
 // Spreadsheet text (tsv, csv) and Quizlet's export.
 #include <algorithm>
-#include <cctype>
 
+#include "case_folding.h"
 #include "import_parsers.h"
 
 namespace {
@@ -11,8 +11,8 @@ const char* const kHeaderWords[] = {"term",   "terms",     "word",       "words"
                                     "question", "answer",  "definition", "definitions", "meaning",  "meanings",
                                     "translation", "translations", "vocabulary", "expression", "source", "target"};
 
-bool isHeaderWord(std::string word) {
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+bool isHeaderWord(const std::string& field) {
+    const std::string word = lettersInLowerCase(field);
     return std::any_of(std::begin(kHeaderWords), std::end(kHeaderWords),
                        [&word](const char* header) { return word == header; });
 }

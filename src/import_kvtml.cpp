@@ -4,8 +4,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cctype>
 
+#include "case_folding.h"
 #include "import_parsers.h"
 #include "unicode_text.h"
 
@@ -35,11 +35,6 @@ private:
     size_t line_ = 1;
 };
 
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The encoding that the XML declaration names; empty without one.
 std::string declaredEncoding(const std::string& text) {
     if (text.compare(0, 5, "<?xml") != 0) return {};
@@ -49,7 +44,7 @@ std::string declaredEncoding(const std::string& text) {
     const size_t open = text.find_first_of("\"'", name);
     if (open == std::string::npos || open > end) return {};
     const size_t close = text.find(text[open], open + 1);
-    return close == std::string::npos ? std::string() : lowerCase(text.substr(open + 1, close - open - 1));
+    return close == std::string::npos ? std::string() : lettersInLowerCase(text.substr(open + 1, close - open - 1));
 }
 
 bool isLatin1(const std::string& encoding) {

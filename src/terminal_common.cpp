@@ -1,8 +1,9 @@
 #include "terminal_common.h"
 
-#include <cctype>
 #include <cstring>
 #include <iostream>
+
+#include "case_folding.h"
 
 namespace {
 
@@ -54,12 +55,7 @@ namespace {
 // The locale in force for characters, in lower case; empty when none is named.
 std::string localeName(const char* lcAll, const char* lcCtype, const char* lang) {
     for (const char* candidate : {lcAll, lcCtype, lang}) {
-        if (candidate != nullptr && candidate[0] != '\0') {
-            std::string lower;
-            for (const char* c = candidate; *c != '\0'; ++c)
-                lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-            return lower;
-        }
+        if (candidate != nullptr && candidate[0] != '\0') return lettersInLowerCase(candidate);
     }
     return "";
 }
