@@ -10,26 +10,6 @@ constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
 constexpr int kTabStop = 8;
 
-// Bytes of the escape sequence at the start of text, or 0 while it is
-// unfinished: CSI up to its final byte, OSC up to BEL or ESC backslash, any
-// other escape two bytes.
-size_t escapeLength(std::string_view text) {
-    if (text.size() < 2) return 0;
-    if (text[1] == '[') {
-        for (size_t end = 2; end < text.size(); ++end)
-            if (text[end] >= 0x40 && text[end] <= 0x7E) return end + 1;
-        return 0;
-    }
-    if (text[1] == ']') {
-        for (size_t end = 2; end < text.size(); ++end) {
-            if (text[end] == kBell) return end + 1;
-            if (text[end] == kEscape) return end + 1 < text.size() ? end + 2 : 0;
-        }
-        return 0;
-    }
-    return 2;
-}
-
 void startRow(ConsoleRows& rows, size_t at) {
     rows.column = 0;
     rows.rowStart = at;
@@ -69,6 +49,23 @@ size_t unitLength(std::string_view text, bool utf8) {
 }
 
 }  // namespace
+
+size_t escapeLength(std::string_view text) {
+    if (text.size() < 2) return 0;
+    if (text[1] == '[') {
+        for (size_t end = 2; end < text.size(); ++end)
+            if (text[end] >= 0x40 && text[end] <= 0x7E) return end + 1;
+        return 0;
+    }
+    if (text[1] == ']') {
+        for (size_t end = 2; end < text.size(); ++end) {
+            if (text[end] == kBell) return end + 1;
+            if (text[end] == kEscape) return end + 1 < text.size() ? end + 2 : 0;
+        }
+        return 0;
+    }
+    return 2;
+}
 
 std::string withRowBreaks(ConsoleRows& rows, std::string_view bytes, bool utf8, std::string_view rowBreak) {
     std::string text = rows.pending;
