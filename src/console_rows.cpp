@@ -25,8 +25,7 @@ void afterControl(ConsoleRows& rows, char byte, const std::string& out) {
     if (byte == '\r' || byte == '\n') startRow(rows, out.size());
     // A full row's cursor stands on its last column.
     if (byte == '\b') rows.column = std::max(std::min(rows.column, kConsoleColumns - 1) - 1, 0);
-    if (byte == '\t' && rows.column < kConsoleColumns - 1)
-        rows.column = std::min((rows.column / kTabStop + 1) * kTabStop, kConsoleColumns - 1);
+    if (byte == '\t') rows.column = columnAfterTab(rows.column, kConsoleColumns);
 }
 
 void character(ConsoleRows& rows, std::string_view bytes, bool utf8, std::string_view rowBreak, std::string& out) {
@@ -49,6 +48,11 @@ size_t unitLength(std::string_view text, bool utf8) {
 }
 
 }  // namespace
+
+int columnAfterTab(int column, int columns) {
+    if (column >= columns - 1) return column;
+    return std::min((column / kTabStop + 1) * kTabStop, columns - 1);
+}
 
 size_t escapeLength(std::string_view text) {
     if (text.size() < 2) return 0;

@@ -7,13 +7,6 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 
-ScreenPoint afterTab(ScreenPoint at, int columns) {
-    if (at.column >= columns - 1) return at;
-    const int stop = (at.column / 8 + 1) * 8;
-    at.column = stop < columns - 1 ? stop : columns - 1;
-    return at;
-}
-
 bool folds(Fold fold) { return fold.window > 0 && fold.window < fold.columns; }
 
 }  // namespace
@@ -61,7 +54,7 @@ ScreenPoint pointAfterOutput(std::string_view output, bool utf8, int columns) {
             length = escapeLength(output.substr(i));
             if (length == 0) length = output.size() - i;  // an unfinished one takes the rest
         } else if (byte == '\t') {
-            at = afterTab(at, columns);
+            at.column = columnAfterTab(at.column, columns);
         } else if (byte >= 0x20 && byte != 0x7F) {
             length = characterLength(output.substr(i), utf8);
             at = after(at, characterWidth(output.substr(i, length), utf8), Fold{columns, 0});
