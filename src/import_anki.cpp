@@ -16,6 +16,7 @@ struct AnkiHeader {
     bool html = true;                    // Anki keeps fields as HTML
     std::set<size_t> columnsNotFields;  // from 0
     size_t lines = 0;                    // how many lines the header takes
+    size_t end = 0;                      // where the notes start
 };
 
 std::string lowerCase(std::string text) {
@@ -75,6 +76,7 @@ AnkiHeader readHeader(const std::string& text, std::vector<Finding>& findings) {
         ++header.lines;
         obey(header, key, value, header.lines, findings);
         start = end + 1;
+        header.end = std::min(start, text.size());
     }
     return header;
 }
@@ -88,15 +90,6 @@ Row fieldsOnly(const Row& row, const AnkiHeader& header) {
     return fields;
 }
 
-size_t startOfLine(const std::string& text, size_t line) {
-    size_t at = 0;
-    for (size_t passed = 1; passed < line && at != std::string::npos; ++passed) {
-        at = text.find('\n', at);
-        if (at != std::string::npos) ++at;
-    }
-    return at == std::string::npos ? text.size() : at;
-}
-
 }  // namespace
 
 std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& options,
@@ -104,7 +97,7 @@ std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& opt
     AnkiHeader header = readHeader(text, findings);
     if (options.separator.size() == 1) header.separator = options.separator[0];
     std::vector<Row> rows;
-    for (Row& row : quotedRows(std::string_view(text).substr(startOfLine(text, header.lines + 1)), header.separator)) {
+    for (Row& row : quotedRows(std::string_view(text).substr(header.end), header.separator)) {
         row.line += header.lines;
         rows.push_back(fieldsOnly(row, header));
     }

@@ -2,7 +2,6 @@
 // is checked with Brevlin's own loader before it is kept, so that it never
 // leaves a list that Brevlin refuses. No console layer: it colours nothing.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -163,12 +162,7 @@ bool readInput(const std::string& input, std::string& bytes) {
         bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return !std::cin.bad();
     }
-    if (!isRegularFile(input)) return false;
-    std::ifstream in(input, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return in.is_open() && !in.bad();
+    return isRegularFile(input) && readAsOpened(input, bytes);
 }
 
 bool outputTaken(const std::string& output) {

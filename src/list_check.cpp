@@ -179,8 +179,8 @@ std::string counted(size_t count, const std::string& noun) {
 // Walks the lines in order, telling each finding as soon as it is known.
 class Checker {
 public:
-    Checker(std::string_view text, std::vector<Repeat> repeats, const FindingSink& found)
-        : text_(text), repeats_(std::move(repeats)), found_(found), fixMends_(loadsOnceMended(text)) {
+    Checker(std::vector<Repeat> repeats, bool fixMends, const FindingSink& found)
+        : repeats_(std::move(repeats)), found_(found), fixMends_(fixMends) {
         for (const Repeat& repeat : repeats_) firstTermStarts_.push_back(repeat.firstTermStart);
         std::sort(firstTermStarts_.begin(), firstTermStarts_.end());
         firstTermStarts_.erase(std::unique(firstTermStarts_.begin(), firstTermStarts_.end()), firstTermStarts_.end());
@@ -242,7 +242,6 @@ private:
                                ", with another definition; merge the two or tell the terms apart");
     }
 
-    std::string_view text_;
     std::vector<Repeat> repeats_;
     size_t nextRepeat_ = 0;
     std::vector<size_t> firstTermStarts_;  // of the records that repeats repeat, sorted
@@ -264,7 +263,8 @@ void forEachFinding(const std::string& bytes, const FindingSink& found) {
                                      : "no records, only blank lines; write one term|definition record per line"});
         return;
     }
-    Checker checker(text, repeatsWithOtherDefinitions(text, std::move(outline.termStarts)), found);
+    const bool fixMends = loadsOnceMended(text);
+    Checker checker(repeatsWithOtherDefinitions(text, std::move(outline.termStarts)), fixMends, found);
     LineReader reader(text);
     Line line;
     for (size_t i = 0; i <= last && reader.next(line); ++i) {
@@ -275,7 +275,7 @@ void forEachFinding(const std::string& bytes, const FindingSink& found) {
         found({last + 1, true,
                std::string("line end after the last record: it makes one more, empty record; save without a final "
                            "line end (vim: :set nofixeol noeol)") +
-                   (loadsOnceMended(text) ? " or run brevlin-check --fix" : "")});
+                   (fixMends ? " or run brevlin-check --fix" : "")});
 }
 
 Mend mended(const std::string& bytes) {
