@@ -10,26 +10,6 @@ constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
 constexpr int kTabStop = 8;
 
-// Bytes of the escape sequence at the start of text, or 0 while it is
-// unfinished: CSI up to its final byte, OSC up to BEL or ESC backslash, any
-// other escape two bytes.
-size_t escapeLength(std::string_view text) {
-    if (text.size() < 2) return 0;
-    if (text[1] == '[') {
-        for (size_t end = 2; end < text.size(); ++end)
-            if (text[end] >= 0x40 && text[end] <= 0x7E) return end + 1;
-        return 0;
-    }
-    if (text[1] == ']') {
-        for (size_t end = 2; end < text.size(); ++end) {
-            if (text[end] == kBell) return end + 1;
-            if (text[end] == kEscape) return end + 1 < text.size() ? end + 2 : 0;
-        }
-        return 0;
-    }
-    return 2;
-}
-
 void startRow(ConsoleRows& rows, size_t at) {
     rows.column = 0;
     rows.rowStart = at;
@@ -45,8 +25,7 @@ void afterControl(ConsoleRows& rows, char byte, const std::string& out) {
     if (byte == '\r' || byte == '\n') startRow(rows, out.size());
     // A full row's cursor stands on its last column.
     if (byte == '\b') rows.column = std::max(std::min(rows.column, kConsoleColumns - 1) - 1, 0);
-    if (byte == '\t' && rows.column < kConsoleColumns - 1)
-        rows.column = std::min((rows.column / kTabStop + 1) * kTabStop, kConsoleColumns - 1);
+    if (byte == '\t') rows.column = columnAfterTab(rows.column, kConsoleColumns);
 }
 
 void character(ConsoleRows& rows, std::string_view bytes, bool utf8, std::string_view rowBreak, std::string& out) {
@@ -69,6 +48,28 @@ size_t unitLength(std::string_view text, bool utf8) {
 }
 
 }  // namespace
+
+int columnAfterTab(int column, int columns) {
+    if (column >= columns - 1) return column;
+    return std::min((column / kTabStop + 1) * kTabStop, columns - 1);
+}
+
+size_t escapeLength(std::string_view text) {
+    if (text.size() < 2) return 0;
+    if (text[1] == '[') {
+        for (size_t end = 2; end < text.size(); ++end)
+            if (text[end] >= 0x40 && text[end] <= 0x7E) return end + 1;
+        return 0;
+    }
+    if (text[1] == ']') {
+        for (size_t end = 2; end < text.size(); ++end) {
+            if (text[end] == kBell) return end + 1;
+            if (text[end] == kEscape) return end + 1 < text.size() ? end + 2 : 0;
+        }
+        return 0;
+    }
+    return 2;
+}
 
 std::string withRowBreaks(ConsoleRows& rows, std::string_view bytes, bool utf8, std::string_view rowBreak) {
     std::string text = rows.pending;

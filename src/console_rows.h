@@ -17,6 +17,15 @@ struct ConsoleRows {
     bool newRow = false;         // whether a row began within the bytes last sent
 };
 
+// Bytes of the escape sequence at the start of text (which starts with ESC),
+// or 0 while it is unfinished: CSI up to its final byte, OSC up to BEL or ESC
+// backslash, any other escape two bytes.
+size_t escapeLength(std::string_view text);
+
+// The column a tab moves the cursor to in rows `columns` wide: the next
+// multiple of eight, never past the last column.
+int columnAfterTab(int column, int columns);
+
 // The bytes to send for bytes written: unchanged, but for rowBreak put in
 // wherever a character would go past the 80th column. An empty rowBreak
 // only follows the column, for a window that wraps at 80 itself.

@@ -1,5 +1,7 @@
 #include "kept_screen.h"
 
+#include "console_rows.h"
+
 namespace {
 
 constexpr char kEscape = '\x1b';
@@ -7,15 +9,10 @@ constexpr char kEscape = '\x1b';
 bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Where the escape sequence that starts at `at` ends: one past its final
-// byte. Brevlin writes CSI and OSC only.
+// byte, or the text's end while it is unfinished.
 size_t escapeEnd(std::string_view text, size_t at) {
-    size_t end = at + 2;
-    if (at + 1 < text.size() && text[at + 1] == ']') {
-        while (end < text.size() && text[end] != '\x07' && text[end] != '\\') ++end;
-    } else {
-        while (end < text.size() && (text[end] < 0x40 || text[end] > 0x7E)) ++end;
-    }
-    return end < text.size() ? end + 1 : text.size();
+    const size_t length = escapeLength(text.substr(at));
+    return length == 0 ? text.size() : at + length;
 }
 
 // A place at or after `from` that starts a row, else a character outside

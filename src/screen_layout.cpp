@@ -1,35 +1,11 @@
 #include "screen_layout.h"
 
 #include "characters.h"
+#include "console_rows.h"
 
 namespace {
 
 constexpr char kEscape = '\x1b';
-constexpr char kBell = '\x07';
-
-// Bytes of the escape sequence at the start of text: CSI up to its final
-// byte, OSC up to BEL or ESC backslash, any other escape two bytes.
-size_t escapeLength(std::string_view text) {
-    if (text.size() < 2) return text.size();
-    size_t end = 2;
-    if (text[1] == '[') {
-        while (end < text.size() && (text[end] < 0x40 || text[end] > 0x7E)) ++end;
-        return end < text.size() ? end + 1 : end;
-    }
-    if (text[1] == ']') {
-        while (end < text.size() && text[end] != kBell && text[end] != kEscape) ++end;
-        if (end < text.size() && text[end] == kEscape) ++end;  // the ESC of ESC backslash
-        return end < text.size() ? end + 1 : end;
-    }
-    return 2;
-}
-
-ScreenPoint afterTab(ScreenPoint at, int columns) {
-    if (at.column >= columns - 1) return at;
-    const int stop = (at.column / 8 + 1) * 8;
-    at.column = stop < columns - 1 ? stop : columns - 1;
-    return at;
-}
 
 bool folds(Fold fold) { return fold.window > 0 && fold.window < fold.columns; }
 
@@ -76,8 +52,9 @@ ScreenPoint pointAfterOutput(std::string_view output, bool utf8, int columns) {
         size_t length = 1;
         if (byte == kEscape) {
             length = escapeLength(output.substr(i));
+            if (length == 0) length = output.size() - i;  // an unfinished one takes the rest
         } else if (byte == '\t') {
-            at = afterTab(at, columns);
+            at.column = columnAfterTab(at.column, columns);
         } else if (byte >= 0x20 && byte != 0x7F) {
             length = characterLength(output.substr(i), utf8);
             at = after(at, characterWidth(output.substr(i, length), utf8), Fold{columns, 0});
