@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "utf8.h"
+
 namespace {
 
 const char kNewFileKind[] = "tmp";
-
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The digits that end text after its last '-', removed with the '-';
 // false when text does not end so.
@@ -32,7 +32,7 @@ std::string temporaryName(const std::string& base, const ProcessStamp& maker, co
     size_t kept = base.size();
     if (kept + tail.size() > nameMax) {
         kept = nameMax > tail.size() ? nameMax - tail.size() : 0;
-        while (kept > 0 && isContinuationByte(base[kept])) --kept;
+        while (kept > 0 && isUtf8Continuation(base[kept])) --kept;
     }
     return base.substr(0, kept) + tail;
 }

@@ -1,12 +1,11 @@
 #include "kept_screen.h"
 
 #include "console_rows.h"
+#include "utf8.h"
 
 namespace {
 
 constexpr char kEscape = '\x1b';
-
-bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Where the escape sequence that starts at `at` ends: one past its final
 // byte, or the text's end while it is unfinished.

@@ -8,9 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-// Bytes of the UTF-8 character that bytes start with: 1 for a byte that
-// starts no valid sequence, 0 when bytes end inside a sequence valid so far.
-size_t utf8Length(std::string_view bytes);
+#include "utf8.h"
 
 // Bytes of the character at the start of text (not empty); a sequence left
 // unfinished counts byte by byte.
