@@ -58,9 +58,8 @@ std::vector<size_t> aroundMiddle(const std::vector<Character>& right, const std:
 }
 
 // For each character of the right answer, the typed character it stands
-// against (kNone: marked, as left out or swapped), when the two are equal but
-// for case and accents
-// or one edit; nothing otherwise.
+// against (kNone: marked, as left out or swapped), when the two are equal
+// but for case and accents or one edit; nothing otherwise.
 std::optional<std::vector<size_t>> alignment(const std::vector<Character>& right, const std::vector<Character>& typed) {
     std::vector<size_t> against(right.size());
     for (size_t i = 0; i < right.size(); ++i) against[i] = i;
