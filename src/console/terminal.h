@@ -23,8 +23,9 @@ enum class Reply { Answer, ListName, Choice };
 void expectReply(Reply reply);
 
 // Prints "Press any key to continue . . . ", waits for one key and ends the
-// line. Returns false when input has ended and no key can be read.
-bool waitForKey();
+// line; key, when given, receives the key's first byte. Returns false when
+// input has ended and no key can be read.
+bool waitForKey(char* key = nullptr);
 
 // Text from outside (a term, a definition, a path from data.bin, a typed
 // name) as it is to be written: at a POSIX terminal its control bytes show in

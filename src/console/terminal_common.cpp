@@ -99,9 +99,11 @@ bool RewrittenOutput::pass(std::string_view bytes) {
 
 const char kKeyPrompt[] = "Press any key to continue . . . ";
 
-bool takeOneCharacter() {
+bool takeOneCharacter(char* key) {
     std::cout << kKeyPrompt;
-    const bool taken = std::cin.get() != std::char_traits<char>::eof();
+    const auto character = std::cin.get();
+    const bool taken = character != std::char_traits<char>::eof();
+    if (taken && key) *key = static_cast<char>(character);
     std::cout << '\n';
     return taken;
 }

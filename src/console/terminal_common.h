@@ -62,4 +62,4 @@ extern const char kKeyPrompt[];
 
 // The wait for a key when input is not a console: one character from the
 // same stream as every other read, so that nothing typed ahead is lost.
-bool takeOneCharacter();
+bool takeOneCharacter(char* key);

@@ -144,9 +144,10 @@ bool keyWaiting(bool utf8) {
     return !untaken().empty() && decodeKey(untaken(), utf8, true, describedKeys()).length > 0;
 }
 
-bool readKeyPress() {
+bool readKeyPress(char* key) {
     unsigned char first = 0;
     if (!readByte(first)) return false;
+    if (key) *key = static_cast<char>(first);
     consumeRestOfKey(first);
     return true;
 }

@@ -22,23 +22,25 @@ constexpr char kClear[] = "\x1b[H\x1b[2J\x1b[3J";  // home, erase the screen and
 
 // With only input at a terminal: the key mode for this read alone, so that
 // the kernel's line editing serves every other read.
-bool readOneKey() {
+bool readOneKey(char* key) {
     setInputMode(kKeys);
     // Prompt only once a key press can no longer be echoed.
     std::cout << kKeyPrompt << std::flush;
-    const bool pressed = readKeyPress();
+    const bool pressed = readKeyPress(key);
     setSavedInputModes();
     return pressed;
 }
 
 // While editing: one key from what was typed, ahead of time or now.
-bool takeOneKey(const Terminal& t) {
+bool takeOneKey(const Terminal& t, char* key) {
     std::cout << kKeyPrompt << std::flush;
     for (;;) {
-        DecodedKey key;
+        DecodedKey decoded;
         std::string_view bytes;
-        switch (readKey(key, bytes, t.utf8)) {
-        case Wake::Key: return true;
+        switch (readKey(decoded, bytes, t.utf8)) {
+        case Wake::Key:
+            if (key && !bytes.empty()) *key = bytes.front();
+            return true;
         case Wake::Ended: return false;
         case Wake::Resumed: writeAll(kFromRowStart + lineOutputAgain(t.colours)); break;
         case Wake::Resized: break;
@@ -105,10 +107,10 @@ void clearScreen() {
     beginScreen();
 }
 
-bool waitForKey() {
+bool waitForKey(char* key) {
     const Terminal& t = terminal();
-    if (!t.input) return takeOneCharacter();
-    const bool pressed = t.editing ? takeOneKey(t) : readOneKey();
+    if (!t.input) return takeOneCharacter(key);
+    const bool pressed = t.editing ? takeOneKey(t, key) : readOneKey(key);
     std::cout << '\n';
     // The terminal is gone: no read on standard input can succeed either.
     if (!pressed) std::cin.setstate(std::ios::eofbit | std::ios::failbit);

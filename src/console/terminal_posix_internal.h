@@ -77,8 +77,9 @@ Wake readKey(DecodedKey& key, std::string_view& bytes, bool utf8);
 // Whether a whole key has been typed already.
 bool keyWaiting(bool utf8);
 // Reads the bytes of one key press in the key mode, none of the rest left
-// behind; false when nothing more can be read.
-bool readKeyPress();
+// behind, its first byte put in key when given; false when nothing more can
+// be read.
+bool readKeyPress(char* key);
 
 // --- The output kept (terminal_output_posix.cpp) ---
 

@@ -16,6 +16,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <conio.h>
 #include <windows.h>
 
 #include "console_rows.h"
@@ -80,9 +81,15 @@ void clearScreen() {
     if (outputIsConsole()) runCommand("cls");
 }
 
-bool waitForKey() {
-    if (!inputIsConsole()) return takeOneCharacter();
-    runCommand("pause");
+bool waitForKey(char* key) {
+    if (!inputIsConsole()) return takeOneCharacter(key);
+    if (!key) {
+        runCommand("pause");
+        return true;
+    }
+    std::cout << kKeyPrompt << std::flush;
+    *key = static_cast<char>(_getch());
+    std::cout << '\n';
     return true;
 }
 

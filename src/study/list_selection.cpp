@@ -43,20 +43,6 @@ bool loadAccepted(ChosenList& list) {
 // A path is at most a few KiB: a longer first line is no remembered list.
 constexpr size_t kLongestRememberedPath = 4000;
 
-// Returns false when data.bin is missing, cannot be read, is no regular
-// file (a FIFO would block the open, a device never end), or its first line
-// is too long to be a path. Only its start is read, however long it is.
-bool readRememberedPath(std::string& path) {
-    std::string start;
-    if (!readStart(kDataFile, kLongestRememberedPath + 16, start)) return false;
-    std::istringstream in(start);
-    path = readFirstLine(in);
-    path.erase(0, byteOrderMarkLength(path));
-    if (path.size() <= kLongestRememberedPath) return true;
-    path.clear();
-    return false;
-}
-
 // Returns the answer; at end of input it is 'N'.
 char askAboutRememberedList(const std::string& path) {
     showBanner();
@@ -97,17 +83,6 @@ std::vector<std::string> listNames() {
             names.push_back(name);
     }
     return names;
-}
-
-void askForListName(std::string& path) {
-    std::cout << "Please enter the name of the file you wish to open "
-              << "(no spaces): ";
-    std::string word;
-    completeFrom(listNames);
-    const bool read = readWord(word);
-    completeFrom(nullptr);
-    if (!read) endBeforeListChosen();
-    path = lettersInCapitals(word) == "EXIT" ? word : "notes/" + word + ".txt";
 }
 
 // The list's bytes, as the loader reads them; false also for a list too
@@ -154,6 +129,31 @@ void warnAboutRefusedList(std::string& path) {
 }
 
 }  // namespace
+
+// Returns false when data.bin is missing, cannot be read, is no regular
+// file (a FIFO would block the open, a device never end), or its first line
+// is too long to be a path. Only its start is read, however long it is.
+bool readRememberedPath(std::string& path) {
+    std::string start;
+    if (!readStart(kDataFile, kLongestRememberedPath + 16, start)) return false;
+    std::istringstream in(start);
+    path = readFirstLine(in);
+    path.erase(0, byteOrderMarkLength(path));
+    if (path.size() <= kLongestRememberedPath) return true;
+    path.clear();
+    return false;
+}
+
+void askForListName(std::string& path) {
+    std::cout << "Please enter the name of the file you wish to open "
+              << "(no spaces): ";
+    std::string word;
+    completeFrom(listNames);
+    const bool read = readWord(word);
+    completeFrom(nullptr);
+    if (!read) endBeforeListChosen();
+    path = lettersInCapitals(word) == "EXIT" ? word : "notes/" + word + ".txt";
+}
 
 std::string readFirstLine(std::istream& in) {
     std::string line;

@@ -15,6 +15,15 @@ struct ChosenList {
 // accepted, then saves its path. Ends the program on EXIT and when input ends.
 ChosenList selectList();
 
+// The path data.bin holds. Returns false when data.bin is missing, cannot
+// be read, is no regular file, or its first line is too long to be a path.
+bool readRememberedPath(std::string& path);
+
+// Asks for a list name at Brevlin's prompt, Tab completing names from
+// notes/, and makes it notes/NAME.txt (EXIT as typed). Ends the program when
+// input ends.
+void askForListName(std::string& path);
+
 // Replaces data.bin with one that holds path, in one step, so that it holds
 // the old path or the new one whatever ends the program meanwhile; in a
 // folder that takes no new file, a data.bin that may be written is written

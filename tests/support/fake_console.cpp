@@ -16,7 +16,7 @@ std::vector<int>& attributesSet() {
 void setTextAttribute(int attribute) { attributesSet().push_back(attribute); }
 void setWindowColours() {}
 void clearScreen() {}
-bool waitForKey() { return takeOneCharacter(); }
+bool waitForKey(char* key) { return takeOneCharacter(key); }
 void expectReply(Reply) {}
 std::string visibleText(const std::string& text) { return text; }
 bool personAtConsole() { return false; }

@@ -1,0 +1,132 @@
+// brevlin-review: spaced repetition on Brevlin's lists. Each card is asked
+// when FSRS says, on Brevlin's own screens; progress is kept in SQLite.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "database_place.h"
+#include "list_check.h"
+#include "list_file.h"
+#include "list_selection.h"
+#include "review_options.h"
+#include "review_session.h"
+#include "review_stats.h"
+#include "screens.h"
+#include "store.h"
+
+// The program's one console, as in brevlin: made before main so that the
+// window has its colours first, torn down after main returns.
+Console console;
+
+namespace {
+
+enum ExitStatus { kDone = 0, kFailed = 1, kUsageError = 2 };
+
+const char kProgram[] = "brevlin-review";
+const char kUsage[] = "usage: brevlin-review [OPTIONS] [LIST]\n";
+const char kHelp[] =
+    "Reviews a Brevlin list by spaced repetition (FSRS-6): each word is asked when it\n"
+    "is about to be forgotten. LIST is a name under notes/ (german is\n"
+    "notes/german.txt) or a path; without it, the list data.bin names, else asked.\n"
+    "\n"
+    "  --ask definitions|terms|both  which side of each record is asked (both)\n"
+    "  --new N            new cards a day from each list (20)\n"
+    "  --retention R      the desired recall when a card falls due (0.9)\n"
+    "  --parameters W     FSRS-6's 21 parameters, parted by commas\n"
+    "  --no-fuzz          no spread of intervals: reproducible schedules\n"
+    "  --database FILE    the progress database (~/.local/state/brevlin/reviews.sqlite3)\n"
+    "  --export-log FILE  write the review log as CSV for FSRS's optimiser, and end\n"
+    "  --stats            show progress (of LIST, else of every card), and end\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n"
+    "\n"
+    "After each verdict, 1 to 4 rate the answer Again, Hard, Good or Easy instead.\n"
+    "Exit status: 0 when done, 1 for a refused list or database, 2 for a usage error.\n";
+
+bool isPath(const std::string& list) {
+    return list.find('/') != std::string::npos || list.find('\\') != std::string::npos ||
+           (list.size() > 4 && list.compare(list.size() - 4, 4, ".txt") == 0);
+}
+
+// The list to review: as named, else data.bin's, else asked at Brevlin's prompt.
+std::string chosenListPath(const std::string& named) {
+    if (!named.empty()) return isPath(named) ? named : "notes/" + named + ".txt";
+    std::string path;
+    if (readRememberedPath(path) && !path.empty()) return path;
+    showBanner();
+    console.useColour(Colour::Input);
+    askForListName(path);
+    console.useColour(Colour::Normal);
+    return path;
+}
+
+int refused(const std::string& path) {
+    std::cerr << path << ": refused\n";
+    std::string bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << path << ": cannot be read\n";
+        return kFailed;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    forEachFinding(bytes, [&](const Finding& finding) {
+        std::cerr << path << ':' << finding.line << ": " << (finding.error ? "error: " : "warning: ") << finding.text
+                  << '\n';
+    });
+    return kFailed;
+}
+
+std::optional<ReviewStore> openedStore(const ReviewOptions& options) {
+    const std::string path = options.database.empty() ? defaultDatabasePath() : options.database;
+    std::string reason;
+    if (path.empty()) reason = "no HOME or XDG_STATE_HOME: give --database FILE";
+    else if (makePrivateDatabase(path, options.database.empty(), reason)) {
+        StoreFailure failure;
+        if (auto store = openStore(path, failure)) return store;
+        reason = path + ": " + failure.detail + " (left as it is)";
+    }
+    std::cerr << kProgram << ": " << reason << '\n';
+    return std::nullopt;
+}
+
+int exported(ReviewStore& store, const std::string& file) {
+    std::ofstream out(file, std::ios::binary);
+    StoreFailure failure;
+    if (out && exportLog(store, out, failure) && out.flush()) return kDone;
+    std::cerr << kProgram << ": " << file << ": " << (failure.detail.empty() ? "cannot be written" : failure.detail)
+              << '\n';
+    return kFailed;
+}
+
+int review(const ReviewOptions& options) {
+    auto store = openedStore(options);
+    if (!store) return kFailed;
+    if (!options.exportLog.empty()) return exported(*store, options.exportLog);
+    if (options.stats && options.list.empty()) return showStats(*store, nullptr, options.session.sides);
+    console.standardFormatting();
+    const std::string path = chosenListPath(options.list);
+    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
+    if (!vocabulary) return refused(path);
+    if (options.stats) return showStats(*store, &*vocabulary, options.session.sides);
+    return runReviewSession(*store, *vocabulary, options.session);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string problem;
+    const auto options = reviewOptionsFrom(argc, argv, problem);
+    if (!options) {
+        std::cerr << kProgram << ": " << problem << '\n' << kUsage;
+        return kUsageError;
+    }
+    if (options->help) {
+        std::cout << kUsage << kHelp;
+        return kDone;
+    }
+    if (options->version) {
+        std::cout << kProgram << ' ' << BREVLIN_VERSION << '\n';
+        return kDone;
+    }
+    return review(*options);
+}

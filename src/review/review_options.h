@@ -1,0 +1,18 @@
+// brevlin-review's command line, pure.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "review_session.h"
+
+struct ReviewOptions {
+    SessionSettings session;
+    std::string list;        // a name under notes/ or a path; empty: data.bin's, else asked
+    std::string database;    // empty: the user's own
+    std::string exportLog;   // a file for the review log; empty: none
+    bool stats = false, help = false, version = false;
+};
+
+// The options, or nothing with problem saying what is wrong.
+std::optional<ReviewOptions> reviewOptionsFrom(int argc, const char* const* argv, std::string& problem);

@@ -1,0 +1,119 @@
+#include "review_queue.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<QuestionKind> sidesAsked(AskedSides sides) {
+    switch (sides) {
+    case AskedSides::Definitions: return {QuestionKind::AskDefinition};
+    case AskedSides::Terms: return {QuestionKind::AskTerm};
+    case AskedSides::Both: break;
+    }
+    return {QuestionKind::AskDefinition, QuestionKind::AskTerm};
+}
+
+bool learningState(CardState state) { return state == CardState::Learning || state == CardState::Relearning; }
+
+double recallAt(const QueueCard& card, std::int64_t today) {
+    return recallProbability(kDefaultParameters, static_cast<double>(today - card.memory.lastDay),
+                             card.memory.stability);
+}
+
+}  // namespace
+
+CardWords wordsOf(const Vocabulary& vocabulary, size_t record, QuestionKind asked) {
+    const bool definition = asked == QuestionKind::AskDefinition;
+    return {asked, std::string(definition ? vocabulary.term(record) : vocabulary.definition(record)),
+            std::string(definition ? vocabulary.definition(record) : vocabulary.term(record))};
+}
+
+StoredByHash storedByHash(std::vector<StoredCard> cards) {
+    StoredByHash byHash;
+    byHash.reserve(cards.size());
+    for (StoredCard& card : cards) byHash.emplace(card.hash, card);
+    return byHash;
+}
+
+namespace {
+
+const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
+                               QuestionKind asked) {
+    const auto term = vocabulary.term(record), definition = vocabulary.definition(record);
+    const auto found = asked == QuestionKind::AskDefinition ? stored.find(wordsHash(asked, term, definition))
+                                                            : stored.find(wordsHash(asked, definition, term));
+    return found == stored.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
+    std::vector<std::int64_t> due;
+    for (size_t record = 0; record < vocabulary.size(); ++record)
+        for (QuestionKind asked : sidesAsked(sides))
+            if (const StoredCard* card = storedCardOf(stored, vocabulary, record, asked)) due.push_back(card->due);
+    return due;
+}
+
+ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings) {
+    ReviewQueue queue;
+    std::unordered_set<size_t> answeredToday, chosen;
+    std::vector<std::pair<size_t, QuestionKind>> unknown;
+    long long introducedToday = 0;
+    const auto sides = sidesAsked(settings.sides);
+    for (size_t record = 0; record < vocabulary.size(); ++record) {
+        for (QuestionKind asked : sides) {
+            const StoredCard* found = storedCardOf(stored, vocabulary, record, asked);
+            if (!found) {
+                unknown.emplace_back(record, asked);
+                continue;
+            }
+            const StoredCard& card = *found;
+            if (card.firstDay == settings.today) ++introducedToday;
+            if (card.memory.lastDay == settings.today) answeredToday.insert(record);
+            if (card.due >= settings.dayEnds) continue;
+            queue.cards.push_back({record, asked, card.memory, card.due});
+            (learningState(card.memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
+        }
+    }
+    for (size_t i : queue.learning) chosen.insert(queue.cards[i].record);
+    std::stable_sort(queue.due.begin(), queue.due.end(), [&](size_t a, size_t b) {
+        return recallAt(queue.cards[a], settings.today) < recallAt(queue.cards[b], settings.today);
+    });
+    const auto free = [&](size_t record) { return !answeredToday.count(record) && chosen.insert(record).second; };
+    queue.due.erase(std::remove_if(queue.due.begin(), queue.due.end(),
+                                   [&](size_t i) { return !free(queue.cards[i].record); }),
+                    queue.due.end());
+    const long long room = std::max(0LL, settings.newPerDay - introducedToday);
+    for (const auto& [record, asked] : unknown) {
+        if (static_cast<long long>(queue.fresh.size()) >= room) break;
+        if (!free(record)) continue;
+        queue.cards.push_back({record, asked, CardMemory{}, settings.now});
+        queue.fresh.push_back(queue.cards.size() - 1);
+    }
+    return queue;
+}
+
+std::optional<size_t> nextCard(ReviewQueue& queue, std::int64_t now) {
+    const auto earliest = std::min_element(queue.learning.begin(), queue.learning.end(), [&](size_t a, size_t b) {
+        return queue.cards[a].due < queue.cards[b].due;
+    });
+    const bool learningWaits = earliest != queue.learning.end();
+    if (learningWaits && queue.cards[*earliest].due <= now) return *earliest;
+    if (queue.dueTaken < queue.due.size()) return queue.due[queue.dueTaken++];
+    if (queue.freshTaken < queue.fresh.size()) return queue.fresh[queue.freshTaken++];
+    if (learningWaits && queue.cards[*earliest].due <= now + kLearningWaitSeconds) return *earliest;
+    return std::nullopt;
+}
+
+void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::int64_t due, std::int64_t dayEnds) {
+    queue.cards[card].memory = memory;
+    queue.cards[card].due = due;
+    auto& learning = queue.learning;
+    learning.erase(std::remove(learning.begin(), learning.end(), card), learning.end());
+    if (due < dayEnds) learning.push_back(card);
+}
+
+QueueCounts countsLeft(const ReviewQueue& queue) {
+    return {queue.due.size() - queue.dueTaken, queue.fresh.size() - queue.freshTaken, queue.learning.size()};
+}

@@ -1,0 +1,64 @@
+// What a review session asks and in what order, pure: the cards due today
+// (the lowest predicted recall first), then new cards in list order up to
+// the day's limit, and cards answered wrong again after their step. The two
+// cards of one record are never both asked on one day.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "fsrs.h"
+#include "store.h"
+#include "vocabulary.h"
+
+enum class AskedSides { Definitions, Terms, Both };
+
+struct QueueCard {
+    size_t record;
+    QuestionKind asked;
+    CardMemory memory;
+    std::int64_t due;  // Unix seconds
+};
+
+struct QueueSettings {
+    AskedSides sides = AskedSides::Both;
+    int newPerDay = 20;
+    std::int64_t now = 0, today = 0, dayEnds = 0;
+};
+
+struct ReviewQueue {
+    std::vector<QueueCard> cards;   // only those that may come today
+    std::vector<size_t> due;        // into cards, in the order asked
+    std::vector<size_t> fresh;      // new cards, in list order
+    std::vector<size_t> learning;   // to come again today, after their step
+    size_t dueTaken = 0, freshTaken = 0;
+};
+
+using StoredByHash = std::unordered_map<std::uint64_t, StoredCard>;
+
+StoredByHash storedByHash(std::vector<StoredCard> cards);
+
+ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings);
+
+// How long a learning card may be waited for when nothing else is left.
+constexpr std::int64_t kLearningWaitSeconds = 20 * 60;
+
+// The next card to ask at now, or nothing when the session is over.
+std::optional<size_t> nextCard(ReviewQueue& queue, std::int64_t now);
+
+// Notes a card's new schedule: it comes again today if it is due before the
+// day ends.
+void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::int64_t due, std::int64_t dayEnds);
+
+struct QueueCounts {
+    size_t due, fresh, learning;
+};
+QueueCounts countsLeft(const ReviewQueue& queue);
+
+// When each answered card of the list is due, in Unix seconds.
+std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides);
+
+CardWords wordsOf(const Vocabulary& vocabulary, size_t record, QuestionKind asked);

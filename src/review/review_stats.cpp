@@ -1,0 +1,148 @@
+#include "review_stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <unordered_set>
+
+#include "local_time.h"
+#include "terminal.h"
+#include "terminal_common.h"
+
+namespace {
+
+constexpr double kMatureDays = 21;
+constexpr size_t kBarWidth = 50;
+
+// The date a day begins on, as YYYY-MM-DD (Howard Hinnant's civil_from_days).
+std::string dateOf(std::int64_t day) {
+    day += 719468;
+    const std::int64_t era = (day >= 0 ? day : day - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(day - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned mp = (5 * dayOfYear + 2) / 153;
+    const unsigned dayOfMonth = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(year), month, dayOfMonth);
+    return text;
+}
+
+std::string bar(size_t count, size_t most, bool utf8) {
+    const size_t length = most == 0 ? 0 : (count * kBarWidth + most - 1) / most;
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += utf8 ? "\xE2\x96\x88" : "#";
+    return text;
+}
+
+std::string perDay(const char* title, const std::vector<size_t>& counts, std::int64_t firstDay, bool charts,
+                   bool utf8) {
+    std::string text = std::string(title) + "\n";
+    const size_t most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    for (size_t i = 0; i < counts.size(); ++i) {
+        text += "  " + dateOf(firstDay + static_cast<std::int64_t>(i)) + "  ";
+        char figure[24];
+        std::snprintf(figure, sizeof figure, charts ? "%5zu " : "%zu", counts[i]);
+        text += figure;
+        if (charts) text += bar(counts[i], most, utf8);
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+ReviewStats statsOf(const std::vector<StoredCard>& cards, size_t unanswered, const std::vector<LoggedAnswer>& answers,
+                    const std::vector<std::int64_t>& answerDays, std::int64_t today,
+                    const std::vector<std::int64_t>& dueDays) {
+    ReviewStats stats;
+    stats.today = today;
+    stats.fresh = unanswered;
+    for (const StoredCard& card : cards) {
+        if (card.memory.state != CardState::Review) ++stats.learning;
+        else if (card.memory.stability < kMatureDays) ++stats.young;
+        else ++stats.mature;
+    }
+    stats.answersPerDay.assign(kStatsDays, 0);
+    for (const LoggedAnswer& answer : answers) {
+        const std::int64_t ago = today - answer.day;
+        if (ago < 0 || ago >= kStatsDays) continue;
+        ++stats.answersPerDay[static_cast<size_t>(kStatsDays - 1 - ago)];
+        if (answer.stateBefore == CardState::Review) {
+            ++stats.reviewAnswers;
+            if (answer.rating != Rating::Again) ++stats.recalled;
+        }
+        if (ago == 0) stats.msToday += answer.durationMs;
+    }
+    stats.duePerDay.assign(kStatsDays, 0);
+    for (std::int64_t day : dueDays) {
+        const std::int64_t ahead = std::max<std::int64_t>(day - today, 0);  // overdue counts today
+        if (ahead < kStatsDays) ++stats.duePerDay[static_cast<size_t>(ahead)];
+    }
+    std::int64_t expected = !answerDays.empty() && answerDays.front() == today ? today : today - 1;
+    for (std::int64_t day : answerDays) {
+        if (day > today) continue;
+        if (day != expected) break;
+        ++stats.streak;
+        --expected;
+    }
+    return stats;
+}
+
+std::string statsText(const ReviewStats& stats, bool charts, bool utf8) {
+    std::string text = "Cards: new " + std::to_string(stats.fresh) + ", learning " + std::to_string(stats.learning) +
+                       ", young " + std::to_string(stats.young) + ", mature " + std::to_string(stats.mature) + "\n\n";
+    text += perDay("Answers per day, the last 30 days:", stats.answersPerDay, stats.today - kStatsDays + 1, charts, utf8);
+    text += "\n" + perDay("Cards due per day, the next 30 days (today: all due by then):", stats.duePerDay,
+                          stats.today, charts, utf8);
+    text += "\nRetention, the last 30 days: ";
+    text += stats.reviewAnswers == 0 ? std::string("no reviews")
+                                     : std::to_string(stats.recalled * 100 / stats.reviewAnswers) + "% of " +
+                                           std::to_string(stats.reviewAnswers) + " reviews";
+    text += "\nDays in a row with answers: " + std::to_string(stats.streak);
+    const std::int64_t seconds = stats.msToday / 1000;
+    text += "\nTime today: " + std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s\n";
+    return text;
+}
+
+int showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides) {
+    StoreFailure failure;
+    std::vector<StoredCard> cards = storedCards(store, failure);
+    const Moment now = momentNow();
+    size_t unanswered = 0;
+    if (list) {
+        // The list's cards alone: those whose words its records make.
+        std::unordered_set<std::uint64_t> listHashes;
+        for (size_t record = 0; record < list->size(); ++record)
+            for (QuestionKind asked : {QuestionKind::AskDefinition, QuestionKind::AskTerm}) {
+                const bool wanted = sides == AskedSides::Both ||
+                                    (sides == AskedSides::Definitions) == (asked == QuestionKind::AskDefinition);
+                const CardWords words = wordsOf(*list, record, asked);
+                if (wanted) listHashes.insert(wordsHash(asked, words.shown, words.answer));
+            }
+        cards.erase(std::remove_if(cards.begin(), cards.end(),
+                                   [&](const StoredCard& card) { return !listHashes.count(card.hash); }),
+                    cards.end());
+        unanswered = listHashes.size() - std::min(listHashes.size(), cards.size());
+    }
+    std::unordered_set<std::int64_t> ids;
+    for (const StoredCard& card : cards) ids.insert(card.id);
+    std::vector<LoggedAnswer> answers = answersSince(store, now.day - kStatsDays + 1, failure);
+    if (list) answers.erase(std::remove_if(answers.begin(), answers.end(),
+                                           [&](const LoggedAnswer& a) { return !ids.count(a.card); }),
+                            answers.end());
+    std::vector<std::int64_t> dueDays;
+    for (const StoredCard& card : cards) dueDays.push_back(localDayOf(card.due));
+    const std::vector<std::int64_t> days = answerDays(store, failure);
+    if (failure.problem != StoreProblem::None) {
+        std::cerr << "brevlin-review: the review database cannot be read: " << failure.detail << '\n';
+        return 1;
+    }
+    const bool charts = personAtConsole();
+    const bool utf8 = readsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    std::cout << statsText(statsOf(cards, unanswered, answers, days, now.day, dueDays), charts, utf8);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "review_texts.h"
+
+#include <cmath>
+
+namespace {
+
+std::string counted(long long count, const char* unit) {
+    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string nextReviewText(std::int64_t intervalSeconds) {
+    const double seconds = static_cast<double>(intervalSeconds);
+    if (intervalSeconds < 3600) return "Next: in " + counted(std::max(1LL, std::llround(seconds / 60)), "minute");
+    if (intervalSeconds < 86400) return "Next: in " + counted(std::llround(seconds / 3600), "hour");
+    return "Next: in " + counted(intervalSeconds / 86400, "day");
+}
+
+std::string countsText(const QueueCounts& counts) {
+    return "Due " + std::to_string(counts.due) + "  New " + std::to_string(counts.fresh) + "  Learning " +
+           std::to_string(counts.learning);
+}
+
+std::string tallyText(const SessionTally& tally) {
+    return "Reviewed " + counted(static_cast<long long>(tally.reviewed), "card") + ", " +
+           std::to_string(tally.learned) + " of them new; right the first time: " +
+           std::to_string(tally.rightFirstTime) + ".\nDue tomorrow: " + std::to_string(tally.dueTomorrow) +
+           "; in the next 7 days: " + std::to_string(tally.dueWithinWeek) + ".\n";
+}
