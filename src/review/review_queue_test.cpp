@@ -1,0 +1,87 @@
+#include "review_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr std::int64_t kNow = 1800000000, kToday = 20800, kDayEnds = kNow + 10 * 3600;
+
+Vocabulary vocabularyOf(int records) {
+    std::string text;
+    for (int i = 0; i < records; ++i) text += (i ? "\n" : "") + ("t" + std::to_string(i)) + "|d" + std::to_string(i);
+    return *vocabularyFrom(text);
+}
+
+StoredCard stored(const Vocabulary& v, size_t record, QuestionKind asked, CardMemory memory, std::int64_t due,
+                  std::int64_t firstDay = kToday - 100) {
+    const CardWords words = wordsOf(v, record, asked);
+    return {static_cast<std::int64_t>(record) + 1, wordsHash(asked, words.shown, words.answer), memory, due, firstDay};
+}
+
+// The cards in the order asked, as "d3" (definition of record 3) or "t3".
+std::string asked(ReviewQueue& queue, std::int64_t now) {
+    std::string order;
+    while (auto card = nextCard(queue, now)) {
+        const QueueCard& c = queue.cards[*card];
+        order += (order.empty() ? "" : " ") + std::string(c.asked == QuestionKind::AskDefinition ? "d" : "t") +
+                 std::to_string(c.record);
+    }
+    return order;
+}
+
+}  // namespace
+
+TEST(ReviewQueue, DueByLowestRecallThenNewInListOrderOneSidePerRecord) {
+    const Vocabulary v = vocabularyOf(6);
+    const CardMemory strong{CardState::Review, 0, 50, 5, kToday - 10};
+    const CardMemory weak{CardState::Review, 0, 2, 5, kToday - 10};
+    const StoredByHash byHash = storedByHash({
+        stored(v, 4, QuestionKind::AskDefinition, strong, kNow - 5),
+        stored(v, 5, QuestionKind::AskTerm, weak, kNow - 5),
+        stored(v, 5, QuestionKind::AskDefinition, weak, kNow - 5),   // its sibling comes first
+        stored(v, 3, QuestionKind::AskDefinition, weak, kDayEnds),   // due tomorrow
+    });
+    QueueSettings settings{AskedSides::Both, 2, kNow, kToday, kDayEnds};
+    ReviewQueue queue = planReview(v, byHash, settings);
+    EXPECT_EQ(countsLeft(queue).due, 2u);
+    EXPECT_EQ(countsLeft(queue).fresh, 2u);
+    EXPECT_EQ(asked(queue, kNow), "d5 d4 d0 d1");
+    settings.sides = AskedSides::Terms;
+    queue = planReview(v, byHash, settings);
+    EXPECT_EQ(asked(queue, kNow), "t5 t0 t1");
+}
+
+TEST(ReviewQueue, DailyNewLimitCountsCardsStartedToday) {
+    const Vocabulary v = vocabularyOf(10);
+    const CardMemory learnt{CardState::Review, 0, 5, 5, kToday};
+    const StoredByHash byHash = storedByHash({stored(v, 0, QuestionKind::AskDefinition, learnt, kNow + 86400 * 5, kToday),
+                                             stored(v, 1, QuestionKind::AskDefinition, learnt, kNow + 86400 * 5, kToday)});
+    const struct {
+        int limit;
+        const char* order;
+    } cases[] = {{0, ""}, {2, ""}, {3, "d2"}, {5, "d2 d3 d4"}};
+    for (const auto& c : cases) {
+        ReviewQueue queue = planReview(v, byHash, {AskedSides::Definitions, c.limit, kNow, kToday, kDayEnds});
+        EXPECT_EQ(asked(queue, kNow), c.order) << c.limit;
+    }
+}
+
+TEST(ReviewQueue, WrongAnswersComeBackAfterTheirStep) {
+    const Vocabulary v = vocabularyOf(2);
+    ReviewQueue queue = planReview(v, {}, {AskedSides::Definitions, 20, kNow, kToday, kDayEnds});
+    const auto first = nextCard(queue, kNow);
+    ASSERT_TRUE(first);
+    noteAnswer(queue, *first, {CardState::Learning, 0, 0.2, 6, kToday}, kNow + 60, kDayEnds);
+    EXPECT_EQ(countsLeft(queue).learning, 1u);
+    // The other new card first; then the learning card, waited for when it is due within 20 minutes.
+    const auto second = nextCard(queue, kNow);
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, *first);
+    noteAnswer(queue, *second, {CardState::Learning, 1, 2.3, 2, kToday}, kNow + 25 * 60, kDayEnds);
+    EXPECT_EQ(nextCard(queue, kNow), first);
+    noteAnswer(queue, *first, {CardState::Review, 0, 2.3, 2, kToday}, kNow + 2 * 86400, kDayEnds);
+    EXPECT_EQ(nextCard(queue, kNow), std::nullopt);  // 25 minutes away
+    EXPECT_EQ(nextCard(queue, kNow + 6 * 60), second);
+}

@@ -1,0 +1,28 @@
+#include "review_texts.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReviewTexts, NextReview) {
+    const struct {
+        std::int64_t seconds;
+        const char* text;
+    } cases[] = {
+        {0, "Next: in 1 minute"},        {60, "Next: in 1 minute"},       {330, "Next: in 6 minutes"},
+        {600, "Next: in 10 minutes"},    {3599, "Next: in 60 minutes"},   {3600, "Next: in 1 hour"},
+        {5 * 3600, "Next: in 5 hours"},  {86399, "Next: in 24 hours"},    {86400, "Next: in 1 day"},
+        {2 * 86400, "Next: in 2 days"},  {36500LL * 86400, "Next: in 36500 days"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nextReviewText(c.seconds), c.text) << c.seconds;
+}
+
+TEST(ReviewTexts, BandAndTally) {
+    EXPECT_EQ(countsText({12, 5, 2}), "Due 12  New 5  Learning 2");
+    SessionTally tally;
+    tally.reviewed = 1;
+    tally.learned = 1;
+    tally.rightFirstTime = 0;
+    tally.dueTomorrow = 3;
+    tally.dueWithinWeek = 9;
+    EXPECT_EQ(tallyText(tally),
+              "Reviewed 1 card, 1 of them new; right the first time: 0.\nDue tomorrow: 3; in the next 7 days: 9.\n");
+}
