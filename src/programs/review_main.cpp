@@ -76,6 +76,11 @@ int refused(const std::string& path) {
     return kFailed;
 }
 
+// A file that is no database of ours, as against one that cannot be written.
+bool refusedAsNotOurs(StoreProblem problem) {
+    return problem == StoreProblem::NotOurs || problem == StoreProblem::Newer || problem == StoreProblem::Damaged;
+}
+
 std::optional<ReviewStore> openedStore(const ReviewOptions& options) {
     const std::string path = options.database.empty() ? defaultDatabasePath() : options.database;
     std::string reason;
@@ -83,7 +88,8 @@ std::optional<ReviewStore> openedStore(const ReviewOptions& options) {
     else if (makePrivateDatabase(path, options.database.empty(), reason)) {
         StoreFailure failure;
         if (auto store = openStore(path, failure)) return store;
-        reason = path + ": " + failure.detail + " (left as it is)";
+        reason = path + ": " + failure.detail + (refusedAsNotOurs(failure.problem) ? " (left as it is)"
+                                                                                   : "; 0 answers were kept");
     }
     std::cerr << kProgram << ": " << reason << '\n';
     return std::nullopt;

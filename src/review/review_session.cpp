@@ -24,9 +24,9 @@ struct Session {
     size_t kept = 0;  // answers saved
 };
 
-void showQuestion(const ReviewQueue& queue, const CardWords& words) {
+void showQuestion(const QueueCounts& left, const CardWords& words) {
     showBanner();
-    console.showCategoryBand(countsText(countsLeft(queue)));
+    console.showCategoryBand(countsText(left));
     console.useColour(Colour::Input);
     std::cout << '\n'
               << (words.asked == QuestionKind::AskDefinition ? "What is the definition of "
@@ -92,10 +92,10 @@ Rescheduling rescheduled(Session& session, Rating rating, std::int64_t day) {
 }
 
 // Asks one card and saves the answer. False when the session is to end.
-bool askCard(Session& session, size_t index, bool& storeOk) {
+bool askCard(Session& session, size_t index, const QueueCounts& left, bool& storeOk) {
     const QueueCard& card = session.queue.cards[index];
     const CardWords words = wordsOf(session.vocabulary, card.record, card.asked);
-    showQuestion(session.queue, words);
+    showQuestion(left, words);
     const Moment asked = momentNow();
     std::string typed;
     if (!readLine(typed)) return false;
@@ -157,8 +157,10 @@ int runReviewSession(ReviewStore& store, const Vocabulary& vocabulary, const Ses
     session.queue = planReview(vocabulary, stored, queueSettings);
     bool storeOk = true;
     for (;;) {
+        // What is left counts the card about to be asked.
+        const QueueCounts left = countsLeft(session.queue);
         const auto card = nextCard(session.queue, momentNow().seconds);
-        if (!card || !askCard(session, *card, storeOk)) break;
+        if (!card || !askCard(session, *card, left, storeOk)) break;
     }
     if (!storeOk) return 1;
     tallyDue(session);

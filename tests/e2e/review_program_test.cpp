@@ -1,0 +1,208 @@
+// brevlin-review end to end: the built program in a temporary folder, its
+// input through a pipe, its clock set by faketime.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "temporary_folder.h"
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct ReviewRun {
+    std::string output, errors;
+    int status = -1;
+};
+
+class ReviewProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        system(("mkdir -p " + folder.at("notes")).c_str());
+        writeText(folder.at("notes/german.txt"), "hello|hallo\nthank you|danke\ngood morning|guten Morgen");
+    }
+
+    // Runs brevlin-review at the given local time with this input.
+    ReviewRun run(const std::string& input, const std::string& time, const std::string& arguments) const {
+        writeText(folder.at("input"), input);
+        const std::string command = "cd " + quoted(folder.path()) + " && TZ=UTC faketime " + quoted(time) + " " +
+                                    BREVLIN_REVIEW_PATH + " --database reviews.sqlite3 --no-fuzz " + arguments +
+                                    " < input > output 2> errors";
+        const int status = std::system(command.c_str());
+        return {fileText(folder.at("output")), fileText(folder.at("errors")),
+                WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+
+    std::string sql(const std::string& query) const {
+        const std::string command = "sqlite3 " + folder.at("reviews.sqlite3") + " " + quoted(query) + " > " +
+                                    folder.at("sql");
+        EXPECT_EQ(std::system(command.c_str()), 0) << query;
+        return fileText(folder.at("sql"));
+    }
+
+    TemporaryFolder folder;
+};
+
+size_t occurrences(const std::string& text, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+
+const char kAllRightTwice[] = "hallo\n\ndanke\n\nguten Morgen\n\nhallo\n\ndanke\n\nguten Morgen\n\n";
+
+}  // namespace
+
+TEST_F(ReviewProgram, AcrossDaysEachCardWhenDue) {
+    ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--ask definitions german");
+    EXPECT_EQ(day.status, 0) << day.errors;
+    EXPECT_NE(day.output.find("Due 0  New 3  Learning 0"), std::string::npos);
+    EXPECT_NE(day.output.find("What is the definition of hello: That's correct!"), std::string::npos);
+    EXPECT_EQ(occurrences(day.output, "Next: in 10 minutes"), 3u);
+    EXPECT_EQ(occurrences(day.output, "Next: in 2 days"), 3u);
+    EXPECT_NE(day.output.find("Reviewed 3 cards, 3 of them new; right the first time: 3."), std::string::npos);
+
+    day = run("", "2026-12-15 12:00:00", "--ask definitions german");
+    EXPECT_EQ(day.status, 0);
+    EXPECT_EQ(day.output.find("What is"), std::string::npos);
+    EXPECT_NE(day.output.find("Due tomorrow: 3"), std::string::npos);
+
+    // Before 4:00 it is still the day before.
+    day = run("", "2026-12-16 03:59:00", "--ask definitions german");
+    EXPECT_EQ(day.output.find("What is"), std::string::npos);
+    day = run("hallo\n\n", "2026-12-16 04:00:00", "--ask definitions german");
+    EXPECT_NE(day.output.find("Due 3  New 0  Learning 0"), std::string::npos);
+    EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "7\n");
+}
+
+TEST_F(ReviewProgram, TheTwoCardsOfARecordNeverOnOneDay) {
+    const ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--new 10 german");
+    EXPECT_NE(day.output.find("Due 0  New 3  Learning 0"), std::string::npos);
+    EXPECT_EQ(day.output.find("What term can be described as"), std::string::npos);
+    const ReviewRun next = run("hello\n\n", "2026-12-15 12:00:00", "--new 10 german");
+    EXPECT_NE(next.output.find("What term can be described as hallo: That's correct!"), std::string::npos);
+}
+
+TEST_F(ReviewProgram, DailyNewLimit) {
+    const ReviewRun day = run("hallo\n\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
+    EXPECT_NE(day.output.find("Due 0  New 1  Learning 0"), std::string::npos);
+    EXPECT_EQ(day.output.find("thank you"), std::string::npos);
+    const ReviewRun again = run("danke\n\n", "2026-12-14 13:00:00", "--new 1 --ask definitions german");
+    EXPECT_EQ(again.output.find("What is"), std::string::npos);
+}
+
+TEST_F(ReviewProgram, NearMissWrongAndOverrideKeys) {
+    const ReviewRun day = run("hallo\n1\nDank you\n\nguten morgn\n4\n", "2026-12-14 12:00:00", "--ask definitions german");
+    EXPECT_NE(day.output.find("Sorry, that's wrong!\n\nThe correct answer was danke"), std::string::npos);
+    EXPECT_NE(day.output.find("Almost! Counted as hard.\n\nThe correct answer was guten Morg[e]n"),
+              std::string::npos);
+    // 1 made the right answer Again, 4 the near miss Easy.
+    EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n1\n4\n");
+    EXPECT_EQ(sql("SELECT state FROM cards ORDER BY id"), "1\n1\n2\n");
+    run("", "2026-12-14 12:00:00", "--export-log log.csv");
+    const std::string log = fileText(folder.at("log.csv"));
+    EXPECT_EQ(log.substr(0, log.find('\n')), "card_id,review_time,review_rating,review_state,review_duration");
+    EXPECT_EQ(occurrences(log, "\n"), 4u);
+}
+
+TEST_F(ReviewProgram, LearningStepsBringAWrongAnswerBack) {
+    const ReviewRun day = run("x\n\nhallo\n\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
+    EXPECT_EQ(occurrences(day.output, "What is the definition of hello"), 3u);
+    EXPECT_NE(day.output.find("Next: in 1 minute\n"), std::string::npos);
+    EXPECT_NE(day.output.find("Due 0  New 0  Learning 1"), std::string::npos);
+}
+
+TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
+    writeText(folder.at("foreign.sqlite3"), "not a database at all, but a file of text\n");
+    writeText(folder.at("notes/broken.txt"), "a|b\n");
+    const struct {
+        std::string arguments, error;
+    } cases[] = {
+        {"--database foreign.sqlite3 german", "foreign.sqlite3: file is not a database"},
+        {"broken", "notes/broken.txt:1: error: "},
+        {"missing", "notes/missing.txt: cannot be read"},
+    };
+    for (const auto& c : cases) {
+        const ReviewRun refused = run("hallo\n\n", "2026-12-14 12:00:00", c.arguments);
+        EXPECT_EQ(refused.status, 1) << c.arguments;
+        EXPECT_NE(refused.errors.find(c.error), std::string::npos) << refused.errors;
+        EXPECT_EQ(refused.output.find("What is"), std::string::npos);
+    }
+    EXPECT_EQ(fileText(folder.at("foreign.sqlite3")), "not a database at all, but a file of text\n");
+    run("hallo\n\n", "2026-12-14 12:00:00", "german");
+    sql("PRAGMA user_version = 7");
+    const ReviewRun newer = run("hallo\n\n", "2026-12-14 12:00:00", "german");
+    EXPECT_EQ(newer.status, 1);
+    EXPECT_NE(newer.errors.find("newer brevlin-review"), std::string::npos);
+}
+
+TEST_F(ReviewProgram, KilledBetweenAnswersLosesNothingAnswered) {
+    const std::string command = "cd " + quoted(folder.path()) + " && (printf 'hallo\\n\\ndanke\\n\\n'; sleep 30) | " +
+                                BREVLIN_REVIEW_PATH + " --database reviews.sqlite3 german > output 2>&1 & " +
+                                "sleep 2; kill -9 $!";
+    std::system(command.c_str());
+    EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "2\n");
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
+}
+
+TEST_F(ReviewProgram, TwoSessionsAtOnce) {
+    writeText(folder.at("notes/other.txt"), "one|eins\ntwo|zwei\nthree|drei");
+    writeText(folder.at("in1"), kAllRightTwice);
+    writeText(folder.at("in2"), "eins\n\nzwei\n\ndrei\n\neins\n\nzwei\n\ndrei\n\n");
+    const std::string session = std::string(BREVLIN_REVIEW_PATH) + " --database reviews.sqlite3 --ask definitions ";
+    const std::string command = "cd " + quoted(folder.path()) + " && (" + session + "german < in1 > out1 & " +
+                                session + "other < in2 > out2; wait)";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "12\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM cards WHERE state = 2"), "6\n");
+}
+
+// A small file system of its own: root alone may mount one.
+TEST_F(ReviewProgram, FullDiskAndReadOnlyEndSayingWhatWasKept) {
+    const std::string disk = folder.at("disk");
+    system(("mkdir -p " + disk).c_str());
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=600k") != 0) GTEST_SKIP() << "no tmpfs can be mounted";
+    std::string words;
+    for (int i = 0; i < 400; ++i) words += (i ? "\n" : "") + std::string(300, 'a') + std::to_string(i) + "|x";
+    writeText(folder.at("notes/long.txt"), words);
+    std::string input;
+    for (int i = 0; i < 400; ++i) input += "x\n\n";
+    const ReviewRun full = run(input, "2026-12-14 12:00:00", "--database disk/r.sqlite3 --new 400 --ask terms long");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.output.find("The review database cannot be written: database or disk is full"),
+              std::string::npos);
+    const size_t at = full.output.rfind("kept.");
+    ASSERT_NE(at, std::string::npos);
+    const std::string kept = full.output.substr(full.output.rfind('\n', at) + 1);
+    EXPECT_EQ(std::to_string(std::stoi(kept)) + "\n",
+              sql("ATTACH '" + disk + "/r.sqlite3' AS d; SELECT count(*) FROM d.reviews"));
+    umount(disk.c_str());
+
+    ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m"), 0);
+    run("hallo\n\n", "2026-12-14 12:00:00", "--database disk/r.sqlite3 german");
+    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const ReviewRun readOnly = run("danke\n\n", "2026-12-14 12:00:00", "--database disk/r.sqlite3 german");
+    EXPECT_EQ(readOnly.status, 1);
+    EXPECT_NE((readOnly.output + readOnly.errors).find("0 answers were kept"), std::string::npos)
+        << readOnly.output << readOnly.errors;
+    umount(disk.c_str());
+}
