@@ -27,15 +27,20 @@ const char kHelp[] =
     "its extension; - as INPUT reads standard input (then OUTPUT is needed).\n"
     "What a record cannot hold is mended and reported as INPUT:LINE: warning:.\n"
     "\n"
-    "  --format F              tsv, csv, anki, quizlet or kvtml; told from the\n"
-    "                          content when not given\n"
+    "  --format F              tsv, csv, anki, quizlet, kvtml or apkg (an Anki\n"
+    "                          package, .apkg or .colpkg); told from the content\n"
+    "                          when not given\n"
     "  --header                the first row names the columns: leave it out\n"
     "  --separator S           between term and definition (tsv, csv, anki: one\n"
     "                          character; quizlet: any text); tab, comma and\n"
     "                          semicolon by name, \\t and \\n as escapes\n"
     "  --record-separator S    between Quizlet's records (default: line end)\n"
     "  --columns T,D           the term's and the definition's column, from 1\n"
-    "                          (KVTML: the languages)\n"
+    "                          (KVTML: the languages; Anki packages: the fields,\n"
+    "                          by number or by name, such as Kanji,Meaning)\n"
+    "  --deck NAME             Anki packages: only this deck, with its subdecks\n"
+    "  --furigana F            Anki's furigana, 漢字[かんじ]: base (default),\n"
+    "                          reading or both\n"
     "  --swap                  exchange term and definition\n"
     "  --force                 replace OUTPUT if it exists\n"
     "  --help                  show this help\n"
@@ -79,28 +84,54 @@ bool columnsTyped(const std::string& typed, Columns& columns) {
     return true;
 }
 
+std::optional<Furigana> furiganaNamed(const std::string& name) {
+    if (name == "base") return Furigana::base;
+    if (name == "reading") return Furigana::reading;
+    if (name == "both") return Furigana::both;
+    return std::nullopt;
+}
+
+// Two numbers, or two field names of an Anki package, checked once the
+// package's note types are known.
+void takeColumns(Options& options, const std::string& value) {
+    const size_t comma = value.find(',');
+    const bool numbers = value.find_first_not_of("0123456789,") == std::string::npos;
+    Columns columns;
+    if (numbers && columnsTyped(value, columns))
+        options.import.columns = columns;
+    else if (!numbers && comma != std::string::npos)
+        options.import.fieldNames = {value.substr(0, comma), value.substr(comma + 1)};
+    else
+        options.problem = "--columns takes two different column numbers from 1, such as 2,1, or two field names, "
+                          "such as Kanji,Meaning";
+}
+
 // Applies the option that takes value; records a usage error if it is bad.
 void takeValue(Options& options, const std::string& option, const std::string& value) {
     if (option == "--format") {
         const auto format = formatNamed(value);
         if (format) options.import.format = *format;
-        else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet or kvtml)";
+        else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet, kvtml or apkg)";
     } else if (option == "--separator") {
         options.import.separator = separatorTyped(value);
         if (options.import.separator.empty()) options.problem = "empty separator";
     } else if (option == "--record-separator") {
         options.import.recordSeparator = separatorTyped(value);
         if (options.import.recordSeparator.empty()) options.problem = "empty record separator";
+    } else if (option == "--deck") {
+        options.import.deck = value;
+    } else if (option == "--furigana") {
+        const auto furigana = furiganaNamed(value);
+        if (furigana) options.import.furigana = *furigana;
+        else options.problem = "unknown --furigana " + value + " (base, reading or both)";
     } else {
-        Columns columns;
-        if (columnsTyped(value, columns)) options.import.columns = columns;
-        else options.problem = "--columns takes two different column numbers from 1, such as 2,1";
+        takeColumns(options, value);
     }
 }
 
 bool takesValue(const std::string& option) {
     return option == "--format" || option == "--separator" || option == "--record-separator" ||
-           option == "--columns";
+           option == "--columns" || option == "--deck" || option == "--furigana";
 }
 
 void takeFlag(Options& options, const std::string& option) {
