@@ -210,12 +210,23 @@ void printFindings(const std::string& input, const std::vector<Finding>& finding
     }
 }
 
-// Writes the list only if Brevlin's loader accepts its bytes with every
-// record; false, leaving nothing, otherwise.
-bool writeChecked(const std::string& output, const std::string& bytes, size_t records, bool force) {
+// Whether Brevlin's loader accepts the list's bytes with every record.
+bool loadsWhole(const std::string& bytes, size_t records) {
     const std::optional<Vocabulary> vocabulary = vocabularyFrom(bytes);
-    if (!vocabulary || vocabulary->size() != records) return false;
-    return force ? replaceFile(output, bytes) : createFile(output, bytes);
+    return vocabulary && vocabulary->size() == records;
+}
+
+// Why OUTPUT was not written, which left it as it was.
+std::string whyNotWritten(Rewrite outcome, const std::string& output) {
+    switch (outcome) {
+    case Rewrite::kTaken: return "it exists now; give --force to replace it";
+    case Rewrite::kNotRegular: return "not a regular file (a device, a FIFO, a folder or a link to none), never replaced";
+    case Rewrite::kReadOnly: return "no permission to write it";
+    case Rewrite::kFolderRefuses:
+        return "the folder " + shownName(folderOf(output)) + " takes no new file, so it cannot be replaced in one step";
+    case Rewrite::kDiskFull: return "the disk is full";
+    default: return "the file cannot be made there";
+    }
 }
 
 int import(const Options& options) {
@@ -231,11 +242,11 @@ int import(const Options& options) {
     // The default folder for lists is made at a user's first import.
     std::error_code ignored;  // a folder that cannot be made fails the write below
     if (options.files.size() < 2) std::filesystem::create_directory("notes", ignored);
-    if (!writeChecked(output, listBytes(imported.entries), imported.entries.size(), options.force))
-        return failure(shownName(output) + ": not written: " +
-                       (!options.force && outputTaken(output)
-                            ? "it exists now; give --force to replace it"
-                            : "the file cannot be made there, or Brevlin would not load it"));
+    const std::string list = listBytes(imported.entries);
+    if (!loadsWhole(list, imported.entries.size()))
+        return failure(shownName(output) + ": not written: Brevlin would not load it");
+    const Rewrite written = options.force ? replaceFile(output, list) : createFile(output, list);
+    if (written != Rewrite::kDone) return failure(shownName(output) + ": not written: " + whyNotWritten(written, output));
     std::cout << shownName(input) << ": " << imported.entries.size()
               << (imported.entries.size() == 1 ? " record written to " : " records written to ") << shownName(output)
               << '\n';
