@@ -1,10 +1,8 @@
 #include "list_selection.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <new>
-#include <stdexcept>
+#include <sstream>
 #include <utility>
 
 #include "case_folding.h"
@@ -37,19 +35,21 @@ bool loadAccepted(ChosenList& list) {
     return true;
 }
 
-// Returns false when data.bin is missing, cannot be read, or is no regular
-// file (a FIFO would block the open, a device never end).
+// A path is at most a few KiB: a longer first line is no remembered list.
+constexpr size_t kLongestRememberedPath = 4000;
+
+// Returns false when data.bin is missing, cannot be read, is no regular
+// file (a FIFO would block the open, a device never end), or its first line
+// is too long to be a path. Only its start is read, however long it is.
 bool readRememberedPath(std::string& path) {
-    if (!isRegularFile(kDataFile)) return false;
-    std::ifstream in(kDataFile, std::ios::binary);
-    if (!in.is_open()) return false;
+    std::string start;
+    if (!readStart(kDataFile, kLongestRememberedPath + 16, start)) return false;
+    std::istringstream in(start);
     path = readFirstLine(in);
-    if (in.bad()) {
-        path.clear();
-        return false;
-    }
     path.erase(0, byteOrderMarkLength(path));
-    return true;
+    if (path.size() <= kLongestRememberedPath) return true;
+    path.clear();
+    return false;
 }
 
 // Returns the answer; at end of input it is 'N'.
@@ -107,16 +107,16 @@ bool askForListName(std::string& path) {
     return true;
 }
 
-// The list's bytes, as the loader reads them; false also for a list too
-// large for memory, which the loader refuses alike.
-bool readWhole(const std::string& path, std::string& bytes) {
-    try {
-        return readAsOpened(path, bytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
+// What a person is told of a list that was not read.
+ListSight sightOf(ListRead outcome) {
+    switch (outcome) {
+    case ListRead::kRead: return ListSight::Read;
+    case ListRead::kMissing: return ListSight::Missing;
+    case ListRead::kNotRegular: return ListSight::NotRegular;
+    case ListRead::kUnreadable:
+    case ListRead::kTooLarge: break;
     }
+    return ListSight::Unreadable;
 }
 
 // What the refused list's place holds, for the person to be told why.
@@ -129,10 +129,7 @@ RefusedList refusedListAt(const std::string& path) {
     if (std::filesystem::is_directory(samples, error)) list.sampleLists = samples;
     if (path.rfind(std::string(kListFolder) + "/", 0) == 0 && !std::filesystem::is_directory(kListFolder, error))
         list.sight = ListSight::NoNotesFolder;
-    else if (path.find('\0') != std::string::npos || !std::filesystem::exists(path, error))
-        list.sight = ListSight::Missing;
-    else if (!isRegularFile(path)) list.sight = ListSight::NotRegular;
-    else if (!readWhole(path, list.bytes)) list.sight = ListSight::Unreadable;
+    else list.sight = sightOf(readListFile(path, list.bytes));
     return list;
 }
 
@@ -179,4 +176,4 @@ std::optional<ChosenList> selectList() {
     return list;
 }
 
-void saveListPath(const std::string& path) { replaceFile(kDataFile, path); }
+void saveListPath(const std::string& path) { replaceFile(kDataFile, path, InPlace::kFirstLine); }
