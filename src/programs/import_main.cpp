@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -206,7 +208,7 @@ void printFindings(const std::string& input, const std::vector<Finding>& finding
         std::cout << input;
         // Line 0: the finding is about the whole file.
         if (finding.line > 0) std::cout << ':' << finding.line;
-        std::cout << (finding.error ? ": error: " : ": warning: ") << finding.text << '\n';
+        std::cout << (finding.error ? ": error: " : ": warning: ") << shownText(finding.text) << '\n';
     }
 }
 
@@ -265,12 +267,20 @@ int run(const Options& options) {
     }
     const std::string problem = usageProblem(options);
     if (!problem.empty()) return usageError(problem);
-    return import(options);
+    try {
+        return import(options);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return failure(shownName(options.files[0]) + ": too large for memory; split it into smaller files");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     holdStandardDescriptors();
+    // The list is the command's work: a reader of its messages that quits
+    // early (| head) makes them fail, reported at the end, never stops it.
+    keepRunningWhenOutputCloses();
     return statusAfterOutput(kProgram, run(parse(argc, argv)));
 }
