@@ -264,15 +264,16 @@ TEST_F(Survival, AFolderThatTakesNoNewFileKeepsTheChoiceInItsWritableDataBin) {
     EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"});
 }
 
-// Runs script with the address space of brevlin and brevlin-check ($1 and
-// $2) limited to a gigabyte, so that a list read whole from a file too
+// Runs script with the address space of brevlin, brevlin-check and
+// brevlin-import ($1, $2 and $3) limited to a gigabyte, so that a list read whole from a file too
 // large for memory fails to allocate rather than filling the machine.
 // Empty when this build cannot run in so little (a sanitizer's).
 ProgramRun runWithLimitedMemory(const std::string& folder, const std::string& script) {
     const std::string limit = "ulimit -v 1048576 || exit 99\n";
     const ProgramRun trial = runProgram({"sh", "-c", limit + "exec \"$1\" --version", "sh", BREVLIN_CHECK_PATH}, folder);
     if (trial.exitStatus != 0) return {};
-    return runProgram({"sh", "-c", limit + script, "sh", BREVLIN_PATH, BREVLIN_CHECK_PATH}, folder);
+    return runProgram({"sh", "-c", limit + script, "sh", BREVLIN_PATH, BREVLIN_CHECK_PATH, BREVLIN_IMPORT_PATH},
+                      folder);
 }
 
 TEST_F(Survival, AListTooLargeForMemoryIsRefusedNotAnEnd) {
@@ -288,6 +289,19 @@ TEST_F(Survival, AListTooLargeForMemoryIsRefusedNotAnEnd) {
                               "notes/huge.txt: error: too large for memory; split it into smaller lists\n"
                               "brevlin-check 1\n");
     EXPECT_EQ(run.errors, "");
+}
+
+TEST_F(Survival, AnExportTooLargeForMemoryIsRefusedNotAnEnd) {
+    const std::string script =
+        "truncate -s 6G huge.csv || exit 98\n"
+        "\"$3\" huge.csv list.txt; echo \"brevlin-import $?\"\n"
+        "\"$3\" --format csv - list.txt < huge.csv; echo \"brevlin-import $?\"\n"
+        "ls\n";
+    const ProgramRun run = runWithLimitedMemory(sandbox.folder(), script);
+    if (run.exitStatus == -1) GTEST_SKIP() << "this build cannot run in a gigabyte of address space";
+    EXPECT_EQ(run.output, "brevlin-import 1\nbrevlin-import 1\nhuge.csv\nnotes\n");
+    EXPECT_EQ(run.errors, "brevlin-import: huge.csv: too large for memory; split it into smaller files\n"
+                          "brevlin-import: -: too large for memory; split it into smaller files\n");
 }
 
 TEST_F(Survival, AListThatKeepsGrowingIsReadAsItWasAndEnds) {
