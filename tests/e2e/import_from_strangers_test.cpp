@@ -58,6 +58,23 @@ TEST_F(ImportFromStrangers, AReaderThatQuitsEarlyNeverStopsTheList) {
     EXPECT_EQ(sandbox.readFile("warned.txt"), list);
 }
 
+TEST_F(ImportFromStrangers, AFullDiskIsNamed) {
+    // A small file system of its own, filled up, in namespaces that need no
+    // privileges; the input stays outside it.
+    sandbox.writeFile("words.tsv", "a\t1");
+    Sandbox full;
+    const std::string script =
+        "cd \"$1\" && mount -t tmpfs -o size=64k tmpfs . && cd \"$1\" || exit 3\n"
+        "head -c 1000000 /dev/zero > filler 2>/dev/null\n"
+        "\"$2\" \"$3/words.tsv\" list.txt; echo \"status $?\"; ls\n";
+    const ProgramRun run = runProgram({"unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh",
+                                       full.folder(), BREVLIN_IMPORT_PATH, sandbox.folder()},
+                                      sandbox.folder());
+    if (run.exitStatus != 0) GTEST_SKIP() << "no file system of its own can be made here: " << run.errors;
+    EXPECT_EQ(run.output, "status 1\nfiller\n");
+    EXPECT_EQ(run.errors, "brevlin-import: list.txt: not written: the disk is full\n");
+}
+
 TEST_F(ImportFromStrangers, ControlBytesFromAFileAreVisibleAtATerminalOnly) {
     // An Anki export whose separator sets the terminal's title, a KVTML
     // file whose encoding clears the screen.
