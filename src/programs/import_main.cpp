@@ -210,7 +210,7 @@ void printFindings(const std::string& input, const std::vector<Finding>& finding
         std::cout << input;
         // Line 0: the finding is about the whole file.
         if (finding.line > 0) std::cout << ':' << finding.line;
-        std::cout << (finding.error ? ": error: " : ": warning: ") << finding.text << '\n';
+        std::cout << (finding.error ? ": error: " : ": warning: ") << shownText(finding.text) << '\n';
     }
 }
 
@@ -284,5 +284,8 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
     holdStandardDescriptors();
+    // The list is the command's work: a reader of its messages that quits
+    // early (| head) makes them fail, reported at the end, never stops it.
+    keepRunningWhenOutputCloses();
     return statusAfterOutput(kProgram, run(parse(argc, argv)));
 }
