@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "anki_layout.h"
+#include "anki_package.h"
 #include "case_folding.h"
 #include "format_detection.h"
 #include "import_parsers.h"
@@ -16,7 +18,7 @@ const struct {
     Format format;
 } kFormatNames[] = {
     {"tsv", Format::tsv}, {"csv", Format::csv}, {"anki", Format::anki}, {"quizlet", Format::quizlet},
-    {"kvtml", Format::kvtml},
+    {"kvtml", Format::kvtml}, {"apkg", Format::ankiPackage},
 };
 
 bool isBlankText(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
@@ -55,6 +57,7 @@ SourceEntries rawEntries(const std::string& text, const ImportOptions& options, 
     case Format::anki: return ankiEntries(text, told, findings);
     case Format::quizlet: return quizletEntries(text, told, findings);
     case Format::kvtml: return kvtmlEntries(text, told, findings);
+    case Format::ankiPackage:
     case Format::detected: break;
     }
     for (const Detected& likely : likelyFormats(text)) imported.suggestions.push_back(typedOptions(likely));
@@ -86,6 +89,7 @@ std::optional<Format> formatNamed(const std::string& name) {
 }
 
 std::optional<Format> exportFormatOf(const std::string& bytes) {
+    if (isZipArchive(bytes)) return Format::ankiPackage;
     // The start of the file tells, whole lines of it: checking a list of
     // millions of lines costs no more memory than the list.
     constexpr size_t kLooked = 1 << 16;
@@ -105,6 +109,7 @@ std::string formatDescription(Format format) {
     case Format::anki: return "an Anki export";
     case Format::quizlet: return "a Quizlet export";
     case Format::kvtml: return "KVTML (Parley, KWordQuiz)";
+    case Format::ankiPackage: return "an Anki package (.apkg, .colpkg)";
     case Format::detected: break;
     }
     return "an export";
@@ -129,12 +134,23 @@ Columns pickedColumns(const ImportOptions& options) {
 
 Imported importList(const std::string& bytes, const ImportOptions& options) {
     Imported imported;
-    const std::string text = asUtf8(bytes);
-    if (isBlankText(text)) {
+    // A package is binary: told, and read, before any text rule.
+    const bool package =
+        options.format == Format::ankiPackage || (options.format == Format::detected && isZipArchive(bytes));
+    const std::string text = package ? std::string() : asUtf8(bytes);
+    if (!package && isBlankText(text)) {
         imported.findings.push_back({0, true, "the file is empty: nothing to import"});
         return imported;
     }
-    SourceEntries source = rawEntries(text, options, imported);
+    if (!package && !options.fieldNames.empty()) {
+        imported.findings.push_back({0, true, "--columns takes field names for Anki packages only; give numbers"});
+        return imported;
+    }
+    // A package's cards are its rows.
+    SourceEntries source;
+    if (package) source.entries = ankiPackageEntries(bytes, options, imported.findings);
+    else source = rawEntries(text, options, imported);
+    if (package) source.rows = source.entries.size();
     const size_t entriesRead = source.entries.size();
     imported.entries = mendedEntries(std::move(source.entries), imported.findings);
     imported.rowsRead = source.rows;
