@@ -3,20 +3,23 @@
 // leaves a list that Brevlin refuses. No console layer: it colours nothing.
 #include <filesystem>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "files.h"
 #include "import.h"
+#include "list_file.h"
 #include "standard_output.h"
 #include "vocabulary.h"
 
 namespace {
 
 const char kProgram[] = "brevlin-import";
+const char kTooLarge[] = "too large for memory; split it into smaller files";
 
 enum ExitStatus { kWritten = 0, kNothingImported = 1, kUsageError = 2 };
 
@@ -188,12 +191,13 @@ int failure(const std::string& what) {
     return kNothingImported;
 }
 
-bool readInput(const std::string& input, std::string& bytes) {
-    if (input == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    return isRegularFile(input) && readAsOpened(input, bytes);
+// Standard input is read as a list file is: whole, and read or not.
+ListRead readInput(const std::string& input, std::string& bytes) {
+    if (input != "-") return readListFile(input, bytes);
+    char buffer[1 << 16];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0)
+        bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
+    return std::cin.bad() ? ListRead::kUnreadable : ListRead::kRead;
 }
 
 bool outputTaken(const std::string& output) {
@@ -235,7 +239,9 @@ int import(const Options& options) {
     if (!options.force && outputTaken(output))
         return failure(shownName(output) + " exists; give --force to replace it");
     std::string bytes;
-    if (!readInput(input, bytes)) return failure(shownName(input) + ": cannot be read; name a readable file");
+    const ListRead read = readInput(input, bytes);
+    if (read == ListRead::kTooLarge) return failure(shownName(input) + ": " + kTooLarge);
+    if (read != ListRead::kRead) return failure(shownName(input) + ": cannot be read; name a readable file");
     const Imported imported = importList(bytes, options.import);
     printFindings(shownName(input), imported.findings);
     if (imported.entries.empty()) return kNothingImported;
@@ -265,7 +271,13 @@ int run(const Options& options) {
     }
     const std::string problem = usageProblem(options);
     if (!problem.empty()) return usageError(problem);
-    return import(options);
+    // An input that fits in memory may still not fit with the list made of it.
+    try {
+        return import(options);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return failure(shownName(options.files[0]) + ": " + kTooLarge);
 }
 
 }  // namespace

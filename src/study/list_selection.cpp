@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <new>
 #include <sstream>
-#include <stdexcept>
 #include <utility>
 
 #include "case_folding.h"
@@ -110,16 +108,16 @@ void askForListName(std::string& path) {
     path = lettersInCapitals(word) == "EXIT" ? word : "notes/" + word + ".txt";
 }
 
-// The list's bytes, as the loader reads them; false also for a list too
-// large for memory, which the loader refuses alike.
-bool readWhole(const std::string& path, std::string& bytes) {
-    try {
-        return readAsOpened(path, bytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
+// What a person is told of a list that was not read.
+ListSight sightOf(ListRead outcome) {
+    switch (outcome) {
+    case ListRead::kRead: return ListSight::Read;
+    case ListRead::kMissing: return ListSight::Missing;
+    case ListRead::kNotRegular: return ListSight::NotRegular;
+    case ListRead::kUnreadable:
+    case ListRead::kTooLarge: break;
     }
+    return ListSight::Unreadable;
 }
 
 // What the refused list's place holds, for the person to be told why.
@@ -132,10 +130,7 @@ RefusedList refusedListAt(const std::string& path) {
     if (std::filesystem::is_directory(samples, error)) list.sampleLists = samples;
     if (path.rfind(std::string(kListFolder) + "/", 0) == 0 && !std::filesystem::is_directory(kListFolder, error))
         list.sight = ListSight::NoNotesFolder;
-    else if (path.find('\0') != std::string::npos || !std::filesystem::exists(path, error))
-        list.sight = ListSight::Missing;
-    else if (!isRegularFile(path)) list.sight = ListSight::NotRegular;
-    else if (!readWhole(path, list.bytes)) list.sight = ListSight::Unreadable;
+    else list.sight = sightOf(readListFile(path, list.bytes));
     return list;
 }
 
