@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "case_folding.h"
+#include "characters.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ size_t formatSgr(int attribute, char (&sequence)[kSgrSize]) {
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 0x0F;
     size_t length = 0;
-    sequence[length++] = '\x1b';
+    sequence[length++] = kEscape;
     sequence[length++] = '[';
     length += appendNumber((isBright(foreground) ? 90 : 30) + ansiColour(foreground), sequence + length);
     sequence[length++] = ';';

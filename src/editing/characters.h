@@ -10,6 +10,9 @@
 
 #include "utf8.h"
 
+// The byte that starts every escape sequence, written or typed.
+constexpr char kEscape = '\x1b';
+
 // Bytes of the character at the start of text (not empty); a sequence left
 // unfinished counts byte by byte.
 size_t characterLength(std::string_view text, bool utf8);

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
 constexpr int kTabStop = 8;
 

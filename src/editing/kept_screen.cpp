@@ -1,11 +1,10 @@
 #include "kept_screen.h"
 
+#include "characters.h"
 #include "console_rows.h"
 #include "utf8.h"
 
 namespace {
-
-constexpr char kEscape = '\x1b';
 
 // Where the escape sequence that starts at `at` ends: one past its final
 // byte, or the text's end while it is unfinished.

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr char kEscape = '\x1b';
-
 constexpr unsigned char control(char letter) { return static_cast<unsigned char>(letter & 0x1F); }
 
 // Arrows, Home and End as CSI or SS3 end: ESC [ A and ESC O A alike; with

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char kEscape = '\x1b';
-
 bool folds(Fold fold) { return fold.window > 0 && fold.window < fold.columns; }
 
 }  // namespace

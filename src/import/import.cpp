@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "anki_layout.h"
+#include "anki_package.h"
 #include "import_parsers.h"
 #include "unicode_text.h"
 
@@ -14,7 +16,7 @@ const struct {
     Format format;
 } kFormatNames[] = {
     {"tsv", Format::tsv}, {"csv", Format::csv}, {"anki", Format::anki}, {"quizlet", Format::quizlet},
-    {"kvtml", Format::kvtml},
+    {"kvtml", Format::kvtml}, {"apkg", Format::ankiPackage},
 };
 
 // Whether the XML's first element, after the declaration, comments and the
@@ -74,6 +76,7 @@ std::vector<Entry> rawEntries(const std::string& text, const ImportOptions& opti
     case Format::anki: return ankiEntries(text, options, findings);
     case Format::quizlet: return quizletEntries(text, options, findings);
     case Format::kvtml: return kvtmlEntries(text, options, findings);
+    case Format::ankiPackage:
     case Format::detected: break;
     }
     findings.push_back({0, true,
@@ -95,6 +98,7 @@ std::optional<Format> formatNamed(const std::string& name) {
 }
 
 std::optional<Format> exportFormatOf(const std::string& bytes) {
+    if (isZipArchive(bytes)) return Format::ankiPackage;
     // The start of the file tells, whole lines of it: checking a list of
     // millions of lines costs no more memory than the list.
     constexpr size_t kLooked = 1 << 16;
@@ -114,6 +118,7 @@ std::string formatDescription(Format format) {
     case Format::anki: return "an Anki export";
     case Format::quizlet: return "a Quizlet export";
     case Format::kvtml: return "KVTML (Parley, KWordQuiz)";
+    case Format::ankiPackage: return "an Anki package (.apkg, .colpkg)";
     case Format::detected: break;
     }
     return "an export";
@@ -131,12 +136,21 @@ Columns pickedColumns(const ImportOptions& options) {
 
 Imported importList(const std::string& bytes, const ImportOptions& options) {
     Imported imported;
-    const std::string text = asUtf8(bytes);
-    if (isBlankText(text)) {
+    // A package is binary: told, and read, before any text rule.
+    const bool package =
+        options.format == Format::ankiPackage || (options.format == Format::detected && isZipArchive(bytes));
+    const std::string text = package ? std::string() : asUtf8(bytes);
+    if (!package && isBlankText(text)) {
         imported.findings.push_back({0, true, "the file is empty: nothing to import"});
         return imported;
     }
-    imported.entries = mendedEntries(rawEntries(text, options, imported.findings), imported.findings);
+    if (!package && !options.fieldNames.empty()) {
+        imported.findings.push_back({0, true, "--columns takes field names for Anki packages only; give numbers"});
+        return imported;
+    }
+    imported.entries = mendedEntries(package ? ankiPackageEntries(bytes, options, imported.findings)
+                                             : rawEntries(text, options, imported.findings),
+                                     imported.findings);
     std::stable_sort(imported.findings.begin(), imported.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     if (imported.entries.empty() && !hasError(imported.findings))

@@ -11,7 +11,10 @@
 #include "import_entries.h"
 #include "list_check.h"
 
-enum class Format { detected, tsv, csv, anki, quizlet, kvtml };
+enum class Format { detected, tsv, csv, anki, quizlet, kvtml, ankiPackage };
+
+// How Anki's furigana, 漢字[かんじ], is written in a record.
+enum class Furigana { base, reading, both };
 
 struct ImportOptions {
     Format format = Format::detected;
@@ -19,6 +22,9 @@ struct ImportOptions {
     std::string separator;               // between fields; empty: the format's own
     std::string recordSeparator = "\n";  // between Quizlet's records
     std::optional<Columns> columns;      // as given; otherwise the format's first two
+    std::vector<std::string> fieldNames; // term's and definition's field, by name (Anki packages)
+    std::optional<std::string> deck;     // the one deck taken, with its subdecks (Anki packages)
+    Furigana furigana = Furigana::base;  // Anki packages
     bool swap = false;                   // the definition column holds the terms
 };
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "case_folding.h"
+#include "cloze.h"
 #include "html_text.h"
 #include "import_parsers.h"
 
@@ -85,6 +86,25 @@ Row fieldsOnly(const Row& row, const AnkiHeader& header) {
     return fields;
 }
 
+// A cloze note's records, one a cloze number: the text with that deletion
+// hidden, and its answer. The cloze may stand in either column (--swap);
+// the answer takes the other one's place, whose own text is reported.
+void addClozeEntries(const Entry& note, std::vector<Entry>& entries, std::vector<Finding>& findings) {
+    std::vector<ClozeCard> cards = clozeCards(note.term);
+    const bool inTerm = !cards.empty();
+    if (!inTerm) cards = clozeCards(note.definition);
+    if (cards.empty()) {
+        entries.push_back(note);
+        return;
+    }
+    const std::string& other = inTerm ? note.definition : note.term;
+    if (other.find_first_not_of(" \t\r\n") != std::string::npos)
+        findings.push_back({note.line, false, "cloze note: its other field left out: " + other});
+    for (const ClozeCard& card : cards)
+        entries.push_back(inTerm ? Entry{note.line, card.question, card.answer}
+                                 : Entry{note.line, card.answer, card.question});
+}
+
 }  // namespace
 
 std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& options,
@@ -96,5 +116,8 @@ std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& opt
         row.line += header.lines;
         rows.push_back(fieldsOnly(row, header));
     }
-    return entriesOf(rows, pickedColumns(options), findings);
+    std::vector<Entry> entries;
+    for (const Entry& note : entriesOf(rows, pickedColumns(options), findings))
+        addClozeEntries(note, entries, findings);
+    return entries;
 }

@@ -160,6 +160,13 @@ TEST(ImportList, Anki) {
         {"quoted fields", as(Format::anki), "#separator:comma\n\"a, b\",\"1\"\"\"", {"a, b|1\""}, {}},
         {"lines counted past the header", {}, "#separator:tab\n#html:false\na\t1\n\t2",
          {"a|1"}, {"4 warning empty term"}},
+        {"a cloze note: one record per number", {},
+         "#separator:tab\n#html:true\nWe {{c2::begin}} the {{c1::day::time}}.\t\nplain\tnote",
+         {"We begin the [time].|day", "We [...] the day.|begin", "plain|note"}, {}},
+        {"a cloze note's other field is named", {}, "#separator:tab\n{{c1::Rome}} is old\tsee history",
+         {"[...] is old|Rome"}, {"2 warning cloze note: its other field left out: see history"}},
+        {"a cloze in the definition's column gives the answer as the term", withColumns(Format::anki, {1, 0}),
+         "#separator:tab\n{{c1::Rome}} is old\t", {"Rome|[...] is old"}, {}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }

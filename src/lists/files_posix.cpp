@@ -1,14 +1,17 @@
 // Replacing files on Linux and macOS: a new file made with O_EXCL and
-// O_NOFOLLOW and written through its own descriptor, fsync(2), rename(2).
+// O_NOFOLLOW and written through its own descriptor, fsync(2), rename(2),
+// under the flock(2) of the file replaced.
 #include "files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -38,25 +41,64 @@ private:
     sigset_t previous_;
 };
 
-// An open file, closed when it goes out of scope.
+// An open file, closed when it goes out of scope or given another.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(-1); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;
 };
 
-std::string folderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
+// The outcome of a write, a sync or a cut that failed, from its errno.
+Rewrite failedWrite() { return errno == ENOSPC || errno == EDQUOT ? Rewrite::kDiskFull : Rewrite::kFailed; }
+
+// Takes the lock that Brevlin's programs, and writers that honour it, take
+// before they change a file. A file system that keeps no such locks has none
+// to take.
+bool lock(int fd, int operation) {
+    while (::flock(fd, operation) != 0)
+        if (errno != EINTR) return errno == ENOLCK || errno == EOPNOTSUPP;
+    return true;
 }
+
+// Opens a regular file to read without ever blocking; -1 for anything else.
+int openRegularToRead(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to bytes.size() bytes from the start of the open file; the bytes
+// are cut to what it held.
+bool readFromStart(int fd, std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const size_t chunk = std::min<size_t>(bytes.size() - done, size_t{1} << 30);
+        const ssize_t got = ::pread(fd, &bytes[done], chunk, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;  // cut short meanwhile
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// What one write puts in a file whole, whatever signal comes.
+constexpr size_t kPage = 4096;
 
 size_t nameMaxIn(const std::string& folder) {
     const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -91,10 +133,13 @@ public:
     const std::string& path() const { return path_; }
     void keep() { kept_ = true; }
 
-    // Syncs the file and renames it over target, once sure that its name
-    // still leads to it: a file swapped in at the name is never renamed.
+    // Puts what was written on disk.
+    bool synced() const { return ::fsync(fd_) == 0; }
+
+    // Renames the synced file over target, once sure that its name still
+    // leads to it: a file swapped in at the name is never renamed.
     bool moveOver(const std::string& target) {
-        if (!syncedUnderItsName() || ::rename(path_.c_str(), target.c_str()) != 0) return false;
+        if (!underItsName() || ::rename(path_.c_str(), target.c_str()) != 0) return false;
         kept_ = true;
         return placedAsFile(target);
     }
@@ -102,8 +147,10 @@ public:
     // The same, but gives the file the name target as well, which fails
     // where anything, even a dangling link, has that name; its own name goes
     // when it goes out of scope.
-    bool linkAs(const std::string& target) {
-        return syncedUnderItsName() && ::link(path_.c_str(), target.c_str()) == 0 && placedAsFile(target);
+    Rewrite linkAs(const std::string& target) {
+        if (!underItsName()) return Rewrite::kFailed;
+        if (::link(path_.c_str(), target.c_str()) != 0) return errno == EEXIST ? Rewrite::kTaken : Rewrite::kFailed;
+        return placedAsFile(target) ? Rewrite::kDone : Rewrite::kFailed;
     }
 
     // Puts the folder's names on disk, the new file's among them.
@@ -113,10 +160,10 @@ public:
     }
 
 private:
-    bool syncedUnderItsName() const {
+    bool underItsName() const {
         struct stat written {};
         struct stat named {};
-        return ::fsync(fd_) == 0 && ::fstat(fd_, &written) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+        return ::fstat(fd_, &written) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
                written.st_dev == named.st_dev && written.st_ino == named.st_ino;
     }
 
@@ -167,13 +214,42 @@ bool holds(int fd, const std::string& bytes) {
     }
 }
 
-// For a folder this user may not write: the file itself, if it is a regular
-// file that can be written, gets the bytes in place.
-bool writeInPlace(const std::string& path, const std::string& bytes) {
-    const Descriptor file(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {};
-    return file.get() >= 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
-           overwrite(file.get(), bytes);
+// For a file whose readers take only its first line, in a folder that
+// takes no new file: the line and a line end written over the start of the
+// open file in one write of at most a page (which a kill does not cut), then
+// the rest cut off. Readers wait for the lock held meanwhile; a reader after
+// a kill between the two finds the new line ended; a write cut short puts the
+// old start back.
+Rewrite writeFirstLineInPlace(int fd, const std::string& line) {
+    const std::string ended = line + '\n';
+    if (line.find('\n') != std::string::npos || ended.size() > kPage) return Rewrite::kFailed;
+    std::string oldStart(ended.size(), '\0');
+    if (!readFromStart(fd, oldStart)) return Rewrite::kFailed;
+    const ssize_t wrote = ::pwrite(fd, ended.data(), ended.size(), 0);
+    if (wrote != static_cast<ssize_t>(ended.size())) {
+        const Rewrite outcome = failedWrite();
+        if (wrote > 0 && !writeAll(fd, oldStart)) return Rewrite::kFailed;
+        return outcome;
+    }
+    return ::ftruncate(fd, static_cast<off_t>(line.size())) == 0 && ::fsync(fd) == 0 ? Rewrite::kDone : failedWrite();
+}
+
+// Opens the regular file at target to be replaced, under its lock, or tells
+// why it may not be: anything but a regular file (never opened, but for one
+// swapped in meanwhile), a file without write permission (even root leaves a
+// file made read-only on purpose alone).
+Rewrite openToReplace(const std::string& target, Descriptor& file, struct stat& status) {
+    if (::lstat(target.c_str(), &status) != 0) return Rewrite::kFailed;
+    if (!S_ISREG(status.st_mode)) return Rewrite::kNotRegular;
+    file.reset(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return Rewrite::kReadOnly;
+        return errno == ELOOP ? Rewrite::kNotRegular : Rewrite::kFailed;
+    }
+    if (::fstat(file.get(), &status) != 0) return Rewrite::kFailed;
+    if (!S_ISREG(status.st_mode)) return Rewrite::kNotRegular;
+    if ((status.st_mode & 0222) == 0) return Rewrite::kReadOnly;
+    return lock(file.get(), LOCK_EX) ? Rewrite::kDone : Rewrite::kFailed;
 }
 
 #if defined(__linux__)
@@ -224,28 +300,38 @@ bool copyExtendedAttributes(int, int) { return false; }
 #endif
 
 // Replaces target by a new file with the bytes and everything the old file
-// is: owner, group, mode, extended attributes. False, with target as it
-// was, where that cannot be (an owner this user cannot give).
-bool replaceKeepingAll(const std::string& target, int old, const struct stat& oldStatus, const std::string& bytes) {
+// is: owner, group, mode, extended attributes, once the old file is found
+// still to hold oldBytes. kFailed, with target as it was, where that cannot
+// be (an owner this user cannot give).
+Rewrite replaceKeepingAll(const std::string& target, int old, const struct stat& oldStatus,
+                          const std::string& oldBytes, const std::string& bytes) {
     NewFile file(target, "tmp", 0600);
     struct stat made {};
-    return file.made() && writeAll(file.fd(), bytes) && ::fstat(file.fd(), &made) == 0 &&
-           ((made.st_uid == oldStatus.st_uid && made.st_gid == oldStatus.st_gid) ||
-            ::fchown(file.fd(), oldStatus.st_uid, oldStatus.st_gid) == 0) &&
-           ::fchmod(file.fd(), oldStatus.st_mode & 07777) == 0 && copyExtendedAttributes(old, file.fd()) &&
-           file.moveOver(target);
+    if (!file.made()) return Rewrite::kFailed;
+    if (!writeAll(file.fd(), bytes)) return failedWrite();
+    if (::fstat(file.fd(), &made) != 0 ||
+        ((made.st_uid != oldStatus.st_uid || made.st_gid != oldStatus.st_gid) &&
+         ::fchown(file.fd(), oldStatus.st_uid, oldStatus.st_gid) != 0) ||
+        ::fchmod(file.fd(), oldStatus.st_mode & 07777) != 0 || !copyExtendedAttributes(old, file.fd()))
+        return Rewrite::kFailed;
+    if (!file.synced()) return failedWrite();
+    if (!holds(old, oldBytes)) return Rewrite::kChangedMeanwhile;
+    return file.moveOver(target) ? Rewrite::kDone : Rewrite::kFailed;
 }
 
 // Writes the bytes over the open file once a copy of its old text is synced
-// beside it; should that fail half way, the old text is written back, or
-// else its copy kept.
+// beside it and the file is found still to hold it; should that fail half
+// way, the old text is written back, or else its copy kept.
 Rewrite rewriteInPlace(const std::string& target, int fd, const std::string& oldBytes, const std::string& newBytes,
                        std::string& keptCopy) {
     NewFile copy(target, "old", 0600);
-    if (!copy.made() || !writeAll(copy.fd(), oldBytes) || ::fsync(copy.fd()) != 0) return Rewrite::kFailed;
+    if (!copy.made()) return Rewrite::kFailed;
+    if (!writeAll(copy.fd(), oldBytes) || !copy.synced()) return failedWrite();
     NewFile::syncFolder(folderOf(target));
+    if (!holds(fd, oldBytes)) return Rewrite::kChangedMeanwhile;
     if (overwrite(fd, newBytes)) return Rewrite::kDone;
-    if (overwrite(fd, oldBytes)) return Rewrite::kFailed;
+    const Rewrite failure = failedWrite();
+    if (overwrite(fd, oldBytes)) return failure;
     copy.keep();
     keptCopy = copy.path();
     return Rewrite::kOldTextKept;
@@ -253,42 +339,61 @@ Rewrite rewriteInPlace(const std::string& target, int fd, const std::string& old
 
 }  // namespace
 
-bool replaceFile(const std::string& path, const std::string& bytes) {
-    const EndingSignalsHeld held;
-    const std::string target = followLinks(path);
-    removeStaleNewFiles(folderOf(target));
-    // The bits of the file replaced: a link's target that is not replaced
-    // (a device, a folder) gives none.
-    struct stat old {};
-    const bool replacesRegular = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    NewFile file(target, "tmp", replacesRegular ? 0600 : 0666);
-    if (!file.made()) return file.refusedByFolder() && replacesRegular && writeInPlace(target, bytes);
-    return writeAll(file.fd(), bytes) && (!replacesRegular || ::fchmod(file.fd(), old.st_mode & 0777) == 0) &&
-           file.moveOver(target);
+bool readAsOpened(const std::string& path, std::string& bytes) {
+    const Descriptor file(openRegularToRead(path));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) return false;
+    if (static_cast<unsigned long long>(status.st_size) > bytes.max_size()) throw std::length_error("file too large");
+    bytes.resize(static_cast<size_t>(status.st_size));
+    return readFromStart(file.get(), bytes);
 }
 
-bool createFile(const std::string& path, const std::string& bytes) {
+bool readStart(const std::string& path, size_t limit, std::string& bytes) {
+    const Descriptor file(openRegularToRead(path));
+    if (file.get() < 0 || !lock(file.get(), LOCK_SH)) return false;
+    bytes.assign(limit, '\0');
+    return readFromStart(file.get(), bytes);
+}
+
+Rewrite replaceFile(const std::string& path, const std::string& bytes, InPlace inPlace) {
+    const std::string target = followLinks(path);
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) != 0 && errno == ENOENT) return createFile(target, bytes);
+    Descriptor file;
+    const Rewrite opened = openToReplace(target, file, old);
+    if (opened != Rewrite::kDone) return opened;
+    const EndingSignalsHeld held;
+    removeStaleNewFiles(folderOf(target));
+    NewFile made(target, "tmp", 0600);
+    if (!made.made() && made.refusedByFolder())
+        return inPlace == InPlace::kFirstLine ? writeFirstLineInPlace(file.get(), bytes) : Rewrite::kFolderRefuses;
+    if (!made.made()) return Rewrite::kFailed;
+    if (!writeAll(made.fd(), bytes) || !made.synced()) return failedWrite();
+    return ::fchmod(made.fd(), old.st_mode & 0777) == 0 && made.moveOver(target) ? Rewrite::kDone : Rewrite::kFailed;
+}
+
+Rewrite createFile(const std::string& path, const std::string& bytes) {
     const EndingSignalsHeld held;
     removeStaleNewFiles(folderOf(path));
     NewFile file(path, "tmp", 0666);
-    return file.made() && writeAll(file.fd(), bytes) && file.linkAs(path);
+    if (!file.made()) return file.refusedByFolder() ? Rewrite::kFolderRefuses : Rewrite::kFailed;
+    if (!writeAll(file.fd(), bytes) || !file.synced()) return failedWrite();
+    return file.linkAs(path);
 }
 
 Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const std::string& newBytes,
                     std::string& keptCopy) {
-    const EndingSignalsHeld held;
     const std::string target = followLinks(path);
-    const Descriptor list(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    const int openError = errno;
+    Descriptor list;
     struct stat old {};
-    if (list.get() < 0) return openError == EACCES || openError == EPERM || openError == EROFS ? Rewrite::kReadOnly
-                                                                                                 : Rewrite::kFailed;
-    if (::fstat(list.get(), &old) != 0 || !S_ISREG(old.st_mode)) return Rewrite::kFailed;
-    // Made read-only on purpose: even root leaves it alone.
-    if ((old.st_mode & 0222) == 0) return Rewrite::kReadOnly;
-    if (!holds(list.get(), oldBytes)) return Rewrite::kChangedMeanwhile;
+    const Rewrite opened = openToReplace(target, list, old);
+    if (opened != Rewrite::kDone) return opened;
+    const EndingSignalsHeld held;
     removeStaleNewFiles(folderOf(target));
     // A rename would leave the other names of a hard-linked file the old text.
-    if (old.st_nlink == 1 && replaceKeepingAll(target, list.get(), old, newBytes)) return Rewrite::kDone;
+    if (old.st_nlink == 1) {
+        const Rewrite replaced = replaceKeepingAll(target, list.get(), old, oldBytes, newBytes);
+        if (replaced == Rewrite::kDone || replaced == Rewrite::kChangedMeanwhile) return replaced;
+    }
     return rewriteInPlace(target, list.get(), oldBytes, newBytes, keptCopy);
 }

@@ -1,11 +1,13 @@
 // Replacing files on Windows: a new file made with CREATE_NEW and written
-// through its own handle, FlushFileBuffers, then MoveFileEx; a mended list
-// goes through ReplaceFile, which keeps the old file's security descriptor,
-// attributes and streams. A read-only file is left alone.
+// through its own handle, FlushFileBuffers, then MoveFileEx, under the
+// LockFileEx of the file replaced; a mended list goes through ReplaceFile,
+// which keeps the old file's security descriptor, attributes and streams.
+// Only a file on disk is replaced; a read-only one is left alone.
 #include "files.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include <windows.h>
 
@@ -16,22 +18,58 @@ namespace {
 // An open file, closed when it goes out of scope.
 class Handle {
 public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (valid()) CloseHandle(handle_);
-    }
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~Handle() { reset(INVALID_HANDLE_VALUE); }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
+    void reset(HANDLE handle) {
+        if (valid()) CloseHandle(handle_);
+        handle_ = handle;
+    }
 
 private:
     HANDLE handle_;
 };
 
-std::string folderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
+// The outcome of a write or a flush that failed, from its error.
+Rewrite failedWrite() {
+    const DWORD error = GetLastError();
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? Rewrite::kDiskFull : Rewrite::kFailed;
+}
+
+// Locks the whole file, shared or exclusive, waiting for whoever holds it.
+bool lock(HANDLE file, DWORD flags) {
+    OVERLAPPED whole{};
+    return LockFileEx(file, flags, 0, MAXDWORD, MAXDWORD, &whole) != 0;
+}
+
+// Opens a file on disk to read, however others have it open; an invalid
+// handle for anything else (a device, a pipe, a folder).
+HANDLE openDiskFileToRead(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
+// Reads up to bytes.size() bytes from the start of the open file; the bytes
+// are cut to what it held.
+bool readFromStart(HANDLE file, std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, size_t{1} << 30));
+        DWORD got = 0;
+        if (!ReadFile(file, &bytes[done], chunk, &got, nullptr)) return false;
+        if (got == 0) break;  // cut short meanwhile
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
 }
 
 bool writeAll(HANDLE file, const std::string& bytes) {
@@ -95,9 +133,25 @@ public:
 
     // Writes the bytes, flushes them to disk and closes the file, which
     // Windows will then move.
-    bool write(const std::string& bytes) {
-        const bool written = writeAll(handle_, bytes) && FlushFileBuffers(handle_);
-        return close() && written;
+    Rewrite write(const std::string& bytes) {
+        if (!writeAll(handle_, bytes) || !FlushFileBuffers(handle_)) return failedWrite();
+        return close() ? Rewrite::kDone : Rewrite::kFailed;
+    }
+
+    // Moves the written file to target. Another process that has target
+    // open for a moment (a reader, a second import) makes the move fail for
+    // that moment, so it is tried again for a while.
+    bool moveTo(const std::string& target, DWORD flags) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (MoveFileExA(path_.c_str(), target.c_str(), flags | MOVEFILE_WRITE_THROUGH)) {
+                kept_ = true;
+                return true;
+            }
+            const DWORD error = GetLastError();
+            if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+            Sleep(20);
+        }
+        return false;
     }
 
 private:
@@ -115,74 +169,145 @@ private:
     bool kept_ = false;
 };
 
-// For a folder this user may not write: the file itself, if it can be
-// written, gets the bytes in place.
-bool writeInPlace(const std::string& path, const std::string& bytes) {
-    const Handle file(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    return file.valid() && GetFileType(file.get()) == FILE_TYPE_DISK && overwrite(file.get(), bytes);
+// For a file whose readers take only its first line, in a folder that
+// takes no new file: the line and a line end written over the start of the
+// open file in one write, then the rest cut off. Readers wait for the lock
+// held meanwhile; a write cut short puts the old start back.
+Rewrite writeFirstLineInPlace(HANDLE file, const std::string& line) {
+    const std::string ended = line + '\n';
+    if (line.find('\n') != std::string::npos || ended.size() > 4096) return Rewrite::kFailed;
+    std::string oldStart(ended.size(), '\0');
+    if (!rewind(file) || !readFromStart(file, oldStart)) return Rewrite::kFailed;
+    DWORD wrote = 0;
+    if (!rewind(file) || !WriteFile(file, ended.data(), static_cast<DWORD>(ended.size()), &wrote, nullptr) ||
+        wrote != ended.size()) {
+        const Rewrite outcome = failedWrite();
+        if (wrote > 0 && (!rewind(file) || !writeAll(file, oldStart))) return Rewrite::kFailed;
+        return outcome;
+    }
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(line.size());
+    return SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file) && FlushFileBuffers(file)
+               ? Rewrite::kDone
+               : failedWrite();
+}
+
+// Opens the file on disk at target to be replaced, under its lock, or tells
+// why it may not be: anything but a file on disk (a folder, a device, a
+// pipe, a link to none), a read-only file.
+Rewrite openToReplace(const std::string& target, Handle& file, BY_HANDLE_FILE_INFORMATION& information) {
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Rewrite::kFailed;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return Rewrite::kNotRegular;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Rewrite::kReadOnly;
+    file.reset(CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) return GetLastError() == ERROR_ACCESS_DENIED ? Rewrite::kReadOnly : Rewrite::kFailed;
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return Rewrite::kNotRegular;
+    return lock(file.get(), LOCKFILE_EXCLUSIVE_LOCK) ? Rewrite::kDone : Rewrite::kFailed;
+}
+
+// Whether nothing at all has the name path.
+bool nothingAt(const std::string& path) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 Rewrite rewriteInPlace(const std::string& target, HANDLE file, const std::string& oldBytes,
                        const std::string& newBytes, std::string& keptCopy) {
     NewFile copy(target, "old");
-    if (!copy.made() || !copy.write(oldBytes)) return Rewrite::kFailed;
+    if (!copy.made()) return Rewrite::kFailed;
+    const Rewrite copied = copy.write(oldBytes);
+    if (copied != Rewrite::kDone) return copied;
+    if (!holds(file, oldBytes)) return Rewrite::kChangedMeanwhile;
     if (overwrite(file, newBytes)) return Rewrite::kDone;
-    if (overwrite(file, oldBytes)) return Rewrite::kFailed;
+    const Rewrite failure = failedWrite();
+    if (overwrite(file, oldBytes)) return failure;
     copy.keep();
     keptCopy = copy.path();
     return Rewrite::kOldTextKept;
 }
 
+// Replaces target by a new file with the bytes through ReplaceFile, which
+// keeps what the old file is, once the old file is found still to hold
+// oldBytes.
+Rewrite replaceKeepingAll(const std::string& target, HANDLE old, const std::string& oldBytes,
+                          const std::string& newBytes) {
+    NewFile file(target, "tmp");
+    if (!file.made()) return Rewrite::kFailed;
+    const Rewrite written = file.write(newBytes);
+    if (written != Rewrite::kDone) return written;
+    if (!holds(old, oldBytes)) return Rewrite::kChangedMeanwhile;
+    if (!ReplaceFileA(target.c_str(), file.path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return Rewrite::kFailed;
+    file.keep();
+    return Rewrite::kDone;
+}
+
 }  // namespace
 
-bool replaceFile(const std::string& path, const std::string& bytes) {
+bool readAsOpened(const std::string& path, std::string& bytes) {
+    const Handle file(openDiskFileToRead(path));
+    LARGE_INTEGER size{};
+    if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return false;
+    if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) throw std::length_error("file too large");
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    return readFromStart(file.get(), bytes);
+}
+
+bool readStart(const std::string& path, size_t limit, std::string& bytes) {
+    const Handle file(openDiskFileToRead(path));
+    if (!file.valid() || !lock(file.get(), 0)) return false;
+    bytes.assign(limit, '\0');
+    return readFromStart(file.get(), bytes);
+}
+
+Rewrite replaceFile(const std::string& path, const std::string& bytes, InPlace inPlace) {
     const std::string target = followLinks(path);
+    if (nothingAt(target)) return createFile(target, bytes);
+    Handle old;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const Rewrite opened = openToReplace(target, old, information);
+    if (opened != Rewrite::kDone) return opened;
     removeStaleNewFiles(folderOf(target));
     NewFile file(target, "tmp");
-    if (!file.made()) return file.refusedByFolder() && writeInPlace(target, bytes);
-    if (!file.write(bytes) ||
-        !MoveFileExA(file.path().c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return false;
-    file.keep();
-    return true;
+    if (!file.made() && file.refusedByFolder())
+        return inPlace == InPlace::kFirstLine ? writeFirstLineInPlace(old.get(), bytes) : Rewrite::kFolderRefuses;
+    if (!file.made()) return Rewrite::kFailed;
+    const Rewrite written = file.write(bytes);
+    if (written != Rewrite::kDone) return written;
+    // The lock goes with the handle: Windows moves no file over one that is open.
+    old.reset(INVALID_HANDLE_VALUE);
+    return file.moveTo(target, MOVEFILE_REPLACE_EXISTING) ? Rewrite::kDone : Rewrite::kFailed;
 }
 
 // Without MOVEFILE_REPLACE_EXISTING the move fails where a file exists.
-bool createFile(const std::string& path, const std::string& bytes) {
+Rewrite createFile(const std::string& path, const std::string& bytes) {
     removeStaleNewFiles(folderOf(path));
     NewFile file(path, "tmp");
-    if (!file.made() || !file.write(bytes) ||
-        !MoveFileExA(file.path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))
-        return false;
-    file.keep();
-    return true;
+    if (!file.made()) return file.refusedByFolder() ? Rewrite::kFolderRefuses : Rewrite::kFailed;
+    const Rewrite written = file.write(bytes);
+    if (written != Rewrite::kDone) return written;
+    if (file.moveTo(path, 0)) return Rewrite::kDone;
+    return nothingAt(path) ? Rewrite::kFailed : Rewrite::kTaken;
 }
 
 Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const std::string& newBytes,
                     std::string& keptCopy) {
     const std::string target = followLinks(path);
-    const DWORD attributes = GetFileAttributesA(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Rewrite::kFailed;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Rewrite::kReadOnly;
-    const Handle list(CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!list.valid()) return GetLastError() == ERROR_ACCESS_DENIED ? Rewrite::kReadOnly : Rewrite::kFailed;
+    Handle list;
     BY_HANDLE_FILE_INFORMATION information{};
-    if (GetFileType(list.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(list.get(), &information))
-        return Rewrite::kFailed;
-    if (!holds(list.get(), oldBytes)) return Rewrite::kChangedMeanwhile;
+    const Rewrite opened = openToReplace(target, list, information);
+    if (opened != Rewrite::kDone) return opened;
     removeStaleNewFiles(folderOf(target));
     // A new file would leave the other names of a hard-linked file the old text.
     if (information.nNumberOfLinks == 1) {
-        NewFile file(target, "tmp");
-        if (file.made() && file.write(newBytes) &&
-            ReplaceFileA(target.c_str(), file.path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                         nullptr)) {
-            file.keep();
-            return Rewrite::kDone;
-        }
+        const Rewrite replaced = replaceKeepingAll(target, list.get(), oldBytes, newBytes);
+        if (replaced == Rewrite::kDone || replaced == Rewrite::kChangedMeanwhile) return replaced;
     }
     return rewriteInPlace(target, list.get(), oldBytes, newBytes, keptCopy);
 }

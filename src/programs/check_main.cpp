@@ -92,7 +92,9 @@ std::string joined(const std::vector<std::string>& phrases) {
 const char* whyNotRewritten(Rewrite outcome) {
     switch (outcome) {
     case Rewrite::kReadOnly: return "no permission to write it";
+    case Rewrite::kNotRegular: return "not a regular file";
     case Rewrite::kChangedMeanwhile: return "it changed while it was checked";
+    case Rewrite::kDiskFull: return "the disk is full";
     default: return "the file cannot be replaced";
     }
 }

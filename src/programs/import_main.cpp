@@ -30,15 +30,20 @@ const char kHelp[] =
     "its extension; - as INPUT reads standard input (then OUTPUT is needed).\n"
     "What a record cannot hold is mended and reported as INPUT:LINE: warning:.\n"
     "\n"
-    "  --format F              tsv, csv, anki, quizlet or kvtml; told from the\n"
-    "                          content when not given\n"
+    "  --format F              tsv, csv, anki, quizlet, kvtml or apkg (an Anki\n"
+    "                          package, .apkg or .colpkg); told from the content\n"
+    "                          when not given\n"
     "  --header                the first row names the columns: leave it out\n"
     "  --separator S           between term and definition (tsv, csv, anki: one\n"
     "                          character; quizlet: any text); tab, comma and\n"
     "                          semicolon by name, \\t and \\n as escapes\n"
     "  --record-separator S    between Quizlet's records (default: line end)\n"
     "  --columns T,D           the term's and the definition's column, from 1\n"
-    "                          (KVTML: the languages)\n"
+    "                          (KVTML: the languages; Anki packages: the fields,\n"
+    "                          by number or by name, such as Kanji,Meaning)\n"
+    "  --deck NAME             Anki packages: only this deck, with its subdecks\n"
+    "  --furigana F            Anki's furigana, 漢字[かんじ]: base (default),\n"
+    "                          reading or both\n"
     "  --swap                  exchange term and definition\n"
     "  --force                 replace OUTPUT if it exists\n"
     "  --help                  show this help\n"
@@ -82,28 +87,54 @@ bool columnsTyped(const std::string& typed, Columns& columns) {
     return true;
 }
 
+std::optional<Furigana> furiganaNamed(const std::string& name) {
+    if (name == "base") return Furigana::base;
+    if (name == "reading") return Furigana::reading;
+    if (name == "both") return Furigana::both;
+    return std::nullopt;
+}
+
+// Two numbers, or two field names of an Anki package, checked once the
+// package's note types are known.
+void takeColumns(Options& options, const std::string& value) {
+    const size_t comma = value.find(',');
+    const bool numbers = value.find_first_not_of("0123456789,") == std::string::npos;
+    Columns columns;
+    if (numbers && columnsTyped(value, columns))
+        options.import.columns = columns;
+    else if (!numbers && comma != std::string::npos)
+        options.import.fieldNames = {value.substr(0, comma), value.substr(comma + 1)};
+    else
+        options.problem = "--columns takes two different column numbers from 1, such as 2,1, or two field names, "
+                          "such as Kanji,Meaning";
+}
+
 // Applies the option that takes value; records a usage error if it is bad.
 void takeValue(Options& options, const std::string& option, const std::string& value) {
     if (option == "--format") {
         const auto format = formatNamed(value);
         if (format) options.import.format = *format;
-        else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet or kvtml)";
+        else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet, kvtml or apkg)";
     } else if (option == "--separator") {
         options.import.separator = separatorTyped(value);
         if (options.import.separator.empty()) options.problem = "empty separator";
     } else if (option == "--record-separator") {
         options.import.recordSeparator = separatorTyped(value);
         if (options.import.recordSeparator.empty()) options.problem = "empty record separator";
+    } else if (option == "--deck") {
+        options.import.deck = value;
+    } else if (option == "--furigana") {
+        const auto furigana = furiganaNamed(value);
+        if (furigana) options.import.furigana = *furigana;
+        else options.problem = "unknown --furigana " + value + " (base, reading or both)";
     } else {
-        Columns columns;
-        if (columnsTyped(value, columns)) options.import.columns = columns;
-        else options.problem = "--columns takes two different column numbers from 1, such as 2,1";
+        takeColumns(options, value);
     }
 }
 
 bool takesValue(const std::string& option) {
     return option == "--format" || option == "--separator" || option == "--record-separator" ||
-           option == "--columns";
+           option == "--columns" || option == "--deck" || option == "--furigana";
 }
 
 void takeFlag(Options& options, const std::string& option) {
@@ -183,12 +214,23 @@ void printFindings(const std::string& input, const std::vector<Finding>& finding
     }
 }
 
-// Writes the list only if Brevlin's loader accepts its bytes with every
-// record; false, leaving nothing, otherwise.
-bool writeChecked(const std::string& output, const std::string& bytes, size_t records, bool force) {
+// Whether Brevlin's loader accepts the list's bytes with every record.
+bool loadsWhole(const std::string& bytes, size_t records) {
     const std::optional<Vocabulary> vocabulary = vocabularyFrom(bytes);
-    if (!vocabulary || vocabulary->size() != records) return false;
-    return force ? replaceFile(output, bytes) : createFile(output, bytes);
+    return vocabulary && vocabulary->size() == records;
+}
+
+// Why OUTPUT was not written, which left it as it was.
+std::string whyNotWritten(Rewrite outcome, const std::string& output) {
+    switch (outcome) {
+    case Rewrite::kTaken: return "it exists now; give --force to replace it";
+    case Rewrite::kNotRegular: return "not a regular file (a device, a FIFO, a folder or a link to none), never replaced";
+    case Rewrite::kReadOnly: return "no permission to write it";
+    case Rewrite::kFolderRefuses:
+        return "the folder " + shownName(folderOf(output)) + " takes no new file, so it cannot be replaced in one step";
+    case Rewrite::kDiskFull: return "the disk is full";
+    default: return "the file cannot be made there";
+    }
 }
 
 int import(const Options& options) {
@@ -206,11 +248,11 @@ int import(const Options& options) {
     // The default folder for lists is made at a user's first import.
     std::error_code ignored;  // a folder that cannot be made fails the write below
     if (options.files.size() < 2) std::filesystem::create_directory("notes", ignored);
-    if (!writeChecked(output, listBytes(imported.entries), imported.entries.size(), options.force))
-        return failure(shownName(output) + ": not written: " +
-                       (!options.force && outputTaken(output)
-                            ? "it exists now; give --force to replace it"
-                            : "the file cannot be made there, or Brevlin would not load it"));
+    const std::string list = listBytes(imported.entries);
+    if (!loadsWhole(list, imported.entries.size()))
+        return failure(shownName(output) + ": not written: Brevlin would not load it");
+    const Rewrite written = options.force ? replaceFile(output, list) : createFile(output, list);
+    if (written != Rewrite::kDone) return failure(shownName(output) + ": not written: " + whyNotWritten(written, output));
     std::cout << shownName(input) << ": " << imported.entries.size()
               << (imported.entries.size() == 1 ? " record written to " : " records written to ") << shownName(output)
               << '\n';

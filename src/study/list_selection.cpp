@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <utility>
 
 #include "case_folding.h"
@@ -38,19 +38,21 @@ bool loadAccepted(ChosenList& list) {
 
 [[noreturn]] void endBeforeListChosen() { std::exit(0); }
 
-// Returns false when data.bin is missing, cannot be read, or is no regular
-// file (a FIFO would block the open, a device never end).
+// A path is at most a few KiB: a longer first line is no remembered list.
+constexpr size_t kLongestRememberedPath = 4000;
+
+// Returns false when data.bin is missing, cannot be read, is no regular
+// file (a FIFO would block the open, a device never end), or its first line
+// is too long to be a path. Only its start is read, however long it is.
 bool readRememberedPath(std::string& path) {
-    if (!isRegularFile(kDataFile)) return false;
-    std::ifstream in(kDataFile, std::ios::binary);
-    if (!in.is_open()) return false;
+    std::string start;
+    if (!readStart(kDataFile, kLongestRememberedPath + 16, start)) return false;
+    std::istringstream in(start);
     path = readFirstLine(in);
-    if (in.bad()) {
-        path.clear();
-        return false;
-    }
     path.erase(0, byteOrderMarkLength(path));
-    return true;
+    if (path.size() <= kLongestRememberedPath) return true;
+    path.clear();
+    return false;
 }
 
 // Returns the answer; at end of input it is 'N'.
@@ -173,4 +175,4 @@ ChosenList selectList() {
     return list;
 }
 
-void saveListPath(const std::string& path) { replaceFile(kDataFile, path); }
+void saveListPath(const std::string& path) { replaceFile(kDataFile, path, InPlace::kFirstLine); }

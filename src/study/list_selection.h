@@ -16,8 +16,11 @@ struct ChosenList {
 ChosenList selectList();
 
 // Replaces data.bin with one that holds path, in one step, so that it holds
-// the old path or the new one whatever ends the program meanwhile. A failure
-// changes nothing and is not shown.
+// the old path or the new one whatever ends the program meanwhile; in a
+// folder that takes no new file, a data.bin that may be written is written
+// in place, readers still finding one path or the other. A data.bin that is
+// no regular file (a device, a FIFO, a link to one) is never replaced. A
+// failure changes nothing and is not shown.
 void saveListPath(const std::string& path);
 
 // The first line of a stream, a CR LF end read as a line feed.

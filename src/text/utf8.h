@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Whether a byte continues a multi-byte sequence (10xxxxxx).
-constexpr bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+constexpr bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Bytes of the UTF-8 character that bytes start with: 1 for a byte that
 // starts no valid sequence, 0 when bytes end inside a sequence valid so far.

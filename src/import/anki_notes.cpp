@@ -1,0 +1,228 @@
+#include "anki_notes.h"
+
+#include <algorithm>
+#include <map>
+
+#include "case_folding.h"
+#include "html_text.h"
+#include "import_parsers.h"
+
+namespace {
+
+const char kUpdateNotice[] = "Please update to the latest Anki version";
+
+bool startsWith(std::string_view text, size_t at, std::string_view start) {
+    return text.compare(at, start.size(), start) == 0;
+}
+
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// Where the media reference at at ends, after it; 0 where none starts there.
+size_t mediaEnd(std::string_view field, size_t at) {
+    if (startsWith(field, at, "[sound:")) {
+        const size_t close = field.find(']', at);
+        return close == std::string_view::npos ? 0 : close + 1;
+    }
+    const bool image = field.size() > at + 4 && lettersInLowerCase(std::string(field.substr(at, 4))) == "<img" &&
+                       std::string_view(" \t\r\n/>").find(field[at + 4]) != std::string_view::npos;
+    const size_t close = image ? field.find('>', at) : std::string_view::npos;
+    return close == std::string_view::npos ? 0 : close + 1;
+}
+
+std::vector<std::string_view> split(std::string_view fields) {
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t end = fields.find('\x1f', start);
+        parts.push_back(fields.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+std::optional<size_t> fieldNamed(const NoteType& type, const std::string& name) {
+    const std::string wanted = lettersInLowerCase(name);
+    for (size_t at = 0; at < type.fields.size(); ++at)
+        if (!wanted.empty() && lettersInLowerCase(type.fields[at]) == wanted) return at;
+    return std::nullopt;
+}
+
+bool inDecks(const Note& note, const std::set<int64_t>& decks) {
+    return std::any_of(note.decks.begin(), note.decks.end(), [&decks](int64_t deck) { return decks.count(deck); });
+}
+
+std::string counted(size_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string deckList(const Collection& collection) {
+    std::vector<Deck> decks = collection.decks;
+    std::sort(decks.begin(), decks.end(), [](const Deck& a, const Deck& b) { return a.name < b.name; });
+    std::string list;
+    for (const Deck& deck : decks) {
+        const std::set<int64_t> under = decksUnder(collection.decks, deck.name);
+        const auto notes = std::count_if(collection.notes.begin(), collection.notes.end(),
+                                         [&under](const Note& note) { return inDecks(note, under); });
+        list += (list.empty() ? "" : ", ") + deck.name + " (" +
+                counted(static_cast<size_t>(notes), "note", "notes") + ")";
+    }
+    return list;
+}
+
+std::string noteTypeList(const Collection& collection) {
+    std::string list;
+    for (const NoteType& type : collection.noteTypes) {
+        list += (list.empty() ? "" : "; ") + type.name + ":";
+        for (const std::string& field : type.fields) list += " " + field + (&field == &type.fields.back() ? "" : ",");
+    }
+    return list;
+}
+
+struct TypeCount {
+    const NoteType* type = nullptr;
+    std::optional<Columns> columns;
+    size_t leftOut = 0;  // its notes without the chosen fields
+};
+
+// What the notes of the collection make, and what was left of them.
+struct Reading {
+    std::vector<Entry> entries;
+    size_t mediaRemoved = 0;
+    size_t unknownType = 0;
+    bool updateNotice = false;
+};
+
+std::string fieldText(std::string_view field, Furigana furigana, size_t& mediaRemoved) {
+    return furiganaText(htmlText(withoutMedia(field, mediaRemoved)), furigana);
+}
+
+void readNote(const Note& note, size_t number, TypeCount& type, const ImportOptions& options, Reading& reading) {
+    const std::vector<std::string_view> fields = split(note.fields);
+    if (startsWith(fields[0], 0, kUpdateNotice)) {
+        reading.updateNotice = true;
+        return;
+    }
+    if (!type.columns || std::max(type.columns->term, type.columns->definition) >= fields.size()) {
+        ++type.leftOut;
+        return;
+    }
+    reading.entries.push_back({number, fieldText(fields[type.columns->term], options.furigana, reading.mediaRemoved),
+                               fieldText(fields[type.columns->definition], options.furigana,
+                                         reading.mediaRemoved)});
+}
+
+std::string choiceText(const ImportOptions& options) {
+    if (!options.fieldNames.empty()) return options.fieldNames[0] + "," + options.fieldNames[1];
+    const Columns columns = pickedColumns(options);
+    return std::to_string(columns.term + 1) + "," + std::to_string(columns.definition + 1);
+}
+
+void report(const Reading& reading, const std::map<int64_t, TypeCount>& types, const ImportOptions& options,
+            std::vector<Finding>& findings) {
+    if (reading.updateNotice)
+        findings.push_back({0, false, "Anki's notice to update Anki: left out, it is no word"});
+    if (reading.unknownType > 0)
+        findings.push_back({0, false, counted(reading.unknownType, "note", "notes") + " of a note type the package "
+                                      "does not describe: left out"});
+    for (const auto& [id, type] : types)
+        if (type.leftOut > 0)
+            findings.push_back({0, false, counted(type.leftOut, "note", "notes") + " of the note type " +
+                                              type.type->name + " without the fields " + choiceText(options) +
+                                              ": left out"});
+    if (reading.mediaRemoved > 0)
+        findings.push_back({0, false, counted(reading.mediaRemoved, "sound or image reference",
+                                              "sound and image references") +
+                                          " removed: a list holds text only"});
+}
+
+}  // namespace
+
+std::string furiganaText(std::string_view text, Furigana shown) {
+    std::string out;
+    size_t copied = 0;  // text before it is in out
+    for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const size_t close = text.find(']', open + 1);
+        if (close == std::string_view::npos) break;
+        size_t base = open;
+        while (base > copied && text[base - 1] != ' ' && text[base - 1] != '>') --base;
+        if (base == open || close == open + 1 || isAscii(text[open - 1])) continue;
+        const bool blankBefore = base > copied && text[base - 1] == ' ';
+        out.append(text.substr(copied, base - copied - (blankBefore ? 1 : 0)));
+        const std::string_view baseText = text.substr(base, open - base);
+        const std::string_view reading = text.substr(open + 1, close - open - 1);
+        if (shown != Furigana::reading) out.append(baseText);
+        if (shown == Furigana::both) out.append("(");
+        if (shown != Furigana::base) out.append(reading);
+        if (shown == Furigana::both) out.append(")");
+        copied = close + 1;
+        open = close;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+std::string withoutMedia(std::string_view field, size_t& removed) {
+    std::string kept;
+    size_t copied = 0;
+    for (size_t at = field.find_first_of("[<"); at != std::string_view::npos; at = field.find_first_of("[<", at + 1)) {
+        const size_t end = mediaEnd(field, at);
+        if (end == 0) continue;
+        kept.append(field.substr(copied, at - copied));
+        ++removed;
+        copied = end;
+        at = end - 1;
+    }
+    kept.append(field.substr(copied));
+    return kept;
+}
+
+std::set<int64_t> decksUnder(const std::vector<Deck>& decks, const std::string& name) {
+    const std::string wanted = lettersInLowerCase(name);
+    std::set<int64_t> ids;
+    for (const Deck& deck : decks) {
+        const std::string named = lettersInLowerCase(deck.name);
+        if (named == wanted || startsWith(named, 0, wanted + "::")) ids.insert(deck.id);
+    }
+    return ids;
+}
+
+std::optional<Columns> fieldColumns(const NoteType& type, const ImportOptions& options) {
+    Columns columns = pickedColumns(options);
+    if (!options.fieldNames.empty()) {
+        const auto term = fieldNamed(type, options.fieldNames[options.swap ? 1 : 0]);
+        const auto definition = fieldNamed(type, options.fieldNames[options.swap ? 0 : 1]);
+        if (!term || !definition || *term == *definition) return std::nullopt;
+        columns = {*term, *definition};
+    }
+    if (std::max(columns.term, columns.definition) >= type.fields.size()) return std::nullopt;
+    return columns;
+}
+
+std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
+                                     std::vector<Finding>& findings) {
+    std::set<int64_t> decks;
+    if (options.deck) {
+        decks = decksUnder(collection.decks, *options.deck);
+        if (decks.empty()) {
+            findings.push_back({0, true, "no deck named " + *options.deck + "; the decks: " + deckList(collection)});
+            return {};
+        }
+    }
+    std::map<int64_t, TypeCount> types;
+    for (const NoteType& type : collection.noteTypes) types[type.id] = {&type, fieldColumns(type, options), 0};
+    if (!options.fieldNames.empty() &&
+        std::none_of(types.begin(), types.end(), [](const auto& type) { return type.second.columns.has_value(); })) {
+        findings.push_back({0, true, "no note type has the fields " + choiceText(options) +
+                                         "; the note types and their fields: " + noteTypeList(collection)});
+        return {};
+    }
+    Reading reading;
+    for (size_t at = 0; at < collection.notes.size(); ++at) {
+        const Note& note = collection.notes[at];
+        if (options.deck && !inDecks(note, decks)) continue;
+        const auto type = types.find(note.type);
+        if (type == types.end()) ++reading.unknownType;
+        else readNote(note, at + 1, type->second, options, reading);
+    }
+    report(reading, types, options, findings);
+    return std::move(reading.entries);
+}

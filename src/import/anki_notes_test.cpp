@@ -1,0 +1,189 @@
+#include "anki_notes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(AnkiNotes, FuriganaAsBaseReadingOrBoth) {
+    const struct {
+        std::string text;
+        std::string base, reading, both;
+    } cases[] = {
+        {"漢字[かんじ]", "漢字", "かんじ", "漢字(かんじ)"},
+        {"私[わたし]は 日本[にほん]です", "私は日本です", "わたしはにほんです", "私(わたし)は日本(にほん)です"},
+        {" 日本[にほん] 語[ご]", "日本語", "にほんご", "日本(にほん)語(ご)"},
+        {"中文[zhōngwén]", "中文", "zhōngwén", "中文(zhōngwén)"},
+        // no furigana: a base of ASCII, no base, an empty reading, no closing bracket
+        {"array[i] and verb[s]", "array[i] and verb[s]", "array[i] and verb[s]", "array[i] and verb[s]"},
+        {"[かんじ] 漢字 [かんじ]", "[かんじ] 漢字 [かんじ]", "[かんじ] 漢字 [かんじ]", "[かんじ] 漢字 [かんじ]"},
+        {"漢字[]", "漢字[]", "漢字[]", "漢字[]"},
+        {"漢字[かんじ", "漢字[かんじ", "漢字[かんじ", "漢字[かんじ"},
+        {"plain text", "plain text", "plain text", "plain text"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(furiganaText(c.text, Furigana::base), c.base) << c.text;
+        EXPECT_EQ(furiganaText(c.text, Furigana::reading), c.reading) << c.text;
+        EXPECT_EQ(furiganaText(c.text, Furigana::both), c.both) << c.text;
+    }
+}
+
+TEST(AnkiNotes, RemovesSoundAndImageReferencesCountingThem) {
+    const struct {
+        std::string field;
+        std::string kept;
+        size_t removed;
+    } cases[] = {
+        {"dog[sound:dog.mp3]", "dog", 1},
+        {"<img src=\"a.jpg\">cat<IMG SRC='b.png'/>", "cat", 2},
+        {"[sound:a.mp3][sound:b.mp3] x <img src=x>", " x ", 3},
+        // not media: other brackets and tags, an unclosed reference
+        {"[sound:a.mp3", "[sound:a.mp3", 0},
+        {"<imgx> [note]", "<imgx> [note]", 0},
+        {"<b>bold</b>", "<b>bold</b>", 0},
+    };
+    for (const auto& c : cases) {
+        size_t removed = 0;
+        EXPECT_EQ(withoutMedia(c.field, removed), c.kept) << c.field;
+        EXPECT_EQ(removed, c.removed) << c.field;
+    }
+}
+
+const std::vector<Deck> kDecks = {
+    {1, "Default"}, {2, "Japanese"}, {3, "Japanese::Verbs"}, {4, "Japanese Extra"}, {5, "French"}};
+
+TEST(AnkiNotes, TakesADeckWithItsSubdecks) {
+    const struct {
+        std::string name;
+        std::set<int64_t> ids;
+    } cases[] = {
+        {"Japanese", {2, 3}}, {"japanese", {2, 3}}, {"Japanese::Verbs", {3}}, {"French", {5}},
+        {"Verbs", {}},        {"Japan", {}},         {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decksUnder(kDecks, c.name), c.ids) << c.name;
+}
+
+ImportOptions named(const std::string& term, const std::string& definition, bool swap = false) {
+    ImportOptions options;
+    options.fieldNames = {term, definition};
+    options.swap = swap;
+    return options;
+}
+
+ImportOptions numbered(size_t term, size_t definition) {
+    ImportOptions options;
+    options.columns = Columns{term, definition};
+    return options;
+}
+
+const NoteType kVocabulary = {7, "Vocabulary", false, {"Kanji", "Reading", "Meaning", "Example", "Notes"}};
+
+TEST(AnkiNotes, PicksFieldsByNumberOrName) {
+    const struct {
+        ImportOptions options;
+        NoteType type;
+        std::optional<size_t> term, definition;
+    } cases[] = {
+        {ImportOptions{}, kVocabulary, 0, 1},
+        {numbered(2, 4), kVocabulary, 2, 4},
+        {named("Kanji", "Meaning"), kVocabulary, 0, 2},
+        {named("kanji", "MEANING"), kVocabulary, 0, 2},
+        {named("Kanji", "Meaning", true), kVocabulary, 2, 0},
+        {numbered(2, 5), kVocabulary, std::nullopt, std::nullopt},
+        {named("Kanji", "Front"), kVocabulary, std::nullopt, std::nullopt},
+        {named("Kanji", ""), kVocabulary, std::nullopt, std::nullopt},
+        {named("Kanji", "Kanji"), kVocabulary, std::nullopt, std::nullopt},
+        {ImportOptions{}, NoteType{8, "One field", false, {"Only"}}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Columns> columns = fieldColumns(c.type, c.options);
+        ASSERT_EQ(columns.has_value(), c.term.has_value()) << c.type.name;
+        if (columns) {
+            EXPECT_EQ(columns->term, *c.term);
+            EXPECT_EQ(columns->definition, *c.definition);
+        }
+    }
+}
+
+Lines records(const std::vector<Entry>& entries) {
+    Lines lines;
+    for (const Entry& entry : entries)
+        lines.push_back(std::to_string(entry.line) + ":" + entry.term + "|" + entry.definition);
+    return lines;
+}
+
+Lines texts(const std::vector<Finding>& findings) {
+    Lines lines;
+    for (const Finding& finding : findings) lines.push_back((finding.error ? "error: " : "warning: ") + finding.text);
+    return lines;
+}
+
+const Collection kCollection = {
+    {{1, "Basic", false, {"Front", "Back"}}, kVocabulary},
+    kDecks,
+    {
+        {1, "dog\x1f<b>Hund</b>[sound:hund.mp3]", {1}},
+        {7, "食べる[たべる]\x1f" "taberu\x1f" "to eat\x1f\x1f", {3}},
+        {7, "日本[にほん]\x1fnihon\x1fJapan<img src=\"flag.png\">\x1f\x1f", {2, 5}},
+        {99, "lost\x1fnote", {1}},
+        {1, "Please update to the latest Anki version, then import the .colpkg/.apkg file again.\x1f", {1}},
+        {1, "only a front", {5}},
+    },
+};
+
+TEST(AnkiNotes, MakesNotesIntoEntries) {
+    const struct {
+        std::string name;
+        ImportOptions options;
+        Lines records;
+        Lines findings;
+    } cases[] = {
+        {"every note, the first two fields",
+         ImportOptions{},
+         {"1:dog|Hund", "2:食べる|taberu", "3:日本|nihon"},
+         {"warning: Anki's notice to update Anki: left out, it is no word",
+          "warning: 1 note of a note type the package does not describe: left out",
+          "warning: 1 note of the note type Basic without the fields 1,2: left out",
+          "warning: 1 sound or image reference removed: a list holds text only"}},
+        {"a deck with its subdecks, fields by name, readings",
+         [] {
+             ImportOptions options = named("Kanji", "Meaning");
+             options.deck = "Japanese";
+             options.furigana = Furigana::reading;
+             return options;
+         }(),
+         {"2:たべる|to eat", "3:にほん|Japan"},
+         {"warning: 1 sound or image reference removed: a list holds text only"}},
+        {"names some types lack",
+         [] {
+             ImportOptions options = named("Kanji", "Meaning");
+             options.deck = "French";
+             return options;
+         }(),
+         {"3:日本|Japan"},
+         {"warning: 1 note of the note type Basic without the fields Kanji,Meaning: left out",
+          "warning: 1 sound or image reference removed: a list holds text only"}},
+        {"an unknown deck",
+         [] {
+             ImportOptions options;
+             options.deck = "Spanish";
+             return options;
+         }(),
+         {},
+         {"error: no deck named Spanish; the decks: Default (3 notes), French (2 notes), Japanese (2 notes), "
+          "Japanese Extra (0 notes), Japanese::Verbs (1 note)"}},
+        {"names no note type has",
+         named("Kanji", "Front"),
+         {},
+         {"error: no note type has the fields Kanji,Front; the note types and their fields: Basic: Front, Back; "
+          "Vocabulary: Kanji, Reading, Meaning, Example, Notes"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Finding> findings;
+        EXPECT_EQ(records(collectionEntries(kCollection, c.options, findings)), c.records) << c.name;
+        EXPECT_EQ(texts(findings), c.findings) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// Where the build found no SQLite, libzip or libzstd, Anki packages are
+// refused with the reason.
+#include "anki_package.h"
+
+std::vector<Entry> ankiPackageEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings) {
+    findings.push_back({0, true,
+                        "Anki packages (.apkg, .colpkg) are not built into this brevlin-import: it was built "
+                        "without SQLite, libzip or libzstd"});
+    return {};
+}

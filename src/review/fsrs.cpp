@@ -1,0 +1,186 @@
+#include "fsrs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+const Parameters kDefaultParameters = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,
+                                       0.001,  1.8722, 0.1666, 0.796,  1.4835, 0.0614, 0.2629,
+                                       1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
+
+namespace {
+
+constexpr std::int64_t kMinute = 60;
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kLearningSteps[] = {1 * kMinute, 10 * kMinute};
+constexpr std::int64_t kRelearningSteps[] = {10 * kMinute};
+constexpr double kLeastStability = 0.001;
+
+double factor(const Parameters& w) { return std::pow(0.9, -1 / w[20]) - 1; }
+
+int grade(Rating rating) { return static_cast<int>(rating); }
+
+double unclampedInitialDifficulty(const Parameters& w, Rating rating) {
+    return w[4] - std::exp(w[5] * (grade(rating) - 1)) + 1;
+}
+
+double initialDifficulty(const Parameters& w, Rating rating) {
+    return std::clamp(unclampedInitialDifficulty(w, rating), 1.0, 10.0);
+}
+
+double nextDifficulty(const Parameters& w, double difficulty, Rating rating) {
+    const double moved = difficulty - w[6] * (grade(rating) - 3) * (10 - difficulty) / 9;
+    const double reverted = w[7] * unclampedInitialDifficulty(w, Rating::Easy) + (1 - w[7]) * moved;
+    return std::clamp(reverted, 1.0, 10.0);
+}
+
+double sameDayStability(const Parameters& w, double stability, Rating rating) {
+    double increase = std::exp(w[17] * (grade(rating) - 3 + w[18])) * std::pow(stability, -w[19]);
+    if (rating != Rating::Again) increase = std::max(increase, 1.0);
+    return stability * increase;
+}
+
+double recalledStability(const Parameters& w, double difficulty, double stability, double recall, Rating rating) {
+    const double hard = rating == Rating::Hard ? w[15] : 1;
+    const double easy = rating == Rating::Easy ? w[16] : 1;
+    return stability * (1 + std::exp(w[8]) * (11 - difficulty) * std::pow(stability, -w[9]) *
+                                (std::exp(w[10] * (1 - recall)) - 1) * hard * easy);
+}
+
+double forgottenStability(const Parameters& w, double difficulty, double stability, double recall) {
+    const double longTerm = w[11] * std::pow(difficulty, -w[12]) * (std::pow(stability + 1, w[13]) - 1) *
+                            std::exp(w[14] * (1 - recall));
+    return std::min(longTerm, stability / std::exp(w[17] * w[18]));
+}
+
+// The memory after a rating: stability with the old difficulty, then the
+// difficulty.
+CardMemory rememberRating(const Parameters& w, const CardMemory& card, const RatingGiven& given) {
+    CardMemory next = card;
+    next.lastDay = given.day;
+    if (card.state == CardState::New) {
+        next.stability = w[grade(given.rating) - 1];
+        next.difficulty = initialDifficulty(w, given.rating);
+        return next;
+    }
+    const auto elapsed = given.day - card.lastDay;
+    if (elapsed < 1) {
+        next.stability = sameDayStability(w, card.stability, given.rating);
+    } else {
+        const double recall = recallProbability(w, static_cast<double>(elapsed), card.stability);
+        next.stability = given.rating == Rating::Again
+                             ? forgottenStability(w, card.difficulty, card.stability, recall)
+                             : recalledStability(w, card.difficulty, card.stability, recall, given.rating);
+    }
+    next.stability = std::max(next.stability, kLeastStability);
+    next.difficulty = nextDifficulty(w, card.difficulty, given.rating);
+    return next;
+}
+
+// The interval of a card that graduates or stays in review, fuzzed where
+// asked: a draw from a range that widens with the interval.
+std::int64_t reviewInterval(const SchedulerSettings& settings, double stability, double fuzzDraw) {
+    const int days = intervalDays(settings.w, stability, settings.retention, settings.maximumInterval);
+    if (!settings.fuzz || days < 2.5) return days * kDay;
+    const struct {
+        double from, to, share;
+    } ranges[] = {{2.5, 7, 0.15}, {7, 20, 0.1}, {20, 1e300, 0.05}};
+    double spread = 1;
+    for (const auto& range : ranges) spread += range.share * std::max(std::min<double>(days, range.to) - range.from, 0.0);
+    int least = std::max(2, static_cast<int>(std::lround(days - spread)));
+    const int most = std::min(static_cast<int>(std::lround(days + spread)), settings.maximumInterval);
+    least = std::min(least, most);
+    const int drawn = least + static_cast<int>(std::floor(fuzzDraw * (most - least + 1)));
+    return std::min(drawn, most) * std::int64_t{kDay};
+}
+
+template <size_t count>
+Scheduled stepped(const CardMemory& memory, const RatingGiven& given, const SchedulerSettings& settings,
+                  const std::int64_t (&steps)[count]) {
+    Scheduled next{memory, 0};
+    const auto graduate = [&] {
+        next.memory.state = CardState::Review;
+        next.memory.step = 0;
+        next.intervalSeconds = reviewInterval(settings, memory.stability, given.fuzzDraw);
+        return next;
+    };
+    const size_t step = std::min(static_cast<size_t>(std::max(memory.step, 0)), count - 1);
+    switch (given.rating) {
+    case Rating::Again:
+        next.memory.step = 0;
+        next.intervalSeconds = steps[0];
+        return next;
+    case Rating::Hard:
+        if (step > 0) next.intervalSeconds = steps[step];
+        else if (count > 1) next.intervalSeconds = (steps[0] + steps[1]) / 2;
+        else next.intervalSeconds = steps[0] * 3 / 2;
+        return next;
+    case Rating::Good:
+        if (step + 1 >= count) return graduate();
+        next.memory.step = static_cast<int>(step + 1);
+        next.intervalSeconds = steps[step + 1];
+        return next;
+    case Rating::Easy:
+        return graduate();
+    }
+    return next;
+}
+
+}  // namespace
+
+double recallProbability(const Parameters& w, double elapsedDays, double stability) {
+    return std::pow(1 + factor(w) * elapsedDays / stability, -w[20]);
+}
+
+int intervalDays(const Parameters& w, double stability, double retention, int maximumDays) {
+    const double days = stability / factor(w) * (std::pow(retention, -1 / w[20]) - 1);
+    return static_cast<int>(std::clamp(std::round(days), 1.0, static_cast<double>(maximumDays)));
+}
+
+Scheduled schedule(const CardMemory& card, const RatingGiven& given, const SchedulerSettings& settings) {
+    CardMemory memory = rememberRating(settings.w, card, given);
+    switch (card.state) {
+    case CardState::New:
+        memory.state = CardState::Learning;
+        memory.step = 0;
+        return stepped(memory, given, settings, kLearningSteps);
+    case CardState::Learning:
+        return stepped(memory, given, settings, kLearningSteps);
+    case CardState::Relearning:
+        return stepped(memory, given, settings, kRelearningSteps);
+    case CardState::Review:
+        if (given.rating == Rating::Again) {
+            memory.state = CardState::Relearning;
+            memory.step = 0;
+            return {memory, kRelearningSteps[0]};
+        }
+        return {memory, reviewInterval(settings, memory.stability, given.fuzzDraw)};
+    }
+    return {memory, 0};
+}
+
+std::int64_t dayOfLocalSeconds(std::int64_t localSeconds) {
+    const std::int64_t shifted = localSeconds - 4 * 3600;
+    return shifted >= 0 ? shifted / kDay : -((-shifted + kDay - 1) / kDay);
+}
+
+std::optional<Parameters> parametersFrom(const std::string& text) {
+    Parameters parameters{};
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream in(spaced);
+    size_t count = 0;
+    std::string word;
+    while (in >> word) {
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        if (count == parameters.size() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+        parameters[count++] = value;
+    }
+    // Stabilities and the decay divide: they must be above zero.
+    const bool divisible = std::all_of(parameters.begin(), parameters.begin() + 4, [](double v) { return v > 0; }) &&
+                           parameters[20] > 0;
+    if (count != parameters.size() || !divisible) return std::nullopt;
+    return parameters;
+}

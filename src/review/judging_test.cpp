@@ -1,0 +1,74 @@
+#include "judging.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The right answer with its marked characters in brackets.
+std::string bracketed(std::string_view right, const std::vector<MarkedSpan>& marked) {
+    std::string text;
+    size_t at = 0;
+    for (const MarkedSpan& span : marked) {
+        text.append(right.substr(at, span.start - at)).append("[");
+        text.append(right.substr(span.start, span.end - span.start)).append("]");
+        at = span.end;
+    }
+    return text.append(right.substr(at));
+}
+
+}  // namespace
+
+TEST(Judging, RatingsAndMarkedCharacters) {
+    const struct {
+        const char* answer;
+        const char* right;
+        Rating rating;
+        const char* marked;
+    } cases[] = {
+        // Right as Brevlin judges: every byte, a to z without case.
+        {"Paris", "Paris", Rating::Good, "Paris"},
+        {"pARIS", "Paris", Rating::Good, "Paris"},
+        {"", "", Rating::Good, ""},
+        // Case beyond a to z, accents: a near miss, the differing characters marked.
+        {"ÉCOLE", "école", Rating::Hard, "[é]cole"},
+        {"ecole", "école", Rating::Hard, "[é]cole"},
+        {"Straße", "STRASSE", Rating::Hard, "STRA[S][S]E"},
+        {"STRASSE", "Straße", Rating::Hard, "Stra[ß]e"},
+        {"über", "Über", Rating::Hard, "[Ü]ber"},
+        {"Ou", "Où", Rating::Hard, "O[ù]"},
+        {"σοφία", "ΣΟΦΊΑ", Rating::Hard, "[Σ][Ο][Φ][Ί][Α]"},
+        // One edit in an answer of five characters or more.
+        {"Pariss", "Paris", Rating::Hard, "Paris"},
+        {"Pari", "Paris", Rating::Hard, "Pari[s]"},
+        {"aris", "Paris", Rating::Hard, "[P]aris"},
+        {"Paros", "Paris", Rating::Hard, "Par[i]s"},
+        {"Prais", "Paris", Rating::Hard, "P[a][r]is"},
+        {"Parsi", "Paris", Rating::Hard, "Par[i][s]"},
+        {"apris", "Paris", Rating::Hard, "[P][a]ris"},
+        {"Mücnhen", "München", Rating::Hard, "Mü[n][c]hen"},
+        {"Munchn", "München", Rating::Hard, "M[ü]nch[e]n"},
+        {"🇩🇪 Berln", "🇩🇪 Berlin", Rating::Hard, "🇩🇪 Berl[i]n"},
+        // Two edits, or one in a short answer: wrong.
+        {"Parsi ", "Paris", Rating::Again, "Paris"},
+        {"Pros", "Paris", Rating::Again, "Paris"},
+        {"Londres", "Paris", Rating::Again, "Paris"},
+        {"cut", "cat", Rating::Again, "cat"},
+        {"Hund", "Hunde", Rating::Hard, "Hund[e]"},
+        {"Hun", "Hund", Rating::Again, "Hund"},
+        {"tac", "act", Rating::Again, "act"},
+        {"", "Paris", Rating::Again, "Paris"},
+        {"Paris", "", Rating::Again, ""},
+        {"nuit", "Nuît", Rating::Hard, "Nu[î]t"},
+        {"nuti", "Nuît", Rating::Again, "Nuît"},
+        // Bytes that are no UTF-8, from a single-byte list, still compared byte by byte.
+        {"caf\xE8", "caf\xE9", Rating::Again, "caf\xE9"},
+        {"cafee\xE9", "cafe\xE9", Rating::Hard, "cafe\xE9"},
+    };
+    for (const auto& c : cases) {
+        const Judgement judgement = judgeAnswer(c.answer, c.right);
+        EXPECT_EQ(judgement.rating, c.rating) << c.answer << " for " << c.right;
+        EXPECT_EQ(bracketed(c.right, judgement.marked), c.marked) << c.answer << " for " << c.right;
+    }
+}

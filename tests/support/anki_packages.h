@@ -1,0 +1,55 @@
+// Anki packages made for tests with the tools Anki's layout needs: sqlite3
+// for the collection, zstd for the current layout's compression, zip for the
+// package. Each layout as Anki writes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PackageNoteType {
+    int64_t id = 0;
+    std::string name;
+    bool cloze = false;
+    std::vector<std::string> fields;
+    int templates = 1;
+};
+
+struct PackageNote {
+    int64_t type = 0;
+    std::vector<std::string> fields;
+    int64_t deck = 1;
+    int cards = 1;  // one card each, ord 0, 1, ...
+};
+
+struct PackageContents {
+    std::vector<PackageNoteType> types;
+    std::vector<std::pair<int64_t, std::string>> decks;  // names with ::
+    std::vector<PackageNote> notes;
+    std::vector<std::string> media;  // file names in the media list
+};
+
+enum class PackageLayout {
+    anki2,    // before Anki 2.1.50: collection.anki2 alone, JSON media
+    anki21,   // "support older Anki versions": meta 2, collection.anki21, the dummy collection.anki2
+    anki21b,  // current: meta 3, collection.anki21b (zstd, schema 18), the dummy collection.anki2
+};
+
+// The stock note types, at ids 1 to 4, and a deck "Default" at 1.
+PackageNoteType basicType();
+PackageNoteType reversedType();
+PackageNoteType typeInType();
+PackageNoteType clozeType();
+
+// The collection's SQL: schema 11 (note types as JSON in col) or 18.
+std::string collectionSql(const PackageContents& contents, int schema);
+
+// Runs a shell command in folder; throws std::runtime_error when it fails.
+void runInFolder(const std::string& folder, const std::string& command);
+
+// Writes the package folder/name in this layout and returns its path.
+std::string writeAnkiPackage(const std::string& folder, const std::string& name, const PackageContents& contents,
+                             PackageLayout layout);
+
+// The file's bytes.
+std::string fileBytes(const std::string& path);
