@@ -67,9 +67,11 @@ public:
     Started(const Started&) = delete;
     Started& operator=(const Started&) = delete;
 
-    // Reads the output until text has appeared, for at most ten seconds.
+    // Reads the output until text has appeared, or it ended. The deadline
+    // is only a guard against a program that hangs: a machine busy with
+    // other builds can take many seconds to start four programs.
     bool waitFor(const std::string& text) {
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + std::chrono::minutes(3);
         char chunk[4096];
         while (seen_.find(text) == std::string::npos && Clock::now() < deadline) {
             pollfd fd{output_, POLLIN, 0};
@@ -344,23 +346,52 @@ TEST_F(Survival, ALinkToAListStillWorks) {
     EXPECT_EQ(sandbox.readFile("data.bin"), "notes/linked.txt");
 }
 
-TEST_F(Survival, ADataBinThatIsNoRegularFileCountsAsMissing) {
+TEST_F(Survival, ADataBinThatIsNoRegularFileIsNeitherReadNorReplaced) {
     const std::string dataBin = sandbox.folder() + "/data.bin";
     const std::vector<std::pair<const char*, void (*)(const std::string&)>> makers = {
         {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
         {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"dangling link", [](const std::string& path) { fs::create_symlink("nowhere", path); }},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }},
     };
     for (const auto& [kind, make] : makers) {
-        sandbox.remove("data.bin");
+        fs::remove_all(dataBin);
         make(dataBin);
+        const auto before = fs::symlink_status(dataBin).type();
         const RunResult result = sandbox.run("animals\n5\n", 20);
         EXPECT_FALSE(result.timedOut) << kind;
         EXPECT_EQ(result.output, namePrompt() + menuScreen()) << kind;
-        // Replaced as a missing one would be: by a regular file, never the device.
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dataBin))) << kind;
-        EXPECT_EQ(sandbox.readFile("data.bin"), kOldPath) << kind;
+        // Never replaced: what the choice cannot be kept in is left as it was.
+        EXPECT_EQ(fs::symlink_status(dataBin).type(), before) << kind;
+        EXPECT_FALSE(sandbox.exists("nowhere")) << kind;
     }
     EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+TEST_F(Survival, ADataBinOfAnyLengthIsReadOnlyAsFarAsAPathGoes) {
+    // A first line longer than any path is no remembered list; only the
+    // start of a huge data.bin is read (its gigabyte of NUL bytes takes no
+    // room on disk, and Brevlin's memory is limited below it).
+    const std::string longPath = "notes/" + std::string(5000, 'x') + ".txt";
+    const struct {
+        const char* kind;
+        std::string script;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"a path of 5000 bytes", "printf '" + longPath + "' > data.bin", "animals", namePrompt() + menuScreen()},
+        {"a gigabyte of NUL bytes", "truncate -s 1G data.bin", "animals", namePrompt() + menuScreen()},
+        {"a path, then a gigabyte", "printf 'notes/animals.txt\\n' > data.bin && truncate -s 1G data.bin", "n",
+         rememberedQuestion(kOldPath) + menuScreen()},
+    };
+    for (const auto& c : cases) {
+        sandbox.remove("data.bin");
+        const std::string script = c.script + " || exit 98\nulimit -v 300000 || exit 99\nprintf '%s\\n5\\n' \"$2\" | \"$1\"";
+        const ProgramRun run = runProgram({"sh", "-c", script, "sh", BREVLIN_PATH, c.input}, sandbox.folder());
+        EXPECT_EQ(run.output, c.output) << c.kind << run.errors;
+        EXPECT_EQ(run.exitStatus, 0) << c.kind;
+        EXPECT_EQ(sandbox.readFile("data.bin"), kOldPath) << c.kind;
+    }
 }
 
 class ByteOrderMark : public ::testing::Test {
