@@ -3,6 +3,9 @@
 include(GNUInstallDirs)
 
 set(BREVLIN_PROGRAMS brevlin brevlin-check brevlin-import)
+if(TARGET brevlin-review)
+    list(APPEND BREVLIN_PROGRAMS brevlin-review)
+endif()
 # The lists that come with Brevlin, by name: lists of a developer's own in
 # notes/ stay out of every install.
 set(BREVLIN_SAMPLE_LISTS elements german capitals computing)
@@ -57,7 +60,7 @@ else()
                 VERBATIM)
         endforeach()
     endif()
-    foreach(page brevlin brevlin-check brevlin-import)
+    foreach(page ${BREVLIN_PROGRAMS})
         configure_file(man/${page}.1.in man/${page}.1 @ONLY)
         brevlin_gzip(${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1)
         install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

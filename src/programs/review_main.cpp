@@ -13,10 +13,7 @@
 #include "review_stats.h"
 #include "screens.h"
 #include "store.h"
-
-// The program's one console, as in brevlin: made before main so that the
-// window has its colours first, torn down after main returns.
-Console console;
+#include "terminal.h"
 
 namespace {
 
@@ -54,10 +51,10 @@ std::string chosenListPath(const std::string& named) {
     std::string path;
     if (readRememberedPath(path) && !path.empty()) return path;
     showBanner();
-    console.useColour(Colour::Input);
-    askForListName(path);
-    console.useColour(Colour::Normal);
-    return path;
+    useColour(Colour::Input);
+    const bool asked = askForListName(path);
+    useColour(Colour::Normal);
+    return asked ? path : "";
 }
 
 int refused(const std::string& path) {
@@ -109,8 +106,8 @@ int review(const ReviewOptions& options) {
     if (!store) return kFailed;
     if (!options.exportLog.empty()) return exported(*store, options.exportLog);
     if (options.stats && options.list.empty()) return showStats(*store, nullptr, options.session.sides);
-    console.standardFormatting();
     const std::string path = chosenListPath(options.list);
+    if (path.empty()) return kDone;  // input ended before a list was named
     const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
     if (!vocabulary) return refused(path);
     if (options.stats) return showStats(*store, &*vocabulary, options.session.sides);
@@ -120,6 +117,9 @@ int review(const ReviewOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all, as in brevlin: the window has its colours before anything
+    // is written, and its end puts the terminal back.
+    const ConsoleRun console;
     std::string problem;
     const auto options = reviewOptionsFrom(argc, argv, problem);
     if (!options) {

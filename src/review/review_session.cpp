@@ -26,8 +26,8 @@ struct Session {
 
 void showQuestion(const QueueCounts& left, const CardWords& words) {
     showBanner();
-    console.showCategoryBand(countsText(left));
-    console.useColour(Colour::Input);
+    showCategoryBand(countsText(left));
+    useColour(Colour::Input);
     std::cout << '\n'
               << (words.asked == QuestionKind::AskDefinition ? "What is the definition of "
                                                               : "What term can be described as ")
@@ -40,9 +40,9 @@ void showMarked(const std::string& right, const std::vector<MarkedSpan>& marked)
     size_t at = 0;
     for (const MarkedSpan& span : marked) {
         std::cout << visibleText(right.substr(at, span.start - at));
-        console.useColour(Colour::Urgent);
+        useColour(Colour::Urgent);
         std::cout << '[' << visibleText(right.substr(span.start, span.end - span.start)) << ']';
-        console.useColour(Colour::Message);
+        useColour(Colour::Message);
         at = span.end;
     }
     std::cout << visibleText(right.substr(at)) << '\n';
@@ -50,24 +50,24 @@ void showMarked(const std::string& right, const std::vector<MarkedSpan>& marked)
 
 void showVerdict(const Judgement& judgement, const std::string& right) {
     if (judgement.rating == Rating::Good) {
-        console.showMessageBand("That's correct!");
+        showMessageBand("That's correct!");
         return;
     }
-    console.useColour(Colour::Message);
+    useColour(Colour::Message);
     std::cout << (judgement.rating == Rating::Hard ? "Almost! Counted as hard." : "Sorry, that's wrong!") << '\n';
     std::cout << "\nThe correct answer was ";
     showMarked(right, judgement.marked);
 }
 
 void showNext(std::int64_t intervalSeconds) {
-    console.useColour(Colour::Notification);
+    useColour(Colour::Notification);
     std::cout << '\n' << nextReviewText(intervalSeconds) << '\n';
 }
 
 // The key after the verdict: 1 to 4 rate the answer otherwise. Through a
 // pipe the key is a line's first character, the rest of the line dropped.
 std::optional<Rating> overridingRating(bool& ended) {
-    console.useColour(Colour::System);
+    useColour(Colour::System);
     std::cout << "Rate it yourself: 1 Again  2 Hard  3 Good  4 Easy\n";
     char key = '\n';
     ended = !waitForKey(&key);
@@ -77,10 +77,10 @@ std::optional<Rating> overridingRating(bool& ended) {
 }
 
 bool storeFailed(const Session& session, const StoreFailure& failure) {
-    console.useColour(Colour::Urgent);
+    useColour(Colour::Urgent);
     std::cout << "\nThe review database cannot be written: " << failure.detail << ".\n"
               << session.kept << (session.kept == 1 ? " answer was" : " answers were") << " kept.\n";
-    console.useColour(Colour::Normal);
+    useColour(Colour::Normal);
     return false;
 }
 
@@ -164,8 +164,8 @@ int runReviewSession(ReviewStore& store, const Vocabulary& vocabulary, const Ses
     }
     if (!storeOk) return 1;
     tallyDue(session);
-    console.useColour(Colour::Message);
+    useColour(Colour::Message);
     std::cout << '\n' << tallyText(session.tally);
-    console.useColour(Colour::Normal);
+    useColour(Colour::Normal);
     return 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "vocabulary.h"
@@ -12,17 +13,18 @@ struct ChosenList {
 };
 
 // Offers the remembered list or asks for a list name until a list is
-// accepted, then saves its path. Ends the program on EXIT and when input ends.
-ChosenList selectList();
+// accepted, then saves its path. None when the user types EXIT or input ends
+// first: the program is to end.
+std::optional<ChosenList> selectList();
 
 // The path data.bin holds. Returns false when data.bin is missing, cannot
 // be read, is no regular file, or its first line is too long to be a path.
 bool readRememberedPath(std::string& path);
 
 // Asks for a list name at Brevlin's prompt, Tab completing names from
-// notes/, and makes it notes/NAME.txt (EXIT as typed). Ends the program when
-// input ends.
-void askForListName(std::string& path);
+// notes/, and makes it notes/NAME.txt (EXIT as typed). False when input has
+// ended.
+bool askForListName(std::string& path);
 
 // Replaces data.bin with one that holds path, in one step, so that it holds
 // the old path or the new one whatever ends the program meanwhile; in a
