@@ -113,6 +113,8 @@ quiz_in "$work/home/vocabulary" "${installed[@]}"
 printf 'term,definition\r\nHaus,house\r\n"Hund, der",dog\r\n' >"$work/home/vocabulary/words.csv"
 (cd "$work/home/vocabulary" && "$prefix/bin/brevlin-import" words.csv >/dev/null &&
     "$prefix/bin/brevlin-check" notes/words.txt | grep -q 'notes/words.txt: accepted, 2 records')
+(cd "$work/home/vocabulary" && printf 'hallo\n\n' |
+    "$prefix/bin/brevlin-review" --database "$work/reviews.sqlite3" --new 1 german | grep -q "Next: in 10 minutes")
 check_installed_pages "$prefix/share/man/man1"
 [ "$prefix" = /usr ] && dpkg -r brevlin >/dev/null
 echo "the .deb: installed, a quiz on its samples, its manual pages clean"
@@ -127,6 +129,7 @@ check_installed_pages "$work/prefix/share/man/man1"
 echo "cmake --install: exactly ours, and a quiz on the installed samples"
 
 # The Windows .zip, unpacked anywhere and started from its folder.
+tests/scripts/sqlite_amalgamation.sh build-sqlite
 cmake --workflow --preset package-windows >/dev/null
 zip="$(ls build-windows/packages/brevlin-*-win64.zip)"
 (cd "$work" && cmake -E tar xf "$root/$zip")

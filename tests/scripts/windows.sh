@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+# brevlin-review.exe compiles SQLite's own source, made from Debian's package.
+tests/scripts/sqlite_amalgamation.sh build-sqlite
 cmake --workflow --preset windows
 cmake --preset default >/dev/null
 cmake --build --preset default --target brevlin_e2e
@@ -31,3 +33,15 @@ if ! run_e2e --gtest_filter='-AtATerminal.*' | tee "$log"; then
     echo "under wine, once more: $failed"
     run_e2e --gtest_filter="$failed"
 fi
+
+# brevlin-review.exe: a session through a pipe, its progress kept in SQLite.
+review="$(mktemp -d)"
+mkdir "$review/notes"
+printf 'hello|hallo\nthank you|danke' >"$review/notes/german.txt"
+(cd "$review" && printf 'hallo\n\n' |
+    wine "$OLDPWD/build-windows/brevlin-review.exe" --database r.sqlite3 --ask definitions --new 1 german) |
+    grep -q "That's correct!"
+(cd "$review" && wine "$OLDPWD/build-windows/brevlin-review.exe" --database r.sqlite3 --export-log log.csv)
+[ "$(wc -l <"$review/log.csv")" = 2 ]
+rm -rf "$review"
+echo "brevlin-review.exe: a session under wine, its answer kept"
