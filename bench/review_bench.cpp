@@ -1,0 +1,148 @@
+// brevlin-review's costs: an answer's commit beside a bare SQLite insert
+// transaction with the same settings on the same disk, and the start of a
+// session on a list of 100,000 records (200,000 cards) with 1,000,000
+// reviews, beside loading the list alone. Memory: the start's peak resident
+// size in a process of its own, in mebibytes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "list_file.h"
+#include "review_queue.h"
+#include "store.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr int kReviews = 1000000;
+constexpr std::int64_t kToday = 20800, kNow = 1797000000;
+
+const std::string kList = "/tmp/brevlin-bench-review-list.txt";
+const std::string kFull = "/tmp/brevlin-bench-review-full.sqlite3";
+
+// The list, and a database where every card has been answered five times.
+void makeFullStore() {
+    static const bool made = [] {
+        {
+            std::ofstream out(kList, std::ios::binary);
+            for (int r = 0; r < kRecords; ++r) out << (r ? "\n" : "") << "term " << r << "|definition " << r;
+        }
+        std::filesystem::remove(kFull);
+        StoreFailure failure;
+        auto store = openStore(kFull, failure);
+        sqlite3* db = store->db();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* card = nullptr;
+        sqlite3_stmt* review = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO cards (asked, shown, answer, words_hash, state, step, stability, difficulty, "
+                           "due, last_day, first_day) VALUES (?, ?, ?, ?, 2, 0, ?, 5, ?, ?, ?)",
+                           -1, &card, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) "
+                               "VALUES (?, ?, ?, 3, 2, 4000)", -1, &review, nullptr);
+        const auto vocabulary = loadVocabulary(kList);
+        std::int64_t id = 0;
+        for (size_t r = 0; r < vocabulary->size(); ++r) {
+            for (QuestionKind asked : {QuestionKind::AskDefinition, QuestionKind::AskTerm}) {
+                const CardWords words = wordsOf(*vocabulary, r, asked);
+                sqlite3_bind_int(card, 1, static_cast<int>(asked));
+                sqlite3_bind_text(card, 2, words.shown.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(card, 3, words.answer.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(card, 4, static_cast<std::int64_t>(wordsHash(asked, words.shown, words.answer)));
+                sqlite3_bind_double(card, 5, 1.0 + static_cast<double>(r % 90));
+                sqlite3_bind_int64(card, 6, kNow + static_cast<std::int64_t>(r % 30) * 86400 - 86400);
+                sqlite3_bind_int64(card, 7, kToday - 10);
+                sqlite3_bind_int64(card, 8, kToday - 60);
+                sqlite3_step(card);
+                sqlite3_reset(card);
+                ++id;
+                for (int i = 0; i < kReviews / (2 * kRecords); ++i) {
+                    sqlite3_bind_int64(review, 1, id);
+                    sqlite3_bind_int64(review, 2, (kNow - 86400LL * (50 - 10 * i)) * 1000);
+                    sqlite3_bind_int64(review, 3, kToday - (50 - 10 * i));
+                    sqlite3_step(review);
+                    sqlite3_reset(review);
+                }
+            }
+        }
+        sqlite3_finalize(card);
+        sqlite3_finalize(review);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return true;
+    }();
+    (void)made;
+}
+
+// What a session does before its first question.
+size_t startSession() {
+    const auto vocabulary = loadVocabulary(kList);
+    StoreFailure failure;
+    auto store = openStore(kFull, failure);
+    ReviewQueue queue = planReview(*vocabulary, storedByHash(storedCards(*store, failure)),
+                                   {AskedSides::Both, 20, kNow, kToday, kNow + 3600});
+    return nextCard(queue, kNow).value_or(0);
+}
+
+void BM_ReviewStartToFirstQuestion(benchmark::State& state) {
+    makeFullStore();
+    for (auto _ : state) benchmark::DoNotOptimize(startSession());
+}
+BENCHMARK(BM_ReviewStartToFirstQuestion)->Unit(benchmark::kMillisecond);
+
+void BM_ReviewStartBaselineListLoad(benchmark::State& state) {
+    makeFullStore();
+    for (auto _ : state) benchmark::DoNotOptimize(loadVocabulary(kList)->size());
+}
+BENCHMARK(BM_ReviewStartBaselineListLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ReviewStartPeakMemory(benchmark::State& state) {
+    makeFullStore();
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) _exit(startSession() == static_cast<size_t>(-1));
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+}
+BENCHMARK(BM_ReviewStartPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+const std::string kCommits = "/tmp/brevlin-bench-review-commits.sqlite3";
+
+void BM_ReviewAnswerCommit(benchmark::State& state) {
+    std::filesystem::remove(kCommits);
+    StoreFailure failure;
+    auto store = openStore(kCommits, failure);
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        const CardWords words{QuestionKind::AskDefinition, "term " + std::to_string(n % 1000), "definition"};
+        ++n;
+        saveAnswer(*store, words, {Rating::Good, kNow * 1000, kToday, 3000},
+                   [](const CardMemory& memory) { return schedule(memory, {Rating::Good, kToday}, {}); }, failure);
+    }
+}
+BENCHMARK(BM_ReviewAnswerCommit)->Unit(benchmark::kMicrosecond);
+
+// The baseline: one row inserted in its own transaction, WAL and
+// synchronous=FULL, on the same disk.
+void BM_ReviewBareInsertTransaction(benchmark::State& state) {
+    std::filesystem::remove(kCommits);
+    sqlite3* db = nullptr;
+    sqlite3_open(kCommits.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; CREATE TABLE t (a, b, c)", nullptr,
+                 nullptr, nullptr);
+    for (auto _ : state)
+        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (1, 2, 3); COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_ReviewBareInsertTransaction)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
