@@ -77,9 +77,13 @@ ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored,
         }
     }
     for (size_t i : queue.learning) chosen.insert(queue.cards[i].record);
-    std::stable_sort(queue.due.begin(), queue.due.end(), [&](size_t a, size_t b) {
-        return recallAt(queue.cards[a], settings.today) < recallAt(queue.cards[b], settings.today);
-    });
+    // Each card's recall once, not at every comparison.
+    std::vector<std::pair<double, size_t>> byRecall;
+    byRecall.reserve(queue.due.size());
+    for (size_t i : queue.due) byRecall.emplace_back(recallAt(queue.cards[i], settings.today), i);
+    std::stable_sort(byRecall.begin(), byRecall.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < byRecall.size(); ++i) queue.due[i] = byRecall[i].second;
     const auto free = [&](size_t record) { return !answeredToday.count(record) && chosen.insert(record).second; };
     queue.due.erase(std::remove_if(queue.due.begin(), queue.due.end(),
                                    [&](size_t i) { return !free(queue.cards[i].record); }),
