@@ -206,12 +206,7 @@ bool outputTaken(const std::string& output) {
 }
 
 void printFindings(const std::string& input, const std::vector<Finding>& findings) {
-    for (const Finding& finding : findings) {
-        std::cout << input;
-        // Line 0: the finding is about the whole file.
-        if (finding.line > 0) std::cout << ':' << finding.line;
-        std::cout << (finding.error ? ": error: " : ": warning: ") << finding.text << '\n';
-    }
+    for (const Finding& finding : findings) std::cout << findingLine(input, finding) << '\n';
 }
 
 // Whether Brevlin's loader accepts the list's bytes with every record.
