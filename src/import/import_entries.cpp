@@ -1,6 +1,7 @@
 #include "import_entries.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -75,19 +76,43 @@ bool lacksAPart(const Entry& entry, std::vector<Finding>& findings) {
 
 }  // namespace
 
-std::vector<Entry> entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings) {
-    std::vector<Entry> entries;
+SourceEntries entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings) {
+    SourceEntries source;
+    source.rows = rows.size();
     const size_t needed = std::max(columns.term, columns.definition) + 1;
     for (const Row& row : rows) {
         if (row.fields.size() < needed) {
             warn(findings, row.line,
                  "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
                      " columns: record left out; check the separator and --columns");
+            ++source.leftOut;
             continue;
         }
-        entries.push_back({row.line, row.fields[columns.term], row.fields[columns.definition]});
+        source.entries.push_back({row.line, row.fields[columns.term], row.fields[columns.definition]});
     }
-    return entries;
+    return source;
+}
+
+void reportExtraFields(const std::vector<Row>& rows, char separator, Columns columns,
+                       std::vector<Finding>& findings) {
+    std::map<size_t, size_t> rowsOfSize;
+    for (const Row& row : rows) ++rowsOfSize[row.fields.size()];
+    size_t usual = 0;
+    size_t usualRows = 0;
+    for (const auto& [size, count] : rowsOfSize)
+        if (count > usualRows) {
+            usual = size;
+            usualRows = count;
+        }
+    const size_t kept = std::max(usual, std::max(columns.term, columns.definition) + 1);
+    for (const Row& row : rows) {
+        if (row.fields.size() <= kept) continue;
+        std::string extra = row.fields[kept];
+        for (size_t i = kept + 1; i < row.fields.size(); ++i) extra.append(1, separator).append(row.fields[i]);
+        warn(findings, row.line,
+             std::to_string(row.fields.size()) + " fields where the other rows have " + std::to_string(usual) +
+                 ": not in the list: " + extra + "; quote a field that holds the separator");
+    }
 }
 
 std::vector<Entry> mendedEntries(std::vector<Entry> entries, std::vector<Finding>& findings) {

@@ -77,7 +77,7 @@ bool parsed(const std::string& text, pugi::xml_document& document, std::vector<F
     return true;
 }
 
-std::vector<Entry> version2Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
+SourceEntries version2Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
                                    std::vector<Finding>& findings) {
     std::vector<std::string> languages;  // identifier ids in their order
     for (const pugi::xml_node& identifier : root.child("identifiers").children("identifier"))
@@ -98,7 +98,7 @@ std::vector<Entry> version2Entries(const pugi::xml_node& root, const std::string
     return entriesOf(rows, pickedColumns(options), findings);
 }
 
-std::vector<Entry> version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
+SourceEntries version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
                                    std::vector<Finding>& findings) {
     std::vector<Row> rows;
     LineCounter lines(text);
@@ -112,7 +112,7 @@ std::vector<Entry> version1Entries(const pugi::xml_node& root, const std::string
 
 }  // namespace
 
-std::vector<Entry> kvtmlEntries(const std::string& text, const ImportOptions& options,
+SourceEntries kvtmlEntries(const std::string& text, const ImportOptions& options,
                                 std::vector<Finding>& findings) {
     pugi::xml_document document;
     if (!parsed(text, document, findings)) return {};
