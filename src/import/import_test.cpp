@@ -230,6 +230,15 @@ TEST(ImportList, Kvtml) {
         {"one language: the word and its comment", {}, oneLanguage, {"bear|big, brown"}, {}},
         {"version 1", {}, "<kvtml><e><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e></kvtml>",
          {"Haus|house"}, {"2 warning empty definition"}},
+        {"version 1 as kvoctrain wrote it: a lower-case doctype, a comment ending in --->", {},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!doctype kvtml SYSTEM \"kvoctrain.dtd\">\n"
+         "<!--\nThis is a machine generated file.\n--->\n<kvtml encoding=\"UTF-8\" generator=\"kvoctrain v0.7\">\n"
+         "<e m=\"1\"><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e>\n</kvtml>",
+         {"Haus|house"}, {"8 warning empty definition"}},
+        {"an internal subset in the document type, a comment with -- inside", {},
+         "<!DOCTYPE kvtml [\n<!ENTITY x \"y\">\n]>\n<!-- a -- b -->\n<kvtml><e><o>a</o><t>1</t></e></kvtml>", {"a|1"}, {}},
+        {"the lines of an error past a blanked comment", {}, "<!--\n\n--><kvtml>\n<e><o>a</o></t></kvtml>", {},
+         {"4 error not well-formed XML"}},
         {"Latin-1 as declared", {},
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><kvtml><e><o>b\xE4r</o><t>bear</t></e></kvtml>",
          {"b\xC3\xA4r|bear"}, {}},
