@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -103,6 +104,10 @@ bool passesQuickCheck(Reader& reader) {
     if (!reader.query("PRAGMA cell_size_check = ON", [](sqlite3_stmt*) {}) ||
         !reader.query("PRAGMA quick_check(1)", [&verdict](sqlite3_stmt* row) { verdict = textColumn(row, 0); }))
         return false;
+    // The verdict names the database before its first problem, on lines of its own.
+    const std::string header = "*** in database main ***\n";
+    if (verdict.compare(0, header.size(), header) == 0) verdict.erase(0, header.size());
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     return verdict == "ok" || reader.error("is damaged (SQLite's quick check: " + verdict + ")");
 }
 

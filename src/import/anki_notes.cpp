@@ -4,6 +4,7 @@
 #include <map>
 
 #include "case_folding.h"
+#include "cloze.h"
 #include "html_text.h"
 #include "import_parsers.h"
 
@@ -105,9 +106,14 @@ void readNote(const Note& note, size_t number, TypeCount& type, const ImportOpti
         ++type.leftOut;
         return;
     }
-    reading.entries.push_back({number, fieldText(fields[type.columns->term], options.furigana, reading.mediaRemoved),
-                               fieldText(fields[type.columns->definition], options.furigana,
-                                         reading.mediaRemoved)});
+    std::string term = fieldText(fields[type.columns->term], options.furigana, reading.mediaRemoved);
+    // A cloze note gives a record per cloze number, as Anki gives a card.
+    const std::vector<ClozeCard> cards = type.type->cloze ? clozeCards(term) : std::vector<ClozeCard>();
+    for (const ClozeCard& card : cards) reading.entries.push_back({number, card.question, card.answer});
+    if (cards.empty())
+        reading.entries.push_back({number, std::move(term),
+                                   fieldText(fields[type.columns->definition], options.furigana,
+                                             reading.mediaRemoved)});
 }
 
 std::string choiceText(const ImportOptions& options) {

@@ -120,7 +120,7 @@ Lines texts(const std::vector<Finding>& findings) {
 }
 
 const Collection kCollection = {
-    {{1, "Basic", false, {"Front", "Back"}}, kVocabulary},
+    {{1, "Basic", false, {"Front", "Back"}}, kVocabulary, {4, "Cloze", true, {"Text", "Back Extra"}}},
     kDecks,
     {
         {1, "dog\x1f<b>Hund</b>[sound:hund.mp3]", {1}},
@@ -129,6 +129,9 @@ const Collection kCollection = {
         {99, "lost\x1fnote", {1}},
         {1, "Please update to the latest Anki version, then import the .colpkg/.apkg file again.\x1f", {1}},
         {1, "only a front", {5}},
+        {4, "{{c1::Berlin}} is the capital of {{c2::Germany::country}}\x1f" "extra", {1}},
+        {4, "no deletion\x1f" "extra", {1}},
+        {1, "{{c1::not}} a cloze note\x1f" "back", {1}},
     },
 };
 
@@ -141,7 +144,8 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
     } cases[] = {
         {"every note, the first two fields",
          ImportOptions{},
-         {"1:dog|Hund", "2:食べる|taberu", "3:日本|nihon"},
+         {"1:dog|Hund", "2:食べる|taberu", "3:日本|nihon", "7:[...] is the capital of Germany|Berlin",
+          "7:Berlin is the capital of [country]|Germany", "8:no deletion|extra", "9:{{c1::not}} a cloze note|back"},
          {"warning: Anki's notice to update Anki: left out, it is no word",
           "warning: 1 note of a note type the package does not describe: left out",
           "warning: 1 note of the note type Basic without the fields 1,2: left out",
@@ -171,13 +175,13 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
              return options;
          }(),
          {},
-         {"error: no deck named Spanish; the decks: Default (3 notes), French (2 notes), Japanese (2 notes), "
+         {"error: no deck named Spanish; the decks: Default (6 notes), French (2 notes), Japanese (2 notes), "
           "Japanese Extra (0 notes), Japanese::Verbs (1 note)"}},
         {"names no note type has",
          named("Kanji", "Front"),
          {},
          {"error: no note type has the fields Kanji,Front; the note types and their fields: Basic: Front, Back; "
-          "Vocabulary: Kanji, Reading, Meaning, Example, Notes"}},
+          "Vocabulary: Kanji, Reading, Meaning, Example, Notes; Cloze: Text, Back Extra"}},
     };
     for (const auto& c : cases) {
         std::vector<Finding> findings;

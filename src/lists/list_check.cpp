@@ -11,39 +11,6 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-struct Line {
-    std::string_view text;    // without its line end
-    std::string_view ending;  // "\n", "\r\n", or empty for the last line
-    size_t start = 0;         // where it starts in the text
-};
-
-// The lines of a text one at a time, as the loader reads them: a CR
-// directly before a line feed belongs to the line end. One at a time, so
-// that a list of millions of lines costs no memory for its lines.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text) {}
-
-    // The next line; false after the last.
-    bool next(Line& line) {
-        if (start_ == kNone) return false;
-        const size_t feed = text_.find('\n', start_);
-        if (feed == kNone) {
-            line = {text_.substr(start_), {}, start_};
-            start_ = kNone;
-            return true;
-        }
-        const size_t end = feed > start_ && text_[feed - 1] == '\r' ? feed - 1 : feed;
-        line = {text_.substr(start_, end - start_), text_.substr(end, feed + 1 - end), start_};
-        start_ = feed + 1;
-        return true;
-    }
-
-private:
-    std::string_view text_;
-    size_t start_ = 0;
-};
-
 std::string_view withoutByteOrderMark(const std::string& bytes) {
     return std::string_view(bytes).substr(byteOrderMarkLength(bytes));
 }
@@ -56,25 +23,6 @@ bool isBlankLine(std::string_view text) {
     return true;
 }
 
-// Whether the list loads once --fix has mended it: its last line that is
-// not blank, which --fix makes the end of the file, holds a | with a
-// definition after it. Read from the end, so it costs the blank lines only.
-bool loadsOnceMended(std::string_view text) {
-    for (size_t end = text.size();;) {
-        const size_t feed = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
-        const size_t start = feed == std::string_view::npos ? 0 : feed + 1;
-        std::string_view line = text.substr(start, end - start);
-        // A CR before a line feed belongs to the line end.
-        if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!isBlankLine(line)) {
-            const size_t bar = line.find('|');
-            return bar != std::string_view::npos && bar + 1 < line.size();
-        }
-        if (start == 0) return false;
-        end = feed;
-    }
-}
-
 bool hasOuterBlanks(std::string_view part) { return !part.empty() && (isBlank(part.front()) || isBlank(part.back())); }
 
 bool hasBar(const Line& line) { return line.text.find('|') != kNone; }
@@ -84,8 +32,9 @@ bool hasBar(const Line& line) { return line.text.find('|') != kNone; }
 // part of the term.
 struct Outline {
     size_t lines = 0;
-    size_t lastRecordLine = 0;       // the index of the last line that is not blank; lines if none
-    std::vector<size_t> termStarts;  // in line order
+    size_t lastRecordLine = 0;        // the index of the last line that is not blank; lines if none
+    std::string_view lastRecordText;  // that line's
+    std::vector<size_t> termStarts;   // in line order
 };
 
 Outline outlineOf(std::string_view text) {
@@ -96,6 +45,7 @@ Outline outlineOf(std::string_view text) {
     for (LineReader reader(text); reader.next(line); ++outline.lines) {
         if (!isBlankLine(line.text)) {
             outline.lastRecordLine = outline.lines;
+            outline.lastRecordText = line.text;
             anyRecordLine = true;
         }
         if (!hasBar(line)) continue;
@@ -104,6 +54,14 @@ Outline outlineOf(std::string_view text) {
     }
     if (!anyRecordLine) outline.lastRecordLine = outline.lines;
     return outline;
+}
+
+// Whether the list loads once --fix has mended it: its last line that is
+// not blank, which --fix makes the end of the file, holds a | with a
+// definition after it.
+bool loadsOnceMended(const Outline& outline) {
+    const size_t bar = outline.lastRecordText.find('|');
+    return bar != kNone && bar + 1 < outline.lastRecordText.size();
 }
 
 // Compares texts as the loader holds them, each CR LF folded into a line
@@ -127,10 +85,9 @@ int compareFolded(std::string_view a, std::string_view b) {
 std::string_view termAt(std::string_view text, size_t start) { return text.substr(start, text.find('|', start) - start); }
 
 std::string_view definitionAt(std::string_view text, size_t start) {
-    const size_t from = text.find('|', start) + 1;
-    size_t end = std::min(text.find('\n', from), text.size());
-    if (end < text.size() && end > from && text[end - 1] == '\r') --end;
-    return text.substr(from, end - from);
+    Line line;
+    LineReader(text.substr(text.find('|', start) + 1)).next(line);
+    return line.text;
 }
 
 // A record whose term an earlier record has, with another definition.
@@ -263,7 +220,7 @@ void forEachFinding(const std::string& bytes, const FindingSink& found) {
                                      : "no records, only blank lines; write one term|definition record per line"});
         return;
     }
-    const bool fixMends = loadsOnceMended(text);
+    const bool fixMends = loadsOnceMended(outline);
     Checker checker(repeatsWithOtherDefinitions(text, std::move(outline.termStarts)), fixMends, found);
     LineReader reader(text);
     Line line;

@@ -1,18 +1,32 @@
 #include "list_file.h"
 
+#include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "files.h"
 
-std::optional<Vocabulary> loadVocabulary(const std::string& path) {
-    // A NUL byte would cut the path short and open another file. Anything but
-    // a regular file could block the open (a FIFO) or never end (a device).
-    if (path.find('\0') != std::string::npos || !isRegularFile(path)) return std::nullopt;
+ListRead readListFile(const std::string& path, std::string& bytes) {
+    // A NUL byte would cut the path short and open another file.
+    std::error_code error;
+    if (path.find('\0') != std::string::npos || !std::filesystem::exists(path, error)) return ListRead::kMissing;
+    // Anything but a regular file could block the open (a FIFO) or never end (a device).
+    if (!isRegularFile(path)) return ListRead::kNotRegular;
     try {
-        std::string bytes;
-        if (!readAsOpened(path, bytes)) return std::nullopt;
+        return readAsOpened(path, bytes) ? ListRead::kRead : ListRead::kUnreadable;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    bytes = std::string();
+    return ListRead::kTooLarge;
+}
+
+std::optional<Vocabulary> loadVocabulary(const std::string& path) {
+    std::string bytes;
+    if (readListFile(path, bytes) != ListRead::kRead) return std::nullopt;
+    try {
         return vocabularyFrom(std::move(bytes));
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -1,5 +1,5 @@
 // Vocabulary files: "term|definition" records separated by line feeds (see
-// list_records.h), and the loader that reads them.
+// list_records.h), how a list file is read, and the loader.
 #pragma once
 
 #include <optional>
@@ -7,9 +7,21 @@
 
 #include "vocabulary.h"
 
+// What reading a list file came to.
+enum class ListRead {
+    kRead,
+    kMissing,     // no file of that name (or a link that leads nowhere)
+    kNotRegular,  // a folder, a FIFO, a device: refused without waiting
+    kUnreadable,  // there, but it cannot be read (permissions, an error)
+    kTooLarge,    // too large for memory
+};
+
+// Reads the list file at path whole, up to the size it had when it was
+// opened, so that a file another program keeps appending to is read as it
+// was, and the read ends. Every program reads its lists so; none is ended by
+// a list too large for memory.
+ListRead readListFile(const std::string& path, std::string& bytes);
+
 // The vocabulary in the file at path, or nothing when the file is refused:
-// not in the accepted form, unreadable, too large for memory, or no regular
-// file (a FIFO, a device, a folder), which is refused without waiting. The
-// file is read up to the size it had when it was opened, so that a file
-// another program keeps appending to still loads, and ends.
+// not read, or not in the accepted form.
 std::optional<Vocabulary> loadVocabulary(const std::string& path);

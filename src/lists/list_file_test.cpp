@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "temporary_folder.h"
 
@@ -35,6 +40,49 @@ TEST_F(LoadVocabulary, RefusesWhatIsNoReadableRegularFile) {
          {std::string(), folder_.at("missing.txt"), fileWith("a|1") + std::string("\0x", 2), folder_.path()})
         EXPECT_FALSE(loadVocabulary(path)) << path;
 }
+
+TEST_F(LoadVocabulary, ReadsAListFileWithItsOutcomeTold) {
+    const std::string list = fileWith("a|1\r\n");
+    const std::string link = folder_.at("link.txt");
+    std::filesystem::create_symlink(list, link);
+    const std::string dangling = folder_.at("dangling.txt");
+    std::filesystem::create_symlink(folder_.at("nowhere.txt"), dangling);
+    const struct {
+        const char* name;
+        std::string path;
+        ListRead outcome;
+        std::string bytes;
+    } cases[] = {
+        {"a list", list, ListRead::kRead, "a|1\r\n"},
+        {"a link to a list", link, ListRead::kRead, "a|1\r\n"},
+        {"an empty list", fileWith(""), ListRead::kRead, ""},
+        {"no such file", folder_.at("missing.txt"), ListRead::kMissing, ""},
+        {"a link that leads nowhere", dangling, ListRead::kMissing, ""},
+        {"a NUL in the name", list + std::string("\0x", 2), ListRead::kMissing, ""},
+        {"no name", "", ListRead::kMissing, ""},
+        {"a folder", folder_.path(), ListRead::kNotRegular, ""},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(readListFile(c.path, bytes), c.outcome) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+    }
+}
+
+#ifndef _WIN32
+TEST_F(LoadVocabulary, ReadsNoFifoAndNoUnreadableFile) {
+    const std::string fifo = folder_.at("fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes;
+    EXPECT_EQ(readListFile(fifo, bytes), ListRead::kNotRegular);
+    const std::string locked = fileWith("a|1");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    // Root reads it all the same.
+    if (geteuid() != 0) {
+        EXPECT_EQ(readListFile(locked, bytes), ListRead::kUnreadable);
+    }
+}
+#endif
 
 TEST(SampleLists, AreAccepted) {
     const struct {

@@ -8,15 +8,21 @@ size_t byteOrderMarkLength(std::string_view bytes) {
     return bytes.substr(0, kMark.size()) == kMark ? kMark.size() : 0;
 }
 
-size_t foldLineEnds(char* bytes, size_t size) {
-    char* const end = bytes + size;
-    char* out = static_cast<char*>(std::memchr(bytes, '\r', size));
-    if (out == nullptr) return size;
-    for (const char* in = out; in != end; ++in) {
-        if (*in == '\r' && in + 1 != end && in[1] == '\n') continue;
-        *out++ = *in;
+bool LineReader::next(Line& line) {
+    if (ended_) return false;
+    const char* const first = text_.data() + start_;
+    const size_t rest = text_.size() - start_;
+    const auto* feed = static_cast<const char*>(rest == 0 ? nullptr : std::memchr(first, '\n', rest));
+    if (feed == nullptr) {
+        line = {text_.substr(start_), text_.substr(text_.size()), start_};
+        ended_ = true;
+        return true;
     }
-    return static_cast<size_t>(out - bytes);
+    const auto length = static_cast<size_t>(feed - first);
+    const size_t ending = length > 0 && feed[-1] == '\r' ? 2 : 1;
+    line = {{first, length + 1 - ending}, {feed + 1 - ending, ending}, start_};
+    start_ += length + 1;
+    return true;
 }
 
 namespace {
@@ -34,32 +40,50 @@ size_t lineFeedCount(std::string_view text) {
     return count;
 }
 
+// The reading both the loader and the count make: tells each line, and
+// whether it ends a record, to line, and returns whether the bytes are
+// accepted. A line ends a record when it holds a bar; the last line must
+// hold one with a definition after it.
+template <typename LineRead>
+bool readRecords(std::string_view bytes, LineRead lineRead) {
+    LineReader reader(bytes.substr(byteOrderMarkLength(bytes)));
+    Line line;
+    while (reader.next(line)) {
+        const size_t bar = line.text.find('|');
+        if (line.ending.empty()) {
+            if (bar == std::string_view::npos || bar + 1 == line.text.size()) return false;
+            lineRead(line, true);
+            return true;
+        }
+        lineRead(line, bar != std::string_view::npos);
+    }
+    return false;  // never reached: the last line has no ending
+}
+
 }  // namespace
 
-bool findRecordEnds(std::string_view text, std::vector<size_t>& ends) {
+bool foldRecords(std::string& bytes, std::vector<size_t>& ends) {
     ends.clear();
     // Counted first so that the ends take one allocation of the size they
     // need: growing a vector of millions would hold twice as much for a while.
-    ends.reserve(lineFeedCount(text) + 1);
-    // Line by line: a line ends a record once a bar has been seen since the
-    // last record ended, and only such a line's bar is searched for.
-    const char* const first = text.data();
-    const char* const end = first + text.size();
-    const char* bar = nullptr;  // the current record's, once seen
-    for (const char* line = first; line != end;) {
-        const auto* feed = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-        const char* const lineEnd = feed != nullptr ? feed : end;
-        if (bar == nullptr) bar = static_cast<const char*>(std::memchr(line, '|', static_cast<size_t>(lineEnd - line)));
-        if (feed == nullptr) break;
-        if (bar != nullptr) {
-            ends.push_back(static_cast<size_t>(feed - first));
-            bar = nullptr;
-        }
-        line = feed + 1;
-    }
-    if (bar == nullptr) return false;
-    ends.push_back(text.size());
-    return end - bar > 1;  // the last definition is not empty
+    ends.reserve(lineFeedCount(bytes) + 1);
+    const size_t textStart = byteOrderMarkLength(bytes);
+    char* const text = bytes.data() + textStart;
+    char* out = text;  // never past the line read, which it folds into place
+    const bool accepted = readRecords(bytes, [&](const Line& line, bool endsRecord) {
+        if (line.text.data() != out) std::memmove(out, line.text.data(), line.text.size());
+        out += line.text.size();
+        if (endsRecord) ends.push_back(static_cast<size_t>(out - text));
+        if (!line.ending.empty()) *out++ = '\n';
+    });
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
+    return accepted;
+}
+
+std::optional<size_t> recordCount(std::string_view bytes) {
+    size_t records = 0;
+    if (!readRecords(bytes, [&records](const Line&, bool endsRecord) { records += endsRecord; })) return std::nullopt;
+    return records;
 }
 
 Record recordIn(std::string_view text, size_t start, size_t end) {

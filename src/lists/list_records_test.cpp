@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "generated_lists.h"
 #include "loaded_entries.h"
 #include "vocabulary.h"
 
@@ -52,6 +56,72 @@ TEST(RecordRules, AcceptOrRefuseAListAndSplitItsRecords) {
         EXPECT_EQ(outcome.accepted, c.accepted) << c.name;
         EXPECT_EQ(outcome.terms, c.terms) << c.name;
         EXPECT_EQ(outcome.definitions, c.definitions) << c.name;
+        // The count, from the bytes as read, by the loader's own scan.
+        const std::optional<size_t> count = c.accepted ? std::optional<size_t>(c.terms.size()) : std::nullopt;
+        EXPECT_EQ(recordCount(c.bytes), count) << c.name;
+    }
+}
+
+// Lists made at random, CR LF and byte-order marks among them: counted as
+// read, as many records as the loader loads from the folded text.
+TEST(RecordCount, IsTheLoadersOnTheBytesAsRead) {
+    std::mt19937 generator(24);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string bytes = generatedList(generator);
+        const std::optional<Vocabulary> loaded = vocabularyFrom(bytes);
+        const std::optional<size_t> count = loaded ? std::optional<size_t>(loaded->size()) : std::nullopt;
+        ASSERT_EQ(recordCount(bytes), count) << ::testing::PrintToString(bytes);
+    }
+}
+
+TEST(LineReader, TakesACrBeforeALineFeedForPartOfTheLineEnd) {
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        std::string text;
+        Lines lines;  // each line's text and ending
+    } cases[] = {
+        {"empty text", "", {{"", ""}}},
+        {"no line end", "a|1", {{"a|1", ""}}},
+        {"line feeds", "a\nb", {{"a", "\n"}, {"b", ""}}},
+        {"CR LF", "a\r\nb", {{"a", "\r\n"}, {"b", ""}}},
+        {"a final line end, then an empty line", "a\r\n", {{"a", "\r\n"}, {"", ""}}},
+        {"a lone CR is text", "a\rb\r", {{"a\rb\r", ""}}},
+        {"a CR before CR LF is text", "a\r\r\n", {{"a\r", "\r\n"}, {"", ""}}},
+        {"CR LF alone", "\r\n\n", {{"", "\r\n"}, {"", "\n"}, {"", ""}}},
+    };
+    for (const auto& c : cases) {
+        Lines lines;
+        size_t start = 0;
+        Line line;
+        for (LineReader reader(c.text); reader.next(line);) {
+            EXPECT_EQ(line.start, start) << c.name;
+            EXPECT_EQ(line.ending.data(), line.text.data() + line.text.size()) << c.name;
+            start = line.start + line.text.size() + line.ending.size();
+            lines.emplace_back(line.text, line.ending);
+        }
+        EXPECT_EQ(start, c.text.size()) << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
+TEST(FoldRecords, FoldsCrLfInPlaceAndEndsRecordsInTheFoldedText) {
+    const struct {
+        std::string bytes;
+        std::string folded;
+        std::vector<size_t> ends;  // past the byte-order mark
+    } cases[] = {
+        {"a|1\r\nb|2", "a|1\nb|2", {3, 7}},
+        {"\xEF\xBB\xBF" "a|1\r\r\nb|2", "\xEF\xBB\xBF" "a|1\r\nb|2", {4, 8}},
+        {"x\r\na|1\r\n\r\nb|2\rc", "x\na|1\n\nb|2\rc", {5, 12}},
+        {"a|1\nb|2", "a|1\nb|2", {3, 7}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.bytes;
+        std::vector<size_t> ends;
+        EXPECT_TRUE(foldRecords(bytes, ends)) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(bytes, c.folded) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(ends, c.ends) << ::testing::PrintToString(c.bytes);
     }
 }
 

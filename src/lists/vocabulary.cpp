@@ -16,9 +16,8 @@ std::string_view Vocabulary::definition(size_t index) const {
 
 std::optional<Vocabulary> vocabularyFrom(std::string bytes) {
     Vocabulary vocabulary;
-    bytes.resize(foldLineEnds(bytes.data(), bytes.size()));
     vocabulary.bytes_ = std::move(bytes);
     vocabulary.textStart_ = byteOrderMarkLength(vocabulary.bytes_);
-    if (!findRecordEnds(vocabulary.text(), vocabulary.ends_)) return std::nullopt;
+    if (!foldRecords(vocabulary.bytes_, vocabulary.ends_)) return std::nullopt;
     return vocabulary;
 }

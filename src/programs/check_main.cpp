@@ -5,15 +5,17 @@
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command_words.h"
 #include "files.h"
 #include "import.h"
 #include "list_check.h"
+#include "list_file.h"
 #include "list_records.h"
 #include "standard_output.h"
 
@@ -22,6 +24,7 @@ namespace {
 enum ExitStatus { kAllAccepted = 0, kSomeRefused = 1, kUsageError = 2 };
 
 const char kProgram[] = "brevlin-check";
+const char kTooLarge[] = "too large for memory; split it into smaller lists";
 
 const char kUsage[] = "usage: brevlin-check [--fix] FILE...\n";
 const char kHelp[] =
@@ -69,25 +72,14 @@ int usageError(const std::string& problem) {
     return kUsageError;
 }
 
-// The loader's verdict on a list's bytes, and the records it would load,
-// by its own record rules. The loader folds each CR LF into a line feed
-// first; that takes out only CRs standing before a line feed, which moves no
-// record's end and empties no last definition, so the bytes are judged as
-// read, without a folded copy.
-bool accepted(const std::string& bytes, size_t& records) {
-    std::vector<size_t> ends;
-    const bool verdict = findRecordEnds(std::string_view(bytes).substr(byteOrderMarkLength(bytes)), ends);
-    records = ends.size();
-    return verdict;
-}
-
-bool readBytes(const std::string& path, std::string& bytes) { return isRegularFile(path) && readAsOpened(path, bytes); }
-
-std::string whyUnreadable(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return "no such file; check the name and the folder";
-    if (!isRegularFile(path)) return "not a regular file (a folder, a FIFO or a device); name a text file";
-    return "cannot be read; check its permission bits";
+// Why a list file was not read.
+std::string whyNotRead(ListRead outcome) {
+    switch (outcome) {
+    case ListRead::kMissing: return "no such file; check the name and the folder";
+    case ListRead::kNotRegular: return "not a regular file (a folder, a FIFO or a device); name a text file";
+    case ListRead::kTooLarge: return kTooLarge;
+    default: return "cannot be read; check its permission bits";
+    }
 }
 
 std::string joined(const std::vector<std::string>& phrases) {
@@ -113,8 +105,7 @@ bool fix(const std::string& path, std::string& bytes) {
     Mend mend = mended(bytes);
     if (mend.changes.empty()) return true;
     const std::string shown = shownName(path);
-    size_t records = 0;
-    if (!accepted(mend.bytes, records)) {
+    if (!recordCount(mend.bytes)) {
         std::cout << shown << ": not changed: still refused after mending what --fix can\n";
         return true;  // the verdict tells
     }
@@ -131,8 +122,8 @@ bool fix(const std::string& path, std::string& bytes) {
     return false;
 }
 
-void printVerdict(const std::string& shown, bool verdict, size_t records) {
-    if (verdict) std::cout << shown << ": accepted, " << records << (records == 1 ? " record\n" : " records\n");
+void printVerdict(const std::string& shown, std::optional<size_t> records) {
+    if (records) std::cout << shown << ": accepted, " << *records << (*records == 1 ? " record\n" : " records\n");
     else std::cout << shown << ": refused\n";
 }
 
@@ -158,34 +149,34 @@ void printExportHint(const std::string& path, const std::string& shown, const st
 
 // Prints the verdict and the findings; returns whether the file is accepted
 // and, when fixing, mended as far as --fix can.
-bool checkReadable(const std::string& path, const std::string& shown, bool fixing, bool& verdictShown) {
-    std::string bytes;
-    if (!readBytes(path, bytes)) {
-        printVerdict(shown, false, 0);
-        std::cout << shown << ": error: " << whyUnreadable(path) << '\n';
-        return false;
-    }
+bool checkRead(const std::string& path, const std::string& shown, std::string bytes, bool fixing,
+               bool& verdictShown) {
     const bool fixed = !fixing || fix(path, bytes);
-    size_t records = 0;
-    const bool verdict = accepted(bytes, records);
-    printVerdict(shown, verdict, records);
+    const std::optional<size_t> records = recordCount(bytes);
+    printVerdict(shown, records);
     verdictShown = true;
-    if (!verdict) printExportHint(path, shown, bytes);
+    if (!records) printExportHint(path, shown, bytes);
     printFindings(shown, bytes);
-    return verdict && fixed;
+    return records.has_value() && fixed;
 }
 
-// The same, a list too large for memory refused rather than the program ended.
+// The same for the file at path; a list too large for memory is refused
+// rather than the program ended.
 bool check(const std::string& path, bool fixing) {
     const std::string shown = shownName(path);
+    std::string bytes;
+    ListRead outcome = readListFile(path, bytes);
     bool verdictShown = false;
-    try {
-        return checkReadable(path, shown, fixing, verdictShown);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
+    if (outcome == ListRead::kRead) {
+        try {
+            return checkRead(path, shown, std::move(bytes), fixing, verdictShown);
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
+        outcome = ListRead::kTooLarge;
     }
-    if (!verdictShown) printVerdict(shown, false, 0);
-    std::cout << shown << ": error: too large for memory; split it into smaller lists\n";
+    if (!verdictShown) printVerdict(shown, std::nullopt);
+    std::cout << shown << ": error: " << whyNotRead(outcome) << '\n';
     return false;
 }
 

@@ -5,21 +5,23 @@
 #include <iostream>
 #include <iterator>
 #include <new>
-#include <stdexcept>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "command_words.h"
 #include "files.h"
 #include "import.h"
+#include "list_file.h"
 #include "standard_output.h"
 #include "vocabulary.h"
 
 namespace {
 
 const char kProgram[] = "brevlin-import";
+const char kTooLarge[] = "too large for memory; split it into smaller files";
 
 enum ExitStatus { kWritten = 0, kNothingImported = 1, kUsageError = 2 };
 
@@ -46,8 +48,8 @@ const char kHelp[] =
     "                          (KVTML: the languages; Anki packages: the fields,\n"
     "                          by number or by name, such as Kanji,Meaning)\n"
     "  --deck NAME             Anki packages: only this deck, with its subdecks\n"
-    "  --furigana F            Anki's furigana, 漢字[かんじ]: base (default),\n"
-    "                          reading or both\n"
+    "  --furigana F            Anki's furigana, base[reading]: base (the\n"
+    "                          default), reading or both\n"
     "  --swap                  exchange term and definition\n"
     "  --force                 replace OUTPUT if it exists\n"
     "  --help                  show this help\n"
@@ -200,12 +202,13 @@ int failure(const std::string& what) {
     return kNothingImported;
 }
 
-bool readInput(const std::string& input, std::string& bytes) {
-    if (input == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    return isRegularFile(input) && readAsOpened(input, bytes);
+// Standard input is read as a list file is: whole, and read or not.
+ListRead readInput(const std::string& input, std::string& bytes) {
+    if (input != "-") return readListFile(input, bytes);
+    char buffer[1 << 16];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0)
+        bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
+    return std::cin.bad() ? ListRead::kUnreadable : ListRead::kRead;
 }
 
 bool outputTaken(const std::string& output) {
@@ -220,7 +223,7 @@ void printFindings(const std::string& input, const std::vector<Finding>& finding
         std::cerr << input;
         // Line 0: the finding is about the whole file.
         if (finding.line > 0) std::cerr << ':' << finding.line;
-        std::cerr << (finding.error ? ": error: " : ": warning: ") << finding.text << '\n';
+        std::cerr << (finding.error ? ": error: " : ": warning: ") << shownText(finding.text) << '\n';
     }
 }
 
@@ -269,7 +272,9 @@ int import(const Options& options) {
     if (!options.force && outputTaken(output))
         return failure(shownName(output) + " exists; give --force to replace it");
     std::string bytes;
-    if (!readInput(input, bytes)) return failure(shownName(input) + ": cannot be read; name a readable file");
+    const ListRead read = readInput(input, bytes);
+    if (read == ListRead::kTooLarge) return failure(shownName(input) + ": " + kTooLarge);
+    if (read != ListRead::kRead) return failure(shownName(input) + ": cannot be read; name a readable file");
     const Imported imported = importList(bytes, options.import);
     printFindings(shownName(input), imported.findings);
     printSuggestions(input, imported.suggestions);
@@ -296,7 +301,8 @@ int importWithinMemory(const Options& options) {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    return failure(shownName(options.files[0]) + ": too large for memory; split it into smaller files");
+    // An input that fits in memory may still not fit with the list made of it.
+    return failure(shownName(options.files[0]) + ": " + kTooLarge);
 }
 
 int run(const Options& options) {
@@ -318,5 +324,8 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
     holdStandardDescriptors();
+    // The list is the command's work: a reader of its messages that quits
+    // early (| head) makes them fail, reported at the end, never stops it.
+    keepRunningWhenOutputCloses();
     return statusAfterOutput(kProgram, run(parse(argc, argv)));
 }

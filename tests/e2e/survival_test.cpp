@@ -67,9 +67,11 @@ public:
     Started(const Started&) = delete;
     Started& operator=(const Started&) = delete;
 
-    // Reads the output until text has appeared, for at most ten seconds.
+    // Reads the output until text has appeared, or it ended. The deadline
+    // is only a guard against a program that hangs: a machine busy with
+    // other builds can take many seconds to start four programs.
     bool waitFor(const std::string& text) {
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + std::chrono::minutes(3);
         char chunk[4096];
         while (seen_.find(text) == std::string::npos && Clock::now() < deadline) {
             pollfd fd{output_, POLLIN, 0};
@@ -262,15 +264,16 @@ TEST_F(Survival, AFolderThatTakesNoNewFileKeepsTheChoiceInItsWritableDataBin) {
     EXPECT_EQ(leftBehind(), std::vector<std::string>{"data.bin"});
 }
 
-// Runs script with the address space of brevlin and brevlin-check ($1 and
-// $2) limited to a gigabyte, so that a list read whole from a file too
+// Runs script with the address space of brevlin, brevlin-check and
+// brevlin-import ($1, $2 and $3) limited to a gigabyte, so that a list read whole from a file too
 // large for memory fails to allocate rather than filling the machine.
 // Empty when this build cannot run in so little (a sanitizer's).
 ProgramRun runWithLimitedMemory(const std::string& folder, const std::string& script) {
     const std::string limit = "ulimit -v 1048576 || exit 99\n";
     const ProgramRun trial = runProgram({"sh", "-c", limit + "exec \"$1\" --version", "sh", BREVLIN_CHECK_PATH}, folder);
     if (trial.exitStatus != 0) return {};
-    return runProgram({"sh", "-c", limit + script, "sh", BREVLIN_PATH, BREVLIN_CHECK_PATH}, folder);
+    return runProgram({"sh", "-c", limit + script, "sh", BREVLIN_PATH, BREVLIN_CHECK_PATH, BREVLIN_IMPORT_PATH},
+                      folder);
 }
 
 TEST_F(Survival, AListTooLargeForMemoryIsRefusedNotAnEnd) {
@@ -286,6 +289,19 @@ TEST_F(Survival, AListTooLargeForMemoryIsRefusedNotAnEnd) {
                               "notes/huge.txt: error: too large for memory; split it into smaller lists\n"
                               "brevlin-check 1\n");
     EXPECT_EQ(run.errors, "");
+}
+
+TEST_F(Survival, AnExportTooLargeForMemoryIsRefusedNotAnEnd) {
+    const std::string script =
+        "truncate -s 6G huge.csv || exit 98\n"
+        "\"$3\" huge.csv list.txt; echo \"brevlin-import $?\"\n"
+        "\"$3\" --format csv - list.txt < huge.csv; echo \"brevlin-import $?\"\n"
+        "ls\n";
+    const ProgramRun run = runWithLimitedMemory(sandbox.folder(), script);
+    if (run.exitStatus == -1) GTEST_SKIP() << "this build cannot run in a gigabyte of address space";
+    EXPECT_EQ(run.output, "brevlin-import 1\nbrevlin-import 1\nhuge.csv\nnotes\n");
+    EXPECT_EQ(run.errors, "brevlin-import: huge.csv: too large for memory; split it into smaller files\n"
+                          "brevlin-import: -: too large for memory; split it into smaller files\n");
 }
 
 TEST_F(Survival, AListThatKeepsGrowingIsReadAsItWasAndEnds) {
@@ -330,23 +346,52 @@ TEST_F(Survival, ALinkToAListStillWorks) {
     EXPECT_EQ(sandbox.readFile("data.bin"), "notes/linked.txt");
 }
 
-TEST_F(Survival, ADataBinThatIsNoRegularFileCountsAsMissing) {
+TEST_F(Survival, ADataBinThatIsNoRegularFileIsNeitherReadNorReplaced) {
     const std::string dataBin = sandbox.folder() + "/data.bin";
     const std::vector<std::pair<const char*, void (*)(const std::string&)>> makers = {
         {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
         {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"dangling link", [](const std::string& path) { fs::create_symlink("nowhere", path); }},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }},
     };
     for (const auto& [kind, make] : makers) {
-        sandbox.remove("data.bin");
+        fs::remove_all(dataBin);
         make(dataBin);
+        const auto before = fs::symlink_status(dataBin).type();
         const RunResult result = sandbox.run("animals\n5\n", 20);
         EXPECT_FALSE(result.timedOut) << kind;
         EXPECT_EQ(result.output, namePrompt() + menuScreen()) << kind;
-        // Replaced as a missing one would be: by a regular file, never the device.
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dataBin))) << kind;
-        EXPECT_EQ(sandbox.readFile("data.bin"), kOldPath) << kind;
+        // Never replaced: what the choice cannot be kept in is left as it was.
+        EXPECT_EQ(fs::symlink_status(dataBin).type(), before) << kind;
+        EXPECT_FALSE(sandbox.exists("nowhere")) << kind;
     }
     EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+TEST_F(Survival, ADataBinOfAnyLengthIsReadOnlyAsFarAsAPathGoes) {
+    // A first line longer than any path is no remembered list; only the
+    // start of a huge data.bin is read (its gigabyte of NUL bytes takes no
+    // room on disk, and Brevlin's memory is limited below it).
+    const std::string longPath = "notes/" + std::string(5000, 'x') + ".txt";
+    const struct {
+        const char* kind;
+        std::string script;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"a path of 5000 bytes", "printf '" + longPath + "' > data.bin", "animals", namePrompt() + menuScreen()},
+        {"a gigabyte of NUL bytes", "truncate -s 1G data.bin", "animals", namePrompt() + menuScreen()},
+        {"a path, then a gigabyte", "printf 'notes/animals.txt\\n' > data.bin && truncate -s 1G data.bin", "n",
+         rememberedQuestion(kOldPath) + menuScreen()},
+    };
+    for (const auto& c : cases) {
+        sandbox.remove("data.bin");
+        const std::string script = c.script + " || exit 98\nulimit -v 300000 || exit 99\nprintf '%s\\n5\\n' \"$2\" | \"$1\"";
+        const ProgramRun run = runProgram({"sh", "-c", script, "sh", BREVLIN_PATH, c.input}, sandbox.folder());
+        EXPECT_EQ(run.output, c.output) << c.kind << run.errors;
+        EXPECT_EQ(run.exitStatus, 0) << c.kind;
+        EXPECT_EQ(sandbox.readFile("data.bin"), kOldPath) << c.kind;
+    }
 }
 
 class ByteOrderMark : public ::testing::Test {

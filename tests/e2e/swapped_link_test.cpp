@@ -4,9 +4,11 @@
 // or brevlin-check mends a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -92,6 +94,18 @@ protected:
         sandbox.writeFile(name, bytes);
     }
 
+    // The file the program was to write is still a regular file, holding
+    // what it held or what it was given, never removed nor replaced by the
+    // link swapped in at a new file's name.
+    void expectRegularHolding(const std::string& name, const std::vector<std::string>& held,
+                              const std::string& context) const {
+        struct stat status {};
+        ASSERT_EQ(lstat((sandbox.folder() + "/" + name).c_str(), &status), 0) << context << ": " << name << " is gone";
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << context << ": " << name;
+        const std::string bytes = sandbox.readFile(name);
+        EXPECT_NE(std::find(held.begin(), held.end(), bytes), held.end()) << context << ": " << name << " holds " << bytes;
+    }
+
     void expectSecretUntouched(const std::string& context) const {
         struct stat status {};
         ASSERT_EQ(lstat(secretPath().c_str(), &status), 0) << context;
@@ -116,6 +130,7 @@ TEST_F(SwappedLink, DataBinNeverWritesThroughIt) {
         reset("data.bin", "notes/old.txt");
         sandbox.run("y\nanimals\n5\n");
         expectSecretUntouched("round " + std::to_string(round));
+        expectRegularHolding("data.bin", {"notes/old.txt", "notes/animals.txt"}, "round " + std::to_string(round));
     }
     EXPECT_GT(swaps(), 0u) << "no link was swapped in: the test tried nothing";
 }
@@ -129,7 +144,9 @@ TEST_F(SwappedLink, FixNeverWritesThroughIt) {
             sandbox.remove("other-name.txt");
             if (hardLinked) fs::create_hard_link(sandbox.folder() + "/list.txt", sandbox.folder() + "/other-name.txt");
             runProgram({BREVLIN_CHECK_PATH, "--fix", "list.txt"}, sandbox.folder());
-            expectSecretUntouched((hardLinked ? "hard-linked, round " : "round ") + std::to_string(round));
+            const std::string context = (hardLinked ? "hard-linked, round " : "round ") + std::to_string(round);
+            expectSecretUntouched(context);
+            expectRegularHolding("list.txt", {"a|1\n", "a|1"}, context);
         }
     }
     EXPECT_GT(swaps(), 0u) << "no link was swapped in: the test tried nothing";

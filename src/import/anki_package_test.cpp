@@ -1,0 +1,148 @@
+// Packages made here with sqlite3, zstd and zip, in each layout Anki writes,
+// read back through the import; and packages made to hurt.
+#include "anki_package.h"
+
+#include <gtest/gtest.h>
+
+#include "anki_packages.h"
+#include "temporary_folder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const PackageNoteType kVocabulary = {5, "Vocabulary", false, {"Kanji", "Reading", "Meaning", "Example", "Notes"}, 1};
+
+PackageContents sharedDeck() {
+    return {{basicType(), reversedType(), typeInType(), clozeType(), kVocabulary},
+            {{1, "Default"}, {20, "Japanese"}, {21, "Japanese::Verbs"}},
+            {
+                {1, {"dog", "<b>Hund</b>[sound:hund.mp3]"}, 1, 1},
+                {2, {"cat", "Katze<br>die"}, 1, 2},
+                {3, {"house", "Haus&nbsp;(das)"}, 1, 1},
+                {4, {"{{c1::Paris}} is in {{c2::France}}", "Back Extra"}, 1, 2},
+                {5, {"食べる[たべる]", "taberu", "to eat", "", ""}, 21, 1},
+                {5, {" 日本[にほん] 語[ご]", "nihongo", "Japanese<img src=\"flag.png\">", "", ""}, 20, 1},
+            },
+            {"hund.mp3", "flag.png"}};
+}
+
+Lines records(const std::vector<Entry>& entries) {
+    Lines lines;
+    for (const Entry& entry : entries) lines.push_back(entry.term + "|" + entry.definition);
+    return lines;
+}
+
+Lines texts(const std::vector<Finding>& findings) {
+    Lines lines;
+    for (const Finding& finding : findings) lines.push_back((finding.error ? "error: " : "warning: ") + finding.text);
+    return lines;
+}
+
+class AnkiPackage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!BREVLIN_ANKI_PACKAGES) GTEST_SKIP() << "built without SQLite, libzip or libzstd";
+    }
+
+    Imported imported(const std::string& package, const ImportOptions& options = {}) const {
+        return importList(fileBytes(package), options);
+    }
+
+    TemporaryFolder folder;
+};
+
+const PackageLayout kLayouts[] = {PackageLayout::anki2, PackageLayout::anki21, PackageLayout::anki21b};
+
+TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
+    for (const PackageLayout layout : kLayouts) {
+        const std::string package = writeAnkiPackage(folder.path(), "shared.apkg", sharedDeck(), layout);
+        const Imported all = imported(package);
+        EXPECT_EQ(records(all.entries),
+                  (Lines{"dog|Hund", "cat|Katze die", "house|Haus (das)", "[...] is in France|Paris",
+                         "Paris is in [...]|France", "食べる|taberu", "日本語|nihongo"}))
+            << static_cast<int>(layout);
+        ImportOptions japanese;
+        japanese.deck = "Japanese";
+        japanese.fieldNames = {"Kanji", "Meaning"};
+        japanese.furigana = Furigana::both;
+        const Imported some = imported(package, japanese);
+        EXPECT_EQ(records(some.entries), (Lines{"食べる(たべる)|to eat", "日本(にほん)語(ご)|Japanese"}));
+        EXPECT_EQ(texts(some.findings), (Lines{"warning: 1 sound or image reference removed: a list holds text only"}));
+    }
+}
+
+TEST_F(AnkiPackage, IsToldFromItsContent) {
+    const std::string package = writeAnkiPackage(folder.path(), "any name.txt", sharedDeck(), PackageLayout::anki21b);
+    EXPECT_EQ(exportFormatOf(fileBytes(package)), Format::ankiPackage);
+    EXPECT_EQ(imported(package).entries.size(), 7U);
+}
+
+TEST_F(AnkiPackage, NeverReadsTheDummyBesideACurrentCollection) {
+    // A current package without its collection, the dummy beside it alone.
+    const std::string package = writeAnkiPackage(folder.path(), "current.apkg", sharedDeck(), PackageLayout::anki21b);
+    runInFolder(folder.path(), "zip -q -d current.apkg collection.anki21b");
+    const Imported dummy = imported(package);
+    EXPECT_TRUE(dummy.entries.empty());
+    EXPECT_EQ(texts(dummy.findings), (Lines{"error: its meta entry names a collection the zip does not hold"}));
+}
+
+// Each hostile package: a fault of its own, made by changing a good one.
+struct Hostile {
+    std::string name;
+    std::string make;  // shell commands run in the folder holding good.apkg (schema 11) and good.anki2
+    std::string error;
+};
+
+TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
+    const PackageContents small = {{basicType()}, {{1, "Default"}}, {{1, {"a", "b"}, 1, 1}}, {}};
+    const std::string work = folder.at("work");
+    runInFolder(folder.path(), "mkdir work");
+    const std::string good = writeAnkiPackage(work, "good.apkg", small, PackageLayout::anki2);
+    writeCollection(work, "good.anki2", small, 11);
+    const std::string missingTable = "mkdir m && cp good.anki2 m/collection.anki2 && sqlite3 m/collection.anki2 "
+                                     "'DROP TABLE notes' && cd m && zip -q ../package.apkg collection.anki2";
+    const Hostile cases[] = {
+        {"zip bomb",
+         "head -c 300M /dev/zero | zip -q package.apkg - && printf '@ -\\n@=collection.anki2\\n' | zipnote -w package.apkg",
+         "error: collection.anki2 would be larger than 256 MiB once decompressed: not read (a zip or zstd bomb?)"},
+        {"zstd bomb, its size untold",
+         "printf '\010\003' > meta && head -c 300M /dev/zero | zstd -q -c > collection.anki21b && "
+         "zip -q -0 package.apkg meta collection.anki21b",
+         "error: collection.anki21b would be larger than 256 MiB once decompressed: not read (a zip or zstd "
+         "bomb?)"},
+        {"an entry that climbs out",
+         "mkdir -p a/b && echo x > x && cp good.anki2 collection.anki2 && zip -q package.apkg collection.anki2 x && "
+         "printf '@ x\\n@=../../x\\n' | zipnote -w package.apkg",
+         "error: an entry named ../../x, which Anki never writes: not a package to trust"},
+        {"not SQLite",
+         "echo 'no database here, just text that goes on for a while' > collection.anki2 && "
+         "zip -q package.apkg collection.anki2",
+         "error: collection.anki2 is not an SQLite database: not an Anki collection Brevlin can read"},
+        {"a damaged page",
+         "cp good.anki2 collection.anki2 && printf '\377%.0s' $(seq 1 200) | "
+         "dd of=collection.anki2 bs=1 seek=$((4096 * 2 + 8)) conv=notrunc status=none && "
+         "zip -q package.apkg collection.anki2",
+         "error: collection.anki2 is damaged (SQLite's quick check: On tree page "},
+        {"a missing table", missingTable,
+         "error: collection.anki2 cannot be read: no such table: notes: not an Anki collection Brevlin can read"},
+        {"a field of 17 MiB",
+         "cp good.anki2 collection.anki2 && sqlite3 collection.anki2 \"UPDATE notes SET flds = "
+         "replace(hex(zeroblob(17 * 524288)), '0', 'x')\" && zip -q package.apkg collection.anki2",
+         "error: collection.anki2 holds a field larger than 16 MiB: not an Anki collection Brevlin can read"},
+        {"no zip", "echo 'PK\x03\x04 but nothing more' > package.apkg",
+         "error: not a zip archive that can be read: "},
+        {"no collection", "echo hello > media && zip -q package.apkg media",
+         "error: no Anki collection in the zip (collection.anki21b, .anki21 or .anki2)"},
+    };
+    for (const Hostile& c : cases) {
+        runInFolder(work, "rm -rf package.apkg collection.* meta x a m && " + c.make);
+        const Imported hostile = imported(work + "/package.apkg");
+        EXPECT_TRUE(hostile.entries.empty()) << c.name;
+        ASSERT_EQ(hostile.findings.size(), 1U) << c.name;
+        EXPECT_EQ(texts(hostile.findings)[0].substr(0, c.error.size()), c.error) << c.name;
+    }
+    EXPECT_EQ(records(imported(good).entries), Lines{"a|b"});
+}
+
+}  // namespace

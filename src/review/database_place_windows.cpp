@@ -1,0 +1,36 @@
+#include "database_place.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <windows.h>
+
+namespace {
+
+std::string utf8Of(const std::wstring& text) {
+    if (text.empty()) return "";
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                         nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+std::string defaultDatabasePath() {
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (!local || !*local) return "";
+    return utf8Of(local) + "\\Brevlin\\reviews.sqlite3";
+}
+
+// The user's profile folders are private already: what is made in them
+// inherits their access list.
+bool makePrivateDatabase(const std::string& path, bool withFolders, std::string& reason) {
+    if (!withFolders) return true;
+    std::error_code error;
+    const auto folder = std::filesystem::u8path(path).parent_path();
+    std::filesystem::create_directories(folder, error);
+    if (error) reason = folder.u8string() + ": " + error.message();
+    return !error;
+}

@@ -1,0 +1,309 @@
+#include "store.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// 'Brvl': tells our databases from other programs' SQLite files.
+constexpr int kApplicationId = 0x4272766C;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyMilliseconds = 10000;
+
+const char kSchema[] = R"(
+CREATE TABLE cards (
+    id INTEGER PRIMARY KEY,
+    asked INTEGER NOT NULL,
+    shown TEXT NOT NULL,
+    answer TEXT NOT NULL,
+    words_hash INTEGER NOT NULL,
+    state INTEGER NOT NULL,
+    step INTEGER NOT NULL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    due INTEGER NOT NULL,
+    last_day INTEGER NOT NULL,
+    first_day INTEGER NOT NULL,
+    UNIQUE (asked, shown, answer)
+);
+CREATE TABLE reviews (
+    id INTEGER PRIMARY KEY,
+    card INTEGER NOT NULL REFERENCES cards (id),
+    reviewed_at INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    rating INTEGER NOT NULL,
+    state INTEGER NOT NULL,
+    duration INTEGER NOT NULL
+);
+CREATE INDEX reviews_by_day ON reviews (day);
+)";
+
+// A prepared statement, finalised when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool prepared() const { return statement_ != nullptr; }
+    sqlite3_stmt* get() const { return statement_; }
+    Statement& bind(int index, std::int64_t value) {
+        sqlite3_bind_int64(statement_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, double value) {
+        sqlite3_bind_double(statement_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, const std::string& text) {
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    int step() { return prepared() ? sqlite3_step(statement_) : SQLITE_ERROR; }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    double real(int column) const { return sqlite3_column_double(statement_, column); }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+StoreProblem problemOf(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return StoreProblem::None;
+    case SQLITE_NOTADB:
+        return StoreProblem::NotOurs;
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:  // a table or column of ours missing
+        return StoreProblem::Damaged;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return StoreProblem::CannotWrite;
+    case SQLITE_FULL:
+        return StoreProblem::Full;
+    case SQLITE_CANTOPEN:
+        return StoreProblem::CannotOpen;
+    default:
+        return StoreProblem::CannotWrite;
+    }
+}
+
+bool failed(sqlite3* db, int code, StoreFailure& failure) {
+    failure.problem = problemOf(code);
+    if (failure.problem == StoreProblem::None) return false;
+    failure.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return true;
+}
+
+bool execute(sqlite3* db, const char* sql, StoreFailure& failure) {
+    return !failed(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), failure);
+}
+
+std::int64_t pragmaValue(sqlite3* db, const char* sql, StoreFailure& failure) {
+    Statement statement(db, sql);
+    const int code = statement.step();
+    if (code != SQLITE_ROW) failed(db, code == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_errcode(db), failure);
+    return statement.integer(0);
+}
+
+// Refuses what is not ours before anything is written: setting WAL mode
+// alone would change another program's file.
+bool identified(sqlite3* db, StoreFailure& failure) {
+    const std::int64_t application = pragmaValue(db, "PRAGMA application_id", failure);
+    const std::int64_t version = pragmaValue(db, "PRAGMA user_version", failure);
+    const std::int64_t tables = pragmaValue(db, "SELECT count(*) FROM sqlite_schema", failure);
+    if (failure.problem != StoreProblem::None) return false;
+    const bool empty = application == 0 && version == 0 && tables == 0;
+    if (!empty && application != kApplicationId) {
+        failure = {StoreProblem::NotOurs, "not a brevlin-review database"};
+        return false;
+    }
+    if (version > kSchemaVersion) {
+        failure = {StoreProblem::Newer, "made by a newer brevlin-review (schema " + std::to_string(version) + ")"};
+        return false;
+    }
+    if (!empty) return true;
+    const std::string create = std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA application_id = " +
+                               std::to_string(kApplicationId) + "; PRAGMA user_version = " +
+                               std::to_string(kSchemaVersion) + "; COMMIT;";
+    if (execute(db, create.c_str(), failure)) return true;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Another session made the schema first.
+    failure = {};
+    return pragmaValue(db, "PRAGMA application_id", failure) == kApplicationId;
+}
+
+void bindWords(Statement& statement, int first, const CardWords& words) {
+    statement.bind(first, static_cast<std::int64_t>(words.asked))
+        .bind(first + 1, words.shown)
+        .bind(first + 2, words.answer);
+}
+
+CardMemory memoryOf(const Statement& row, int first) {
+    return {static_cast<CardState>(row.integer(first)), static_cast<int>(row.integer(first + 1)),
+            row.real(first + 2), row.real(first + 3), row.integer(first + 4)};
+}
+
+// The card's id and memory as the database holds them now; id 0 for a card
+// never answered.
+bool currentCard(sqlite3* db, const CardWords& words, std::int64_t& id, CardMemory& memory, StoreFailure& failure) {
+    Statement select(db,
+                     "SELECT id, state, step, stability, difficulty, last_day FROM cards "
+                     "WHERE asked = ? AND shown = ? AND answer = ?");
+    bindWords(select, 1, words);
+    const int code = select.step();
+    if (code == SQLITE_ROW) {
+        id = select.integer(0);
+        memory = memoryOf(select, 1);
+    }
+    return !failed(db, code == SQLITE_ROW ? SQLITE_OK : code, failure);
+}
+
+std::int64_t dueAt(std::int64_t reviewedAtMs, const Scheduled& after) {
+    return reviewedAtMs / 1000 + after.intervalSeconds;
+}
+
+bool writeCard(sqlite3* db, std::int64_t& id, const CardWords& words, const Scheduled& after, std::int64_t due,
+               std::int64_t day, StoreFailure& failure) {
+    const CardMemory& m = after.memory;
+    if (id != 0) {
+        Statement update(db,
+                         "UPDATE cards SET state = ?, step = ?, stability = ?, difficulty = ?, due = ?, "
+                         "last_day = ? WHERE id = ?");
+        update.bind(1, static_cast<std::int64_t>(m.state)).bind(2, std::int64_t{m.step}).bind(3, m.stability);
+        update.bind(4, m.difficulty).bind(5, due).bind(6, m.lastDay).bind(7, id);
+        return !failed(db, update.step(), failure);
+    }
+    Statement insert(db,
+                     "INSERT INTO cards (asked, shown, answer, words_hash, state, step, stability, difficulty, due, "
+                     "last_day, first_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    bindWords(insert, 1, words);
+    insert.bind(4, static_cast<std::int64_t>(wordsHash(words.asked, words.shown, words.answer)));
+    insert.bind(5, static_cast<std::int64_t>(m.state)).bind(6, std::int64_t{m.step}).bind(7, m.stability);
+    insert.bind(8, m.difficulty).bind(9, due).bind(10, m.lastDay).bind(11, day);
+    if (failed(db, insert.step(), failure)) return false;
+    id = sqlite3_last_insert_rowid(db);
+    return true;
+}
+
+bool writeReview(sqlite3* db, SavedAnswer& saved, const Answer& answer, StoreFailure& failure) {
+    Statement insert(db,
+                     "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) VALUES (?, ?, ?, ?, ?, ?)");
+    insert.bind(1, saved.cardId).bind(2, answer.reviewedAtMs).bind(3, answer.day);
+    insert.bind(4, static_cast<std::int64_t>(answer.rating)).bind(5, static_cast<std::int64_t>(saved.before.state));
+    insert.bind(6, answer.durationMs);
+    if (failed(db, insert.step(), failure)) return false;
+    saved.reviewId = sqlite3_last_insert_rowid(db);
+    return true;
+}
+
+// Runs work inside one write transaction, committed when it succeeds.
+template <typename Work>
+bool inTransaction(sqlite3* db, StoreFailure& failure, Work work) {
+    if (!execute(db, "BEGIN IMMEDIATE", failure)) return false;
+    if (work() && execute(db, "COMMIT", failure)) return true;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+}  // namespace
+
+void ReviewStore::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+std::uint64_t wordsHash(QuestionKind asked, std::string_view shown, std::string_view answer) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    const auto add = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ULL;
+    };
+    add(static_cast<unsigned char>(asked));
+    for (std::string_view text : {shown, answer}) {
+        for (size_t size = text.size(), i = 0; i < 8; ++i, size >>= 8) add(static_cast<unsigned char>(size & 0xFF));
+        for (char c : text) add(static_cast<unsigned char>(c));
+    }
+    return hash;
+}
+
+std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& failure) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    ReviewStore store(db);
+    if (failed(db, code, failure)) return std::nullopt;
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    sqlite3_extended_result_codes(db, 0);
+    if (!identified(db, failure)) return std::nullopt;
+    if (!execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", failure)) return std::nullopt;
+    return store;
+}
+
+std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
+    std::vector<StoredCard> cards;
+    Statement select(store.db(),
+                     "SELECT id, words_hash, state, step, stability, difficulty, last_day, due, first_day FROM cards");
+    int code;
+    while ((code = select.step()) == SQLITE_ROW)
+        cards.push_back({select.integer(0), static_cast<std::uint64_t>(select.integer(1)), memoryOf(select, 2),
+                         select.integer(7), select.integer(8)});
+    failed(store.db(), code, failure);
+    return cards;
+}
+
+std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const CardWords& words, const Answer& answer,
+                                      const Rescheduling& reschedule, StoreFailure& failure) {
+    sqlite3* db = store.db();
+    SavedAnswer saved;
+    const bool done = inTransaction(db, failure, [&] {
+        if (!currentCard(db, words, saved.cardId, saved.before, failure)) return false;
+        saved.after = reschedule(saved.before);
+        return writeCard(db, saved.cardId, words, saved.after, dueAt(answer.reviewedAtMs, saved.after), answer.day,
+                         failure) &&
+               writeReview(db, saved, answer, failure);
+    });
+    if (!done) return std::nullopt;
+    return saved;
+}
+
+bool changeRating(ReviewStore& store, const SavedAnswer& saved, Rating rating, const Scheduled& after,
+                  std::int64_t reviewedAtSeconds, StoreFailure& failure) {
+    sqlite3* db = store.db();
+    return inTransaction(db, failure, [&] {
+        Statement review(db, "UPDATE reviews SET rating = ? WHERE id = ?");
+        review.bind(1, static_cast<std::int64_t>(rating)).bind(2, saved.reviewId);
+        std::int64_t id = saved.cardId;
+        return !failed(db, review.step(), failure) &&
+               writeCard(db, id, {}, after, reviewedAtSeconds + after.intervalSeconds, after.memory.lastDay, failure);
+    });
+}
+
+bool exportLog(ReviewStore& store, std::ostream& out, StoreFailure& failure) {
+    Statement select(store.db(), "SELECT card, reviewed_at, rating, state, duration FROM reviews ORDER BY id");
+    out << "card_id,review_time,review_rating,review_state,review_duration\n";
+    int code;
+    while ((code = select.step()) == SQLITE_ROW)
+        out << select.integer(0) << ',' << select.integer(1) << ',' << select.integer(2) << ',' << select.integer(3)
+            << ',' << select.integer(4) << '\n';
+    return !failed(store.db(), code, failure);
+}
+
+std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay, StoreFailure& failure) {
+    std::vector<LoggedAnswer> answers;
+    Statement select(store.db(), "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ?");
+    select.bind(1, fromDay);
+    int code;
+    while ((code = select.step()) == SQLITE_ROW)
+        answers.push_back({select.integer(0), select.integer(1), static_cast<Rating>(select.integer(2)),
+                           static_cast<CardState>(select.integer(3)), select.integer(4)});
+    failed(store.db(), code, failure);
+    return answers;
+}
+
+std::vector<std::int64_t> answerDays(ReviewStore& store, StoreFailure& failure) {
+    std::vector<std::int64_t> days;
+    Statement select(store.db(), "SELECT DISTINCT day FROM reviews ORDER BY day DESC");
+    int code;
+    while ((code = select.step()) == SQLITE_ROW) days.push_back(select.integer(0));
+    failed(store.db(), code, failure);
+    return days;
+}

@@ -1,0 +1,204 @@
+#include "store.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "database_place.h"
+#include "temporary_folder.h"
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs SQL on a database with SQLite alone.
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+const CardWords kHallo{QuestionKind::AskDefinition, "hello", "hallo"};
+
+Rescheduling rated(Rating rating, std::int64_t day) {
+    return [rating, day](const CardMemory& memory) {
+        SchedulerSettings settings;
+        settings.fuzz = false;
+        return schedule(memory, {rating, day}, settings);
+    };
+}
+
+std::optional<SavedAnswer> answer(ReviewStore& store, const CardWords& words, Rating rating, std::int64_t day,
+                                  std::int64_t atMs = 1700000000000) {
+    StoreFailure failure;
+    auto saved = saveAnswer(store, words, {rating, atMs, day, 1500}, rated(rating, day), failure);
+    EXPECT_EQ(failure.problem, StoreProblem::None) << failure.detail;
+    return saved;
+}
+
+ReviewStore opened(const std::string& path) {
+    StoreFailure failure;
+    auto store = openStore(path, failure);
+    if (!store) throw std::runtime_error("not opened: " + failure.detail);
+    return std::move(*store);
+}
+
+}  // namespace
+
+TEST(ReviewStore, AnswersKeptAcrossOpenings) {
+    TemporaryFolder folder;
+    const std::string path = folder.at("reviews.sqlite3");
+    {
+        ReviewStore store = opened(path);
+        const auto first = answer(store, kHallo, Rating::Again, 20000);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->before.state, CardState::New);
+        const auto second = answer(store, kHallo, Rating::Good, 20000);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->cardId, first->cardId);
+        EXPECT_EQ(second->before.state, CardState::Learning);
+        ASSERT_TRUE(answer(store, {QuestionKind::AskTerm, "hallo", "hello"}, Rating::Easy, 20000));
+        ASSERT_TRUE(answer(store, {QuestionKind::AskDefinition, "hello", "hallo!"}, Rating::Easy, 20000));
+    }
+    ReviewStore store = opened(path);
+    StoreFailure failure;
+    const auto cards = storedCards(store, failure);
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0].hash, wordsHash(kHallo.asked, kHallo.shown, kHallo.answer));
+    EXPECT_EQ(cards[0].memory.state, CardState::Learning);
+    EXPECT_EQ(cards[0].memory.step, 1);
+    EXPECT_EQ(cards[0].due, 1700000000 + 600);
+    EXPECT_EQ(cards[1].memory.state, CardState::Review);
+    EXPECT_EQ(cards[1].due, 1700000000 + 8 * 86400);
+    EXPECT_NE(cards[1].hash, cards[2].hash);
+    std::ostringstream log;
+    ASSERT_TRUE(exportLog(store, log, failure));
+    EXPECT_EQ(log.str(),
+              "card_id,review_time,review_rating,review_state,review_duration\n"
+              "1,1700000000000,1,0,1500\n"
+              "1,1700000000000,3,1,1500\n"
+              "2,1700000000000,4,0,1500\n"
+              "3,1700000000000,4,0,1500\n");
+}
+
+TEST(ReviewStore, ChangedRatingReschedules) {
+    TemporaryFolder folder;
+    ReviewStore store = opened(folder.at("r.sqlite3"));
+    const auto saved = answer(store, kHallo, Rating::Again, 20000);
+    ASSERT_TRUE(saved);
+    const Scheduled easy = rated(Rating::Easy, 20000)(saved->before);
+    StoreFailure failure;
+    ASSERT_TRUE(changeRating(store, *saved, Rating::Easy, easy, 1700000000, failure));
+    const auto cards = storedCards(store, failure);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].memory.state, CardState::Review);
+    EXPECT_EQ(cards[0].due, 1700000000 + 8 * 86400);
+    const auto answers = answersSince(store, 0, failure);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].rating, Rating::Easy);
+}
+
+TEST(ReviewStore, TwoOpeningsAtOnceLoseNothing) {
+    TemporaryFolder folder;
+    const std::string path = folder.at("r.sqlite3");
+    ReviewStore one = opened(path);
+    ReviewStore other = opened(path);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(answer(one, kHallo, Rating::Good, 20000 + i));
+        ASSERT_TRUE(answer(other, kHallo, Rating::Good, 20000 + i));
+    }
+    StoreFailure failure;
+    EXPECT_EQ(answersSince(one, 0, failure).size(), 10u);
+    // Each answer was scheduled from the memory the other left.
+    const auto cards = storedCards(other, failure);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].memory.lastDay, 20004);
+    EXPECT_EQ(cards[0].memory.state, CardState::Review);
+}
+
+TEST(ReviewStore, RefusesWhatIsNotOursAndNeverChangesIt) {
+    TemporaryFolder folder;
+    const std::string text = folder.at("text"), foreign = folder.at("foreign"), newer = folder.at("newer"),
+                      damaged = folder.at("damaged");
+    writeBytes(text, "hello|hallo\n");
+    runSql(foreign, "CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+    opened(newer);
+    runSql(newer, "PRAGMA user_version = 2");
+    {
+        ReviewStore store = opened(damaged);
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(answer(store, {QuestionKind::AskTerm, std::to_string(i), "x"},
+                                                         Rating::Good, 20000));
+    }
+    runSql(damaged, "PRAGMA wal_checkpoint(TRUNCATE)");
+    std::string bytes = fileBytes(damaged);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    writeBytes(damaged, bytes);
+    const struct {
+        const std::string& path;
+        StoreProblem problem;
+    } cases[] = {
+        {text, StoreProblem::NotOurs},
+        {foreign, StoreProblem::NotOurs},
+        {newer, StoreProblem::Newer},
+        {damaged, StoreProblem::Damaged},
+    };
+    for (const auto& c : cases) {
+        const std::string before = fileBytes(c.path);
+        StoreFailure failure;
+        auto store = openStore(c.path, failure);
+        if (store) storedCards(*store, failure);
+        EXPECT_EQ(failure.problem, c.problem) << c.path << ": " << failure.detail;
+        EXPECT_FALSE(failure.detail.empty()) << c.path;
+        store.reset();
+        EXPECT_EQ(fileBytes(c.path), before) << c.path;
+    }
+}
+
+TEST(DatabasePlace, MadePrivate) {
+    TemporaryFolder folder;
+    const std::string path = folder.at("state/brevlin/reviews.sqlite3");
+    std::string reason;
+    ASSERT_TRUE(makePrivateDatabase(path, true, reason)) << reason;
+    ReviewStore store = opened(path);
+    answer(store, kHallo, Rating::Good, 20000);
+    struct stat status {};
+    for (const auto& [name, mode] : {std::pair{std::string("state"), 0700}, {"state/brevlin", 0700},
+                                     {"state/brevlin/reviews.sqlite3", 0600}}) {
+        ASSERT_EQ(stat(folder.at(name).c_str(), &status), 0) << name;
+        EXPECT_EQ(status.st_mode & 07777, static_cast<mode_t>(mode)) << name;
+    }
+    EXPECT_FALSE(makePrivateDatabase(folder.at("none/reviews.sqlite3"), false, reason));
+    EXPECT_NE(reason.find("none"), std::string::npos);
+}
+
+TEST(DatabasePlace, StateFolderOrHome) {
+    const char* savedState = std::getenv("XDG_STATE_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string state = savedState ? savedState : "", home = savedHome ? savedHome : "";
+    setenv("HOME", "/home/ana", 1);
+    setenv("XDG_STATE_HOME", "/var/state", 1);
+    EXPECT_EQ(defaultDatabasePath(), "/var/state/brevlin/reviews.sqlite3");
+    setenv("XDG_STATE_HOME", "relative", 1);
+    EXPECT_EQ(defaultDatabasePath(), "/home/ana/.local/state/brevlin/reviews.sqlite3");
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(defaultDatabasePath(), "/home/ana/.local/state/brevlin/reviews.sqlite3");
+    unsetenv("HOME");
+    EXPECT_EQ(defaultDatabasePath(), "");
+    if (savedState) setenv("XDG_STATE_HOME", state.c_str(), 1);
+    if (savedHome) setenv("HOME", home.c_str(), 1);
+}
