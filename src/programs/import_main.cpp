@@ -35,6 +35,8 @@ const char kHelp[] =
     "  --format F              tsv, csv, anki, quizlet, kvtml or apkg (an Anki\n"
     "                          package, .apkg or .colpkg); told from the content\n"
     "                          when not given\n"
+    "  --encoding NAME         the input's encoding (WINDOWS-1252, ISO-8859-7,\n"
+    "                          SHIFT_JIS...); guessed when the input is not UTF-8\n"
     "  --header                the first row names the columns: leave it out\n"
     "  --no-header             the first row is a record, though it looks like a\n"
     "                          header\n"
@@ -119,6 +121,9 @@ void takeValue(Options& options, const std::string& option, const std::string& v
         const auto format = formatNamed(value);
         if (format) options.import.format = *format;
         else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet, kvtml or apkg)";
+    } else if (option == "--encoding") {
+        options.import.encoding = value;
+        if (value.empty()) options.problem = "empty encoding";
     } else if (option == "--separator") {
         options.import.separator = separatorTyped(value);
         if (options.import.separator.empty()) options.problem = "empty separator";
@@ -137,7 +142,7 @@ void takeValue(Options& options, const std::string& option, const std::string& v
 }
 
 bool takesValue(const std::string& option) {
-    return option == "--format" || option == "--separator" || option == "--record-separator" ||
+    return option == "--format" || option == "--encoding" || option == "--separator" || option == "--record-separator" ||
            option == "--columns" || option == "--deck" || option == "--furigana";
 }
 
