@@ -99,7 +99,7 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
     const std::string work = folder.at("work");
     runInFolder(folder.path(), "mkdir work");
     const std::string good = writeAnkiPackage(work, "good.apkg", small, PackageLayout::anki2);
-    runInFolder(work, "unzip -q -o good.apkg collection.anki2 && mv collection.anki2 good.anki2");
+    writeCollection(work, "good.anki2", small, 11);
     const std::string missingTable = "mkdir m && cp good.anki2 m/collection.anki2 && sqlite3 m/collection.anki2 "
                                      "'DROP TABLE notes' && cd m && zip -q ../package.apkg collection.anki2";
     const Hostile cases[] = {

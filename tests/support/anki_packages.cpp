@@ -113,13 +113,6 @@ void writeFile(const std::string& path, const std::string& bytes) {
     if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-void writeCollection(const std::string& folder, const std::string& name, const PackageContents& contents,
-                     int schema) {
-    writeFile(folder + "/" + name + ".sql", collectionSql(contents, schema));
-    runInFolder(folder, "rm -f '" + name + "' && sqlite3 '" + name + "' < '" + name + ".sql' && rm '" + name +
-                            ".sql'");
-}
-
 std::string legacyMediaJson(const PackageContents& contents) {
     std::string json;
     for (size_t at = 0; at < contents.media.size(); ++at)
@@ -153,6 +146,13 @@ std::string collectionSql(const PackageContents& contents, int schema) {
     }
     sql << "COMMIT;\n";
     return sql.str();
+}
+
+void writeCollection(const std::string& folder, const std::string& name, const PackageContents& contents,
+                     int schema) {
+    writeFile(folder + "/" + name + ".sql", collectionSql(contents, schema));
+    runInFolder(folder, "rm -f '" + name + "' && sqlite3 '" + name + "' < '" + name + ".sql' && rm '" + name +
+                            ".sql'");
 }
 
 void runInFolder(const std::string& folder, const std::string& command) {

@@ -44,6 +44,10 @@ PackageNoteType clozeType();
 // The collection's SQL: schema 11 (note types as JSON in col) or 18.
 std::string collectionSql(const PackageContents& contents, int schema);
 
+// Writes the SQLite collection folder/name with sqlite3.
+void writeCollection(const std::string& folder, const std::string& name, const PackageContents& contents,
+                     int schema);
+
 // Runs a shell command in folder; throws std::runtime_error when it fails.
 void runInFolder(const std::string& folder, const std::string& command);
 

@@ -1,0 +1,130 @@
+// brevlin-import with Anki packages made here: a list Brevlin loads from each
+// layout, the deck and field choices, and hostile packages refused with
+// status 1 and nothing written.
+#include <gtest/gtest.h>
+
+#include "anki_packages.h"
+#include "harness.h"
+
+namespace {
+
+class ImportPackage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!BREVLIN_ANKI_PACKAGES) GTEST_SKIP() << "brevlin-import is built without Anki packages";
+    }
+
+    ProgramRun import(const std::vector<std::string>& arguments) const {
+        return runProgram(BREVLIN_IMPORT_PATH, arguments, sandbox.folder());
+    }
+
+    Sandbox sandbox;
+};
+
+const PackageNoteType kJapanese = {9, "Japanese", false, {"Kanji", "Reading", "Meaning", "Example", "Notes"}, 1};
+
+PackageContents twoDecks() {
+    return {{basicType(), clozeType(), kJapanese},
+            {{1, "Default"}, {30, "Japanese"}, {31, "Japanese::Verbs"}},
+            {{1, {"dog", "Hund[sound:hund.mp3]"}, 1, 1},
+             {4, {"{{c1::Rome}} is in Italy", ""}, 1, 1},
+             {9, {"食べる[たべる]", "taberu", "to eat", "", ""}, 31, 1},
+             {9, {"水[みず]", "mizu", "water", "", ""}, 30, 1}},
+            {"hund.mp3"}};
+}
+
+TEST_F(ImportPackage, WritesAListBrevlinLoadsFromEachLayout) {
+    const struct {
+        PackageLayout layout;
+        std::string name;
+    } layouts[] = {{PackageLayout::anki2, "old.apkg"}, {PackageLayout::anki21, "older.apkg"},
+                   {PackageLayout::anki21b, "current.colpkg"}};
+    for (const auto& layout : layouts) {
+        writeAnkiPackage(sandbox.folder(), layout.name, twoDecks(), layout.layout);
+        const ProgramRun run = import({layout.name, "list.txt", "--force"});
+        EXPECT_EQ(run.output, layout.name + ": warning: 1 sound or image reference removed: a list holds text only\n" +
+                                  layout.name + ": 4 records written to list.txt\n");
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(sandbox.readFile("list.txt"), "dog|Hund\n[...] is in Italy|Rome\n食べる|taberu\n水|mizu");
+    }
+    sandbox.writeFile("notes/imported.txt", sandbox.readFile("list.txt"));
+    EXPECT_EQ(sandbox.run("imported\n").output, namePrompt() + menuScreen());
+}
+
+TEST_F(ImportPackage, TakesADeckAndFieldsByName) {
+    writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::anki21b);
+    const ProgramRun run = import({"--deck", "japanese", "--columns", "Kanji,Meaning", "--furigana", "reading",
+                                   "deck.apkg"});
+    EXPECT_EQ(run.output, "deck.apkg: 2 records written to notes/deck.txt\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("notes/deck.txt"), "たべる|to eat\nみず|water");
+}
+
+TEST_F(ImportPackage, AnUnknownChoiceListsWhatThePackageHolds) {
+    writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::anki21);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {{"--deck", "Spanish", "deck.apkg"},
+         "deck.apkg: error: no deck named Spanish; the decks: Default (2 notes), Japanese (2 notes), "
+         "Japanese::Verbs (1 note)\n"},
+        {{"--columns", "Kanji,Meanings", "deck.apkg"},
+         "deck.apkg: error: no note type has the fields Kanji,Meanings; the note types and their fields: Basic: "
+         "Front, Back; Cloze: Text, Back Extra; Japanese: Kanji, Reading, Meaning, Example, Notes\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = import(c.arguments);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_FALSE(sandbox.exists("notes/deck.txt"));
+    }
+}
+
+TEST_F(ImportPackage, RefusesHostilePackagesWritingNothing) {
+    writeAnkiPackage(sandbox.folder(), "good.apkg", twoDecks(), PackageLayout::anki2);
+    const struct {
+        std::string make;
+        std::string error;
+    } cases[] = {
+        {"head -c 300M /dev/zero | zip -q package.apkg - && printf '@ -\\n@=collection.anki2\\n' | zipnote -w "
+         "package.apkg",
+         "package.apkg: error: collection.anki2 would be larger than 256 MiB once decompressed: not read (a zip "
+         "or zstd bomb?)\n"},
+        {"cp good.apkg package.apkg && echo x > x && zip -q package.apkg x && printf '@ x\\n@=../../x\\n' | "
+         "zipnote -w package.apkg",
+         "package.apkg: error: an entry named ../../x, which Anki never writes: not a package to trust\n"},
+    };
+    for (const auto& c : cases) {
+        runInFolder(sandbox.folder(), "rm -f package.apkg && " + c.make);
+        const ProgramRun run = import({"package.apkg"});
+        EXPECT_EQ(run.output, c.error);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_FALSE(sandbox.exists("notes/package.txt"));
+        EXPECT_FALSE(sandbox.exists("../x"));
+    }
+}
+
+// A second opinion on the older layout: a package from an independent hand,
+// the registry package anki-apkg-export, where node finds it.
+TEST_F(ImportPackage, ReadsAPackageOfAnIndependentWriter) {
+    if (runProgram({"node", "-e", "require.resolve('anki-apkg-export')"}, sandbox.folder()).exitStatus != 0)
+        GTEST_SKIP() << "node or the npm package anki-apkg-export is missing (npm install anki-apkg-export, "
+                        "then NODE_PATH=its node_modules folder)";
+    sandbox.writeFile("write.js",
+                      "const AnkiExport = require('anki-apkg-export').default;\n"
+                      "const deck = new AnkiExport('Independent');\n"
+                      "deck.addCard('dog', '<b>Hund</b>');\n"
+                      "deck.addCard('猫[ねこ]', '[sound:neko.mp3]cat');\n"
+                      "deck.save().then(zip => require('fs').writeFileSync('independent.apkg', zip, 'binary'));\n");
+    ASSERT_EQ(runProgram({"node", "write.js"}, sandbox.folder()).exitStatus, 0);
+    const ProgramRun run = import({"--furigana", "both", "independent.apkg"});
+    EXPECT_EQ(run.output,
+              "independent.apkg: warning: 1 sound or image reference removed: a list holds text only\n"
+              "independent.apkg: 2 records written to notes/independent.txt\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("notes/independent.txt"), "dog|Hund\n猫(ねこ)|cat");
+}
+
+}  // namespace
