@@ -28,20 +28,21 @@ void pasteALine(benchmark::State& state) {
     size_t written = 0;
     for (auto _ : state) {
         LineEditor editor;
+        History history;
         editor.utf8 = true;
-        startLine(editor, 80, 36);
+        startLine(editor, history, 80, 36);
         std::string unfinished;  // a character cut by the end of a read waits for the next
         for (size_t read = 0; read < pasted.size(); read += kReadSize) {
             unfinished.append(pasted, read, kReadSize);
             std::string_view keys = unfinished;
             for (DecodedKey key; !keys.empty() && (key = decodeKey(keys, editor.utf8, true)).length > 0;) {
-                applyKey(editor, key.key, keys.substr(0, key.length));
+                applyKey(editor, history, key.key, keys.substr(0, key.length));
                 keys.remove_prefix(key.length);
             }
             unfinished = std::string(keys);
             written += refresh(editor).size();
         }
-        written += finishLine(editor).size();
+        written += finishLine(editor, history).size();
         benchmark::DoNotOptimize(editor.text.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));

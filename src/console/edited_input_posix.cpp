@@ -4,8 +4,9 @@
 #include "terminal.h"
 #include "terminal_posix_internal.h"
 
-#include <functional>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <utility>
@@ -19,47 +20,31 @@
 
 namespace {
 
-constexpr size_t kReplyKinds = 3;
-
-// Everything the line editing keeps from one read to the next. Made on first
-// use and never destroyed, since the console is used from the first static
-// object to the last flush.
-struct EditingState {
-    LineEditor editor;                                 // the line being edited
-    Reply reply = Reply::Answer;                       // what the next line edited is
-    std::vector<std::string> histories[kReplyKinds];  // the lines entered earlier, per kind of reply
-    std::function<std::vector<std::string>()> completionNames;  // what Tab completes; null: a Tab is text
-};
-
-EditingState& editing() {
-    static EditingState& state = *new EditingState;
-    return state;
-}
-
-std::vector<std::string>& historyOf(Reply reply) { return editing().histories[static_cast<size_t>(reply)]; }
+History& historyOf(LineEditing& editing) { return editing.histories[static_cast<size_t>(editing.reply)]; }
 
 // The editor lays out by the 80-column rule, as the screens are: a window of
 // another width is told, and a narrower one folds each row.
-int layoutColumns() {
-    editing().editor.window = windowColumns();
-    return kConsoleColumns;
-}
+void tellWindowWidth(ConsoleState& console) { console.editing.editor.shown.window = windowColumns(console); }
 
 // Writes lead, which shows the prompt anew, then the line.
-void showLineAgain(const std::string& lead) {
-    const int columns = layoutColumns();
-    writeAll(lead + drawAgain(editing().editor, columns, promptEnd(columns).column));
+void showLineAgain(ConsoleState& console, const std::string& lead) {
+    tellWindowWidth(console);
+    const int promptColumn = promptEnd(console, kConsoleColumns).column;
+    writeAll(lead + drawAgain(console.editing.editor, kConsoleColumns, promptColumn));
 }
 
-void showLineAfterResize(const Terminal& t) {
-    const int columns = layoutColumns();
-    const ScreenPoint prompt = promptEnd(columns);
-    showLineAgain(eraseAfterResize(editing().editor, columns, prompt.column, prompt.row) + lineOutputAgain(t.colours));
+void showLineAfterResize(ConsoleState& console) {
+    tellWindowWidth(console);
+    const ScreenPoint prompt = promptEnd(console, kConsoleColumns);
+    const std::string erased = eraseAfterResize(console.editing.editor, kConsoleColumns, prompt.column, prompt.row);
+    showLineAgain(console, erased + lineOutputAgain(console));
 }
 
-void startEditedLine() {
-    const int columns = layoutColumns();
-    writeAll(startLine(editing().editor, columns, promptEnd(columns).column));
+void startEditedLine(ConsoleState& console) {
+    tellWindowWidth(console);
+    const int promptColumn = promptEnd(console, kConsoleColumns).column;
+    LineEditing& editing = console.editing;
+    writeAll(startLine(editing.editor, historyOf(editing), kConsoleColumns, promptColumn));
 }
 
 bool isTab(const DecodedKey& key, std::string_view bytes) { return key.key == Key::Text && bytes == "\t"; }
@@ -67,79 +52,76 @@ bool isTab(const DecodedKey& key, std::string_view bytes) { return key.key == Ke
 void insertText(LineEditor& editor, std::string_view text) {
     for (size_t at = 0; at < text.size();) {
         const size_t length = characterLength(text.substr(at), editor.utf8);
-        applyKey(editor, Key::Text, text.substr(at, length));
+        applyKey(editor, History(), Key::Text, text.substr(at, length));
         at += length;
     }
 }
 
 // Shows the fitting names below the line, then the prompt and the line anew.
-void showNames(const Terminal& t, const std::vector<std::string>& names) {
-    LineEditor& editor = editing().editor;
+void showNames(ConsoleState& console, const std::vector<std::string>& names) {
+    LineEditor& editor = console.editing.editor;
     const size_t cursor = editor.cursor;
     editor.cursor = editor.text.size();
     std::vector<std::string> shown;
     for (const std::string& name : names) shown.push_back(visibleText(name));
-    const std::string listing = refresh(editor) + "\n" + nameColumns(shown, editingColumns(), editor.utf8);
+    const std::string listing = refresh(editor) + "\n" + nameColumns(shown, editingColumns(console), editor.utf8);
     editor.cursor = cursor;
-    showLineAgain(listing + lineOutputAgain(t.colours));
+    showLineAgain(console, listing + lineOutputAgain(console));
 }
 
 // The first Tab adds what every fitting name has in common; a second Tab in
 // a row shows them all.
-void complete(const Terminal& t, bool again) {
-    LineEditor& editor = editing().editor;
-    const Completion found = completion(editor.text, editor.cursor, editing().completionNames());
+void complete(ConsoleState& console, bool again) {
+    LineEditor& editor = console.editing.editor;
+    const Completion found = completion(editor.text, editor.cursor, console.editing.completionNames());
     if (!found.added.empty()) insertText(editor, found.added);
-    else if (again && found.fitting.size() > 1) showNames(t, found.fitting);
+    else if (again && found.fitting.size() > 1) showNames(console, found.fitting);
 }
 
-// Edits one line with the history in the editor; false when input ends
-// (Ctrl-D on an empty line, or the terminal is gone).
-bool editKeys(const Terminal& t, std::string& line) {
-    LineEditor& editor = editing().editor;
-    startEditedLine();
+// Edits one line, recalling the history of its kind of reply; false when
+// input ends (Ctrl-D on an empty line, or the terminal is gone).
+bool editKeys(ConsoleState& console, History& history, std::string& line) {
+    LineEditor& editor = console.editing.editor;
+    startEditedLine(console);
     bool tabBefore = false;
     for (;;) {
         // Keys already typed are all taken in before the screen is updated
         // once: a long paste costs one update per read.
-        if (!keyWaiting(t.utf8)) writeAll(refresh(editor));
+        if (!keyWaiting(console)) writeAll(refresh(editor));
         DecodedKey key;
         std::string_view bytes;
-        switch (readKey(key, bytes, t.utf8)) {
+        switch (readKey(console, key, bytes)) {
         case Wake::Key: break;
-        case Wake::Resumed: showLineAgain(kFromRowStart + lineOutputAgain(t.colours)); continue;
-        case Wake::Resized: showLineAfterResize(t); continue;
+        case Wake::Resumed: showLineAgain(console, kFromRowStart + lineOutputAgain(console)); continue;
+        case Wake::Resized: showLineAfterResize(console); continue;
         case Wake::Ended: return false;
         }
-        const bool tab = isTab(key, bytes) && editing().completionNames;
-        if (tab) complete(t, tabBefore);
+        const bool tab = isTab(key, bytes) && console.editing.completionNames;
+        if (tab) complete(console, tabBefore);
         tabBefore = tab;
         if (tab) continue;
-        switch (applyKey(editor, key.key, bytes)) {
+        switch (applyKey(editor, history, key.key, bytes)) {
         case LineEvent::Editing: break;
         case LineEvent::Entered:
-            writeAll(finishLine(editor));
-            keepEnteredLine(drawnText(editor.text, editor.utf8, editor.c1));
-            beginOutputLine();
+            writeAll(finishLine(editor, history));
+            keepEnteredLine(console, drawnText(editor.text, editor.utf8, editor.c1));
+            beginOutputLine(console);
             line = editor.text;
             return true;
         case LineEvent::InputEnded: return false;
-        case LineEvent::ShowAgain: showLineAgain(screenAgain(t.colours)); break;
+        case LineEvent::ShowAgain: showLineAgain(console, screenAgain(console)); break;
         }
     }
 }
 
 // Each kind of reply recalls its own lines; a menu choice or a yes/no reply
 // keeps none.
-bool editLine(const Terminal& t, std::string& line) {
+bool editLine(ConsoleState& console, std::string& line) {
     std::cout.flush();
-    forgetResize();
-    const Reply reply = editing().reply;
-    std::vector<std::string>& history = historyOf(reply);
-    editing().editor.history.swap(history);
-    const bool entered = editKeys(t, line);
-    editing().editor.history.swap(history);
-    if (reply == Reply::Choice) history.clear();
+    signalFlags.resized = 0;  // the width is read now
+    History& history = historyOf(console.editing);
+    const bool entered = editKeys(console, history, line);
+    if (console.editing.reply == Reply::Choice) history.clear();
     return entered;
 }
 
@@ -147,34 +129,33 @@ bool editLine(const Terminal& t, std::string& line) {
 // edited and handed over with its line feed.
 class EditedInput : public std::streambuf {
 public:
-    explicit EditedInput(const Terminal& t) : terminal_(t) {}
+    explicit EditedInput(ConsoleState& console) : console_(console) {}
 
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        if (!editLine(terminal_, line_)) return traits_type::eof();
+        if (!editLine(console_, line_)) return traits_type::eof();
         line_ += '\n';
         setg(line_.data(), line_.data(), line_.data() + line_.size());
         return traits_type::to_int_type(line_[0]);
     }
 
 private:
-    const Terminal terminal_;
+    ConsoleState& console_;
     std::string line_;
 };
 
 }  // namespace
 
-void startEditing(const Terminal& t) {
-    editing().editor.utf8 = t.utf8;
-    editing().editor.c1 = t.c1;
-    // Never destroyed: std::cin uses it until the very end.
-    std::cin.rdbuf(new EditedInput(t));
+void startEditing(ConsoleState& console) {
+    const Terminal& t = console.terminal;
+    console.editing.editor.utf8 = t.utf8;
+    console.editing.editor.c1 = t.c1;
+    console.describedKeys = terminalKeys(keyCapabilitiesOf(std::getenv("TERM")));
+    console.ownInputBuffer = std::cin.rdbuf();
+    console.inputBuffer = std::make_unique<EditedInput>(console);
+    std::cin.rdbuf(console.inputBuffer.get());
     // For the whole run, so that keys typed while Brevlin is busy are
     // neither echoed nor lost.
     setInputMode(kKeys);
 }
-
-void expectReply(Reply reply) { editing().reply = reply; }
-
-void completeFrom(CompletionNames names) { editing().completionNames = std::move(names); }

@@ -35,5 +35,3 @@ void discardAnswerLead() {
     expectReply(Reply::Answer);
     std::cin.ignore(kAnswerLeadDiscard, '\n');
 }
-
-bool inputEnded() { return std::cin.fail(); }

@@ -33,6 +33,3 @@ constexpr int kAnswerLeadDiscard = 80;
 // Drops up to kAnswerLeadDiscard characters of the pending line, its line
 // feed included if it comes within them.
 void discardAnswerLead();
-
-// Whether a read has met the end of input, so that nothing more can be asked.
-bool inputEnded();

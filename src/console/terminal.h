@@ -1,18 +1,38 @@
-// The console layer: the four services Brevlin asks of a text console.
+// The console layer: the run of the console and the services Brevlin asks of it.
 // Each platform has its own file; all keep one contract, so that the program
 // behaves the same at a terminal and in a script.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The console's state for one run, as each platform keeps it.
+struct ConsoleState;
+
+// The console for the whole run of a program that draws on it, made at the
+// top of main before anything is written: it decides once what standard
+// input and output are, and turns the whole window black on bright white.
+// Its end puts the terminal back as the user had it; so does every ending
+// that never returns from main (a signal, a crash).
+class ConsoleRun {
+public:
+    ConsoleRun();
+    ~ConsoleRun();
+    ConsoleRun(const ConsoleRun&) = delete;
+    ConsoleRun& operator=(const ConsoleRun&) = delete;
+
+private:
+    std::unique_ptr<ConsoleState> state_;
+};
+
+// The services below act on the console of the run; with none, as on a
+// console that is no terminal.
 
 // Sets the colour of what is written next (a Windows console attribute:
 // foreground in the low four bits, background in the next four).
 void setTextAttribute(int attribute);
-
-// Turns the whole window black on bright white.
-void setWindowColours();
 
 // Erases the screen and its scrollback, cursor to the top left.
 void clearScreen();

@@ -1,11 +1,15 @@
-// What the platform files of the console layer share, kept pure so that it
-// is tested without a console.
+// What the platform files of the console layer share: the decisions taken at
+// start and the colour sequences, pure and tested without a console; the
+// stream buffer both put in front of std::cout; the wait for a key when input
+// is no console, which reads std::cin.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "caret_notation.h"
 
@@ -42,8 +46,8 @@ C1Controls c1ControlsOf(const char* lcAll, const char* lcCtype, const char* lang
 // which may flush out first, and what it returns is sent on.
 class RewrittenOutput : public std::streambuf {
 public:
-    using Rewrite = std::string (*)(std::streambuf& out, std::string_view bytes);
-    RewrittenOutput(std::streambuf* out, Rewrite rewrite) : out_(out), rewrite_(rewrite) {}
+    using Rewrite = std::function<std::string(std::streambuf& out, std::string_view bytes)>;
+    RewrittenOutput(std::streambuf* out, Rewrite rewrite) : out_(out), rewrite_(std::move(rewrite)) {}
 
 protected:
     int_type overflow(int_type c) override;

@@ -16,12 +16,12 @@
 #include "terminal_posix_internal.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include <poll.h>
 #include <unistd.h>
 
+#include "characters.h"
 #include "described_keys.h"
 
 namespace {
@@ -32,29 +32,9 @@ constexpr int kEscapeWaitMs = 100;
 // Longer than any key's escape sequence.
 constexpr int kLongestKey = 16;
 
-// Bytes read from the terminal, not all used yet. Made on first use and never
-// destroyed: a read may come from the last flush.
-struct TypedBytes {
-    std::string bytes;
-    size_t taken = 0;  // how many of them are used
-};
+std::string_view untaken(const TypedBytes& typed) { return std::string_view(typed.bytes).substr(typed.taken); }
 
-TypedBytes& typed() {
-    static TypedBytes& state = *new TypedBytes;
-    return state;
-}
-
-// The keys the user's terminal describes, each known by its own bytes: the
-// Linux console's F1, a Wyse terminal's keys, which no common rule covers.
-const TerminalKeys& describedKeys() {
-    static const TerminalKeys& keys = *new TerminalKeys(terminalKeys(keyCapabilitiesOf(std::getenv("TERM"))));
-    return keys;
-}
-
-std::string_view untaken() { return std::string_view(typed().bytes).substr(typed().taken); }
-
-bool readTyped() {
-    TypedBytes& state = typed();
+bool readTyped(TypedBytes& state) {
     state.bytes.erase(0, state.taken);
     state.taken = 0;
     char chunk[4096];
@@ -73,8 +53,9 @@ bool readTyped() {
 enum class Readiness { Bytes, Signal, TimedOut, Ended };
 
 // timeoutMs below 0 waits without end.
-Readiness waitForInput(int timeoutMs) {
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeDescriptor(), POLLIN, 0}};
+Readiness waitForInput(TypedBytes& typed, int timeoutMs) {
+    const int wake = signalFlags.wakePipe[0];
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
     const int ready = ::poll(watched, 2, timeoutMs);
     if (ready < 0) return errno == EINTR ? Readiness::Signal : Readiness::Ended;
     if (ready == 0) return Readiness::TimedOut;
@@ -82,15 +63,15 @@ Readiness waitForInput(int timeoutMs) {
         // Emptied each time: what the signals ask is in their flags, which a
         // new output line may have cleared already.
         char wakes[64];
-        while (::read(wakeDescriptor(), wakes, sizeof wakes) > 0) continue;
+        while (::read(wake, wakes, sizeof wakes) > 0) continue;
         return Readiness::Signal;
     }
-    return readTyped() ? Readiness::Bytes : Readiness::Ended;
+    return readTyped(typed) ? Readiness::Bytes : Readiness::Ended;
 }
 
-Wake take(const DecodedKey& key, std::string_view& bytes) {
-    bytes = untaken().substr(0, key.length);
-    typed().taken += key.length;
+Wake take(TypedBytes& typed, const DecodedKey& key, std::string_view& bytes) {
+    bytes = untaken(typed).substr(0, key.length);
+    typed.taken += key.length;
     return Wake::Key;
 }
 
@@ -113,7 +94,7 @@ void dropBytes(int count) {
 // The bytes that follow the first byte of one key press: the rest of an escape
 // sequence (arrows, function keys) or of a UTF-8 character.
 void consumeRestOfKey(unsigned char first) {
-    if (first == 0x1B) {
+    if (first == static_cast<unsigned char>(kEscape)) {
         setInputMode(kRestOfKey);
         dropBytes(kLongestKey);
         return;
@@ -121,27 +102,33 @@ void consumeRestOfKey(unsigned char first) {
     dropBytes((first >= 0xF0) ? 3 : (first >= 0xE0) ? 2 : (first >= 0xC0) ? 1 : 0);
 }
 
+// The next whole key of what was typed, or none (length 0).
+DecodedKey typedKey(const ConsoleState& console, bool moreMayFollow) {
+    return decodeKey(untaken(console.typed), console.terminal.utf8, moreMayFollow, console.describedKeys);
+}
+
 }  // namespace
 
 // A signal that interrupts the wait is never taken as a key.
-Wake readKey(DecodedKey& key, std::string_view& bytes, bool utf8) {
+Wake readKey(ConsoleState& console, DecodedKey& key, std::string_view& bytes) {
+    TypedBytes& typed = console.typed;
     for (;;) {
-        if (signalWaiting()) return takeSignal();
-        if (!untaken().empty()) {
-            key = decodeKey(untaken(), utf8, true, describedKeys());
-            if (key.length > 0) return take(key, bytes);
+        if (signalFlags.resumed || signalFlags.resized) return takeSignal();
+        if (!untaken(typed).empty()) {
+            key = typedKey(console, true);
+            if (key.length > 0) return take(typed, key, bytes);
         }
-        switch (waitForInput(untaken().empty() ? -1 : kEscapeWaitMs)) {
+        switch (waitForInput(typed, untaken(typed).empty() ? -1 : kEscapeWaitMs)) {
         case Readiness::Bytes:
         case Readiness::Signal: break;
-        case Readiness::TimedOut: key = decodeKey(untaken(), utf8, false, describedKeys()); return take(key, bytes);
+        case Readiness::TimedOut: key = typedKey(console, false); return take(typed, key, bytes);
         case Readiness::Ended: return Wake::Ended;
         }
     }
 }
 
-bool keyWaiting(bool utf8) {
-    return !untaken().empty() && decodeKey(untaken(), utf8, true, describedKeys()).length > 0;
+bool keyWaiting(ConsoleState& console) {
+    return !untaken(console.typed).empty() && typedKey(console, true).length > 0;
 }
 
 bool readKeyPress() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <sys/ioctl.h>
@@ -22,24 +23,6 @@ namespace {
 constexpr size_t kKeptScreenLimit = 64 * 1024;
 constexpr char kRowBreak[] = "\r\n";
 
-// Made on first use and never destroyed, since the console is used from the
-// first static object to the last flush.
-struct OutputState {
-    bool utf8 = false;
-    int windowColumns = 0;                      // 0 until read, and after a resize
-    ConsoleRows rows;                           // where the output stands in its 80-column row
-    std::string line;                           // written since the last line feed, carriage return,
-                                                // row break or clearing, escape sequences included
-    int lineStartAttribute = kWindowAttribute;  // the colour in force where that line began
-    KeptScreen screen;                          // written since the last clearing, as written
-    int screenStartAttribute = kWindowAttribute;
-};
-
-OutputState& output() {
-    static OutputState& state = *new OutputState;
-    return state;
-}
-
 int readWindowColumns() {
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
@@ -47,75 +30,86 @@ int readWindowColumns() {
 }
 
 // A window exactly 80 columns wide wraps by itself: the bytes stay as written.
-std::string_view rowBreak() { return windowColumns() == kConsoleColumns ? "" : kRowBreak; }
+std::string_view rowBreak(ConsoleState& console) {
+    return windowColumns(console) == kConsoleColumns ? "" : kRowBreak;
+}
 
 // A resumed read need not show a line begun after the resume: it is all on
 // the screen.
-void startLineKept() {
-    output().line.clear();
-    output().lineStartAttribute = attributeInForce();
-    forgetResume();
+void startLineKept(KeptOutput& output) {
+    output.line.clear();
+    output.lineStartAttribute = signalFlags.attribute;
+    signalFlags.resumed = 0;
 }
 
 // From the start of the row the output stands in, wrapped or not.
-void keepLine(std::string_view sent) {
-    const ConsoleRows& rows = output().rows;
-    if (rows.newRow) {
-        startLineKept();
-        sent.remove_prefix(rows.rowStart);
+void keepLine(KeptOutput& output, std::string_view sent) {
+    if (output.rows.newRow) {
+        startLineKept(output);
+        sent.remove_prefix(output.rows.rowStart);
     }
-    output().line.append(sent);
+    output.line.append(sent);
 }
 
 // Every write to std::cout at a terminal.
-std::string laidOut(std::streambuf&, std::string_view bytes) {
-    OutputState& state = output();
-    keepWritten(state.screen, bytes, kKeptScreenLimit);
-    std::string sent = withRowBreaks(state.rows, bytes, state.utf8, rowBreak());
-    keepLine(sent);
-    noteCursorAtRowStart(state.rows.column == 0);
+std::string laidOut(ConsoleState& console, std::string_view bytes) {
+    KeptOutput& output = console.output;
+    keepWritten(output.screen, bytes, kKeptScreenLimit);
+    std::string sent = withRowBreaks(output.rows, bytes, console.terminal.utf8, rowBreak(console));
+    keepLine(output, sent);
+    signalFlags.cursorAtRowStart = output.rows.column == 0 ? 1 : 0;
     return sent;
 }
 
 }  // namespace
 
-void startKeepingOutput(const Terminal& t) {
-    output().utf8 = t.utf8;
+void startKeepingOutput(ConsoleState& console) {
     watchResizes();
-    beginOutputLine();
-    // Never destroyed: std::cout uses it until the very end.
-    std::cout.rdbuf(new RewrittenOutput(std::cout.rdbuf(), laidOut));
+    beginOutputLine(console);
+    console.ownOutputBuffer = std::cout.rdbuf();
+    console.outputBuffer = std::make_unique<RewrittenOutput>(
+        console.ownOutputBuffer, [&console](std::streambuf&, std::string_view bytes) { return laidOut(console, bytes); });
+    std::cout.rdbuf(console.outputBuffer.get());
 }
 
-int windowColumns() {
-    if (takeWidthChange() || output().windowColumns == 0) output().windowColumns = readWindowColumns();
-    return output().windowColumns;
+int windowColumns(ConsoleState& console) {
+    int& columns = console.output.windowColumns;
+    if (signalFlags.widthChanged || columns == 0) {
+        signalFlags.widthChanged = 0;
+        columns = readWindowColumns();
+    }
+    return columns;
 }
 
-int editingColumns() { return std::min(windowColumns(), kConsoleColumns); }
+int editingColumns(ConsoleState& console) { return std::min(windowColumns(console), kConsoleColumns); }
 
-void beginOutputLine() {
-    startLineKept();
-    output().rows = ConsoleRows{};
-    noteCursorAtRowStart(true);
+void beginOutputLine(ConsoleState& console) {
+    startLineKept(console.output);
+    console.output.rows = ConsoleRows{};
+    signalFlags.cursorAtRowStart = 1;
 }
 
-void keepEnteredLine(const std::string& text) { keepWritten(output().screen, text + "\n", kKeptScreenLimit); }
-
-void beginScreen() {
-    beginOutputLine();
-    output().screen = KeptScreen{};
-    output().screenStartAttribute = attributeInForce();
+void keepEnteredLine(ConsoleState& console, const std::string& text) {
+    keepWritten(console.output.screen, text + "\n", kKeptScreenLimit);
 }
 
-ScreenPoint promptEnd(int columns) { return pointAfterOutput(output().line, output().utf8, columns); }
-
-std::string lineOutputAgain(bool colours) {
-    return (colours ? sgrSequence(output().lineStartAttribute) : "") + output().line;
+void beginScreen(ConsoleState& console) {
+    beginOutputLine(console);
+    console.output.screen = KeptScreen{};
+    console.output.screenStartAttribute = signalFlags.attribute;
 }
 
-std::string screenAgain(bool colours) {
+ScreenPoint promptEnd(const ConsoleState& console, int columns) {
+    return pointAfterOutput(console.output.line, console.terminal.utf8, columns);
+}
+
+std::string lineOutputAgain(const ConsoleState& console) {
+    return (console.terminal.colours ? sgrSequence(console.output.lineStartAttribute) : "") + console.output.line;
+}
+
+std::string screenAgain(ConsoleState& console) {
+    const bool colours = console.terminal.colours;
     ConsoleRows rows;
-    return clearingSequence(colours) + (colours ? sgrSequence(output().screenStartAttribute) : "") +
-           withRowBreaks(rows, keptAgain(output().screen), output().utf8, rowBreak());
+    return clearingSequence(colours) + (colours ? sgrSequence(console.output.screenStartAttribute) : "") +
+           withRowBreaks(rows, keptAgain(console.output.screen), console.terminal.utf8, rowBreak(console));
 }

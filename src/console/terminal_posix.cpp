@@ -1,9 +1,9 @@
 // The console layer on Linux and macOS: ANSI escape sequences for colours and
 // clearing, the line editor under std::cin when input and output are both a
 // terminal, a one-key read, and the terminal put back as it was on every
-// ending and every suspend. Here the four services; the signals, the key
-// reader, the output kept and the edited input stream each have their own
-// file.
+// ending and every suspend. Here the run and the services; the signals, the
+// key reader, the output kept and the edited input stream each have their
+// own file.
 #include "terminal.h"
 #include "terminal_common.h"
 #include "terminal_posix_internal.h"
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr char kClear[] = "\x1b[H\x1b[2J\x1b[3J";  // home, erase the screen and its scrollback
+
+// The console of the run, for the services; null before and after it.
+ConsoleState* running = nullptr;
 
 // With only input at a terminal: the key mode for this read alone, so that
 // the kernel's line editing serves every other read.
@@ -32,15 +36,15 @@ bool readOneKey() {
 }
 
 // While editing: one key from what was typed, ahead of time or now.
-bool takeOneKey(const Terminal& t) {
+bool takeOneKey(ConsoleState& console) {
     std::cout << kKeyPrompt << std::flush;
     for (;;) {
         DecodedKey key;
         std::string_view bytes;
-        switch (readKey(key, bytes, t.utf8)) {
+        switch (readKey(console, key, bytes)) {
         case Wake::Key: return true;
         case Wake::Ended: return false;
-        case Wake::Resumed: writeAll(kFromRowStart + lineOutputAgain(t.colours)); break;
+        case Wake::Resumed: writeAll(kFromRowStart + lineOutputAgain(console)); break;
         case Wake::Resized: break;
         }
     }
@@ -59,23 +63,46 @@ Terminal detect() {
     const char* lang = std::getenv("LANG");
     t.utf8 = readsUtf8(lcAll, lcCtype, lang);
     t.c1 = c1ControlsOf(lcAll, lcCtype, lang);
-    if (t.output || t.input) watchEndings();
-    if (t.output) startKeepingOutput(t);
-    if (t.editing) startEditing(t);
-    return t;
-}
-
-const Terminal& terminal() {
-    static const Terminal t = detect();
     return t;
 }
 
 void emitAttribute(int attribute) {
     std::cout << sgrSequence(attribute) << std::flush;
-    noteColoursUsed();
+    signalFlags.coloursUsed = 1;
+}
+
+// Default colours change the text already on screen where the terminal
+// supports it; the attribute covers what is written next everywhere.
+void setWindowColours(const Terminal& t) {
+    if (!t.colours) return;
+    signalFlags.windowColoursSet = 1;
+    std::cout << kBlackOnWhiteWindow;
+    signalFlags.attribute = kWindowAttribute;
+    emitAttribute(kWindowAttribute);
 }
 
 }  // namespace
+
+ConsoleRun::ConsoleRun() : state_(std::make_unique<ConsoleState>()) {
+    ConsoleState& console = *state_;
+    console.terminal = detect();
+    const Terminal& t = console.terminal;
+    if (t.output || t.input) watchEndings();
+    if (t.output) startKeepingOutput(console);
+    if (t.editing) startEditing(console);
+    running = &console;
+    setWindowColours(t);
+}
+
+// What is still buffered goes out through the console's layout before the
+// terminal goes back and the streams get their own buffers again.
+ConsoleRun::~ConsoleRun() {
+    std::cout.flush();
+    restoreTerminal();
+    running = nullptr;
+    if (state_->ownOutputBuffer != nullptr) std::cout.rdbuf(state_->ownOutputBuffer);
+    if (state_->ownInputBuffer != nullptr) std::cin.rdbuf(state_->ownInputBuffer);
+}
 
 std::string clearingSequence(bool colours) {
     // Erasing fills with the current background, so erase in the window's.
@@ -83,40 +110,36 @@ std::string clearingSequence(bool colours) {
 }
 
 void setTextAttribute(int attribute) {
-    noteAttribute(attribute);
-    if (terminal().colours) emitAttribute(attribute);
-}
-
-void setWindowColours() {
-    if (!terminal().colours) return;
-    // Default colours change the text already on screen where the terminal
-    // supports it; the attribute covers what is written next everywhere.
-    noteWindowColoursSet();
-    std::cout << kBlackOnWhiteWindow;
-    noteAttribute(kWindowAttribute);
-    emitAttribute(kWindowAttribute);
+    signalFlags.attribute = attribute;
+    if (running != nullptr && running->terminal.colours) emitAttribute(attribute);
 }
 
 void clearScreen() {
-    if (!terminal().output) return;
-    std::cout << clearingSequence(terminal().colours);
-    if (terminal().colours) std::cout << sgrSequence(attributeInForce());
+    if (running == nullptr || !running->terminal.output) return;
+    const bool colours = running->terminal.colours;
+    std::cout << clearingSequence(colours);
+    if (colours) std::cout << sgrSequence(signalFlags.attribute);
     std::cout << std::flush;
-    beginScreen();
+    beginScreen(*running);
 }
 
 bool waitForKey() {
-    const Terminal& t = terminal();
-    if (!t.input) return takeOneCharacter();
-    const bool pressed = t.editing ? takeOneKey(t) : readOneKey();
+    if (running == nullptr || !running->terminal.input) return takeOneCharacter();
+    const bool pressed = running->terminal.editing ? takeOneKey(*running) : readOneKey();
     std::cout << '\n';
-    // The terminal is gone: no read on standard input can succeed either.
-    if (!pressed) std::cin.setstate(std::ios::eofbit | std::ios::failbit);
     return pressed;
 }
 
 std::string visibleText(const std::string& text) {
-    return terminal().output ? visibleControls(text, terminal().c1) : text;
+    return running != nullptr && running->terminal.output ? visibleControls(text, running->terminal.c1) : text;
 }
 
-bool personAtConsole() { return terminal().input && terminal().output; }
+bool personAtConsole() { return running != nullptr && running->terminal.input && running->terminal.output; }
+
+void expectReply(Reply reply) {
+    if (running != nullptr) running->editing.reply = reply;
+}
+
+void completeFrom(CompletionNames names) {
+    if (running != nullptr) running->editing.completionNames = std::move(names);
+}

@@ -33,45 +33,25 @@ constexpr char kTerminalsOwnColours[] = "\x1b]110\x07\x1b]111\x07";
 constexpr size_t kHandlerStackSize = 64 * 1024;
 alignas(16) char handlerStack[kHandlerStackSize];
 
-// --- State that signal handlers read, so kept as plain globals ---
-
+// Written before any handler is set, read by them.
 termios savedInputModes{};
 termios inputModes[kInputModeCount]{};
-volatile std::sig_atomic_t modeInForce = -1;  // an InputMode; -1 while the modes are as saved
-volatile std::sig_atomic_t coloursUsed = 0;
-volatile std::sig_atomic_t windowColoursSet = 0;
-volatile std::sig_atomic_t currentAttribute = kWindowAttribute;
-volatile std::sig_atomic_t resumed = 0;  // continued after a stop: a read shows itself again
-volatile std::sig_atomic_t resized = 0;  // the window changed its size, for a read
-volatile std::sig_atomic_t widthChanged = 0;  // the same, for the output's layout
-volatile std::sig_atomic_t cursorAtRowStart = 1;
-int wakePipe[2] = {-1, -1};              // a signal writes a byte to end the wait of a read
 
 void writeText(const char* text) { writeAll(text, std::strlen(text)); }
 
 void putTerminalBack() {
-    if (modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
-    if (coloursUsed) writeText(kResetAttributes);
-    if (windowColoursSet) writeText(kTerminalsOwnColours);
+    if (signalFlags.modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
+    if (signalFlags.coloursUsed) writeText(kResetAttributes);
+    if (signalFlags.windowColoursSet) writeText(kTerminalsOwnColours);
 }
 
 void takeTerminalAgain() {
-    if (modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &inputModes[modeInForce]);
-    if (windowColoursSet) writeText(kBlackOnWhiteWindow);
-    if (coloursUsed) {
+    if (signalFlags.modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &inputModes[signalFlags.modeInForce]);
+    if (signalFlags.windowColoursSet) writeText(kBlackOnWhiteWindow);
+    if (signalFlags.coloursUsed) {
         char sgr[kSgrSize];
-        writeAll(sgr, formatSgr(currentAttribute, sgr));
+        writeAll(sgr, formatSgr(signalFlags.attribute, sgr));
     }
-}
-
-// Every ending goes through here; a second call changes nothing.
-void restoreTerminal() {
-    if (!cursorAtRowStart) writeText("\n");
-    cursorAtRowStart = 1;
-    putTerminalBack();
-    modeInForce = -1;
-    coloursUsed = 0;
-    windowColoursSet = 0;
 }
 
 // Not a handler: at exit the stream is flushed before the terminal goes back.
@@ -82,9 +62,9 @@ void restoreAtExit() {
 
 // A full pipe holds a wake already, so a write that fails loses nothing.
 void wakeTheRead() {
-    if (wakePipe[1] < 0) return;
+    if (signalFlags.wakePipe[1] < 0) return;
     const char byte = 0;
-    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(signalFlags.wakePipe[1], &byte, 1);
 }
 
 void onSignal(int signalNumber, void (*handler)(int)) {
@@ -138,15 +118,15 @@ void suspend(int) {
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stopped here until continued
     onSignal(SIGTSTP, suspend);
     takeTerminalAgain();
-    resumed = 1;
+    signalFlags.resumed = 1;
     wakeTheRead();
     errno = savedErrno;
 }
 
 void noteResize(int) {
     const int savedErrno = errno;
-    resized = 1;
-    widthChanged = 1;
+    signalFlags.resized = 1;
+    signalFlags.widthChanged = 1;
     wakeTheRead();
     errno = savedErrno;
 }
@@ -168,6 +148,8 @@ void prepareInputModes() {
 
 }  // namespace
 
+SignalFlags signalFlags;
+
 void writeAll(const char* bytes, size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes, size);
@@ -187,12 +169,12 @@ bool saveInputModes() {
 }
 
 void setInputMode(InputMode mode) {
-    modeInForce = mode;
+    signalFlags.modeInForce = mode;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &inputModes[mode]);
 }
 
 void setSavedInputModes() {
-    modeInForce = -1;
+    signalFlags.modeInForce = -1;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
 }
 
@@ -210,8 +192,9 @@ void watchEndings() {
 }
 
 void watchResizes() {
+    int* wakePipe = signalFlags.wakePipe;
     if (::pipe(wakePipe) == 0) {
-        for (int end : wakePipe) {
+        for (int end : {wakePipe[0], wakePipe[1]}) {
             ::fcntl(end, F_SETFL, O_NONBLOCK);
             ::fcntl(end, F_SETFD, FD_CLOEXEC);
         }
@@ -219,33 +202,18 @@ void watchResizes() {
     onSignal(SIGWINCH, noteResize);
 }
 
-int wakeDescriptor() { return wakePipe[0]; }
-
-void noteAttribute(int attribute) { currentAttribute = attribute; }
-
-int attributeInForce() { return currentAttribute; }
-
-void noteColoursUsed() { coloursUsed = 1; }
-
-void noteWindowColoursSet() { windowColoursSet = 1; }
-
-bool signalWaiting() { return resumed || resized; }
+void restoreTerminal() {
+    if (!signalFlags.cursorAtRowStart) writeText("\n");
+    signalFlags.cursorAtRowStart = 1;
+    putTerminalBack();
+    signalFlags.modeInForce = -1;
+    signalFlags.coloursUsed = 0;
+    signalFlags.windowColoursSet = 0;
+}
 
 Wake takeSignal() {
-    const Wake wake = resumed ? Wake::Resumed : Wake::Resized;
-    resumed = 0;
-    resized = 0;
+    const Wake wake = signalFlags.resumed ? Wake::Resumed : Wake::Resized;
+    signalFlags.resumed = 0;
+    signalFlags.resized = 0;
     return wake;
 }
-
-void forgetResume() { resumed = 0; }
-
-void forgetResize() { resized = 0; }
-
-bool takeWidthChange() {
-    const bool changed = widthChanged != 0;
-    widthChanged = 0;
-    return changed;
-}
-
-void noteCursorAtRowStart(bool atRowStart) { cursorAtRowStart = atRowStart ? 1 : 0; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -20,7 +21,20 @@
 
 #include "console_rows.h"
 
+// What the run decided at its start.
+struct ConsoleState {
+    bool outputIsConsole = false;
+    bool inputIsConsole = false;
+    bool colours = false;
+    ConsoleRows rows;  // where the output stands in its 80-column row
+    std::unique_ptr<std::streambuf> outputBuffer;  // in front of std::cout's own
+    std::streambuf* ownOutputBuffer = nullptr;     // std::cout's, put back at the end
+};
+
 namespace {
+
+// The console of the run, for the services; null before and after it.
+ConsoleState* running = nullptr;
 
 bool isConsole(DWORD standardHandle) {
     DWORD mode = 0;
@@ -30,8 +44,7 @@ bool isConsole(DWORD standardHandle) {
 // In a console buffer wider than 80 columns, a line end before a character
 // past the 80th column. The console echoes typed lines itself, so the column
 // is taken from the console before each write, what is buffered flushed first.
-std::string inEightyColumns(std::streambuf& out, std::string_view bytes) {
-    static ConsoleRows rows;
+std::string inEightyColumns(ConsoleRows& rows, std::streambuf& out, std::string_view bytes) {
     out.pubsync();
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0 || info.dwSize.X <= kConsoleColumns)
@@ -39,23 +52,6 @@ std::string inEightyColumns(std::streambuf& out, std::string_view bytes) {
     rows.column = std::min<int>(info.dwCursorPosition.X, kConsoleColumns);
     // The stream's text mode makes the line end CR LF.
     return withRowBreaks(rows, bytes, GetConsoleOutputCP() == CP_UTF8, "\n");
-}
-
-bool outputIsConsole() {
-    static const bool console = isConsole(STD_OUTPUT_HANDLE);
-    // Never destroyed: std::cout uses it until the very end.
-    static const bool laidOut = console && std::cout.rdbuf(new RewrittenOutput(std::cout.rdbuf(), inEightyColumns)) != nullptr;
-    return console && laidOut;
-}
-
-bool inputIsConsole() {
-    static const bool console = isConsole(STD_INPUT_HANDLE);
-    return console;
-}
-
-bool coloursShown() {
-    static const bool shown = outputIsConsole() && coloursAllowed(std::getenv("NO_COLOR"));
-    return shown;
 }
 
 // Everything written so far must show before the console changes.
@@ -66,22 +62,40 @@ void runCommand(const char* command) {
 
 }  // namespace
 
+ConsoleRun::ConsoleRun() : state_(std::make_unique<ConsoleState>()) {
+    ConsoleState& console = *state_;
+    console.outputIsConsole = isConsole(STD_OUTPUT_HANDLE);
+    console.inputIsConsole = isConsole(STD_INPUT_HANDLE);
+    console.colours = console.outputIsConsole && coloursAllowed(std::getenv("NO_COLOR"));
+    if (console.outputIsConsole) {
+        console.ownOutputBuffer = std::cout.rdbuf();
+        console.outputBuffer = std::make_unique<RewrittenOutput>(
+            console.ownOutputBuffer,
+            [&console](std::streambuf& out, std::string_view bytes) { return inEightyColumns(console.rows, out, bytes); });
+        std::cout.rdbuf(console.outputBuffer.get());
+    }
+    running = &console;
+    if (console.colours) runCommand("Color F0");
+}
+
+ConsoleRun::~ConsoleRun() {
+    std::cout.flush();
+    running = nullptr;
+    if (state_->ownOutputBuffer != nullptr) std::cout.rdbuf(state_->ownOutputBuffer);
+}
+
 void setTextAttribute(int attribute) {
-    if (!coloursShown()) return;
+    if (running == nullptr || !running->colours) return;
     std::cout.flush();
     SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), static_cast<WORD>(attribute));
 }
 
-void setWindowColours() {
-    if (coloursShown()) runCommand("Color F0");
-}
-
 void clearScreen() {
-    if (outputIsConsole()) runCommand("cls");
+    if (running != nullptr && running->outputIsConsole) runCommand("cls");
 }
 
 bool waitForKey() {
-    if (!inputIsConsole()) return takeOneCharacter();
+    if (running == nullptr || !running->inputIsConsole) return takeOneCharacter();
     runCommand("pause");
     return true;
 }
@@ -92,10 +106,7 @@ void expectReply(Reply) {}
 // The console shows control bytes as glyphs of its own.
 std::string visibleText(const std::string& text) { return text; }
 
-bool personAtConsole() {
-    static const bool person = inputIsConsole() && outputIsConsole();
-    return person;
-}
+bool personAtConsole() { return running != nullptr && running->inputIsConsole && running->outputIsConsole; }
 
 // The Windows console edits lines itself, with a completion of its own.
 void completeFrom(CompletionNames) {}

@@ -18,7 +18,7 @@ constexpr char kRowBreak[] = "\r\n";
 // The lines recalled are bounded in bytes; the oldest go first.
 constexpr size_t kHistoryBytes = 64 * 1024;
 
-Fold foldOf(const LineEditor& editor) { return {editor.columns, editor.window}; }
+Fold foldOf(const LineEditor& editor) { return {editor.shown.columns, editor.shown.window}; }
 
 // Where the window does not wrap after the rows' last column, the editor
 // starts each new row itself.
@@ -27,7 +27,7 @@ bool breaksRows(const LineEditor& editor) { return !wrapsAtRowEnd(foldOf(editor)
 // What takes the cursor off the last column written, where the text or the
 // prompt ends at the end of a row or of a window's row inside it.
 std::string leaveRowEnd(const LineEditor& editor, ScreenPoint end) {
-    if (end.column >= editor.columns) return breaksRows(editor) ? kRowBreak : kToNextRow;
+    if (end.column >= editor.shown.columns) return breaksRows(editor) ? kRowBreak : kToNextRow;
     return atFoldEdge(end, foldOf(editor)) ? kToNextRow : "";
 }
 
@@ -62,7 +62,7 @@ int widthOf(const LineEditor& editor, std::string_view character) {
 
 // --- Layout ---
 
-ScreenPoint origin(const LineEditor& editor) { return {0, editor.startColumn}; }
+ScreenPoint origin(const LineEditor& editor) { return {0, editor.shown.startColumn}; }
 
 // The point after the characters of the text before `end`.
 ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
@@ -78,14 +78,14 @@ ScreenPoint pointAfter(const LineEditor& editor, size_t end) {
 // Where the terminal's cursor shows when it stands before character `at`.
 ScreenPoint cursorPoint(const LineEditor& editor, size_t at) {
     const ScreenPoint before = pointAfter(editor, at);
-    if (at == editor.text.size()) return shownAt(before, editor.columns);
-    return shownAt(placeOf(before, widthOf(editor, characterAt(editor, at)), foldOf(editor)), editor.columns);
+    if (at == editor.text.size()) return shownAt(before, editor.shown.columns);
+    return shownAt(placeOf(before, widthOf(editor, characterAt(editor, at)), foldOf(editor)), editor.shown.columns);
 }
 
 // The first byte where the text and the screen differ, moved back to where a
 // character starts in both.
 size_t firstChange(const LineEditor& editor) {
-    const std::string& shown = editor.shown;
+    const std::string& shown = editor.shown.text;
     const std::string& text = editor.text;
     size_t same = 0;
     if (text.size() >= shown.size() && text.compare(0, shown.size(), shown) == 0)
@@ -105,13 +105,13 @@ size_t firstChange(const LineEditor& editor) {
 // they end. A wide character that does not fit the row's end, or the
 // window's, is put on the next row by padding the rest with blanks.
 ScreenPoint writeFrom(LineEditor& editor, size_t from, ScreenPoint at, std::string& out) {
-    if (breaksRows(editor)) at = shownAt(at, editor.columns);  // where the cursor has been put
+    if (breaksRows(editor)) at = shownAt(at, editor.shown.columns);  // where the cursor has been put
     for (size_t i = from; i < editor.text.size();) {
         const std::string_view character = characterAt(editor, i);
         const int width = widthOf(editor, character);
-        editor.lastShown = {i, at};
+        editor.shown.lastCharacter = {i, at};
         const ScreenPoint place = placeOf(at, width, foldOf(editor));
-        const int padEnd = place.row > at.row ? editor.columns : place.column;
+        const int padEnd = place.row > at.row ? editor.shown.columns : place.column;
         if (at.column < padEnd) out.append(static_cast<size_t>(padEnd - at.column), ' ');
         if (place.row > at.row && breaksRows(editor)) out += kRowBreak;
         appendDrawn(out, character, editor.c1);
@@ -124,24 +124,24 @@ ScreenPoint writeFrom(LineEditor& editor, size_t from, ScreenPoint at, std::stri
 // Where the character at `offset` of the text begins on the screen, found
 // without measuring the text from its start where that is known.
 ScreenPoint pointBefore(const LineEditor& editor, size_t offset) {
-    if (offset == editor.shown.size()) return editor.shownEnd;
+    if (offset == editor.shown.text.size()) return editor.shown.end;
     // A mark typed after its letter, or a read that ended inside a character.
-    if (offset == editor.lastShown.offset) return editor.lastShown.at;
+    if (offset == editor.shown.lastCharacter.offset) return editor.shown.lastCharacter.at;
     return pointAfter(editor, offset);
 }
 
 // Rewrites the text from its first change; returns where the text now ends.
 ScreenPoint rewriteChanged(LineEditor& editor, size_t changed, std::string& out) {
     const ScreenPoint at = pointBefore(editor, changed);
-    editor.lastShown = {};
-    out += cursorMoves(editor, editor.screenCursor, shownAt(at, editor.columns));
+    editor.shown.lastCharacter = {};
+    out += cursorMoves(editor, editor.shown.cursor, shownAt(at, editor.shown.columns));
     const ScreenPoint end = writeFrom(editor, changed, at, out);
     out += leaveRowEnd(editor, end);
-    editor.screenCursor = shownAt(end, editor.columns);
-    if (editor.screenCursor < shownAt(editor.shownEnd, editor.columns)) out += kEraseBelow;
-    editor.shown.resize(changed);
-    editor.shown.append(editor.text, changed, std::string::npos);
-    editor.shownEnd = end;
+    editor.shown.cursor = shownAt(end, editor.shown.columns);
+    if (editor.shown.cursor < shownAt(editor.shown.end, editor.shown.columns)) out += kEraseBelow;
+    editor.shown.text.resize(changed);
+    editor.shown.text.append(editor.text, changed, std::string::npos);
+    editor.shown.end = end;
     return end;
 }
 
@@ -231,20 +231,20 @@ void transpose(LineEditor& editor) {
     replaceText(editor, start, end, swapped, end);
 }
 
-void showRecalled(LineEditor& editor, size_t entry) {
-    if (editor.recalled == editor.history.size()) editor.draft = editor.text;
+void showRecalled(LineEditor& editor, const History& history, size_t entry) {
+    if (editor.recalled == history.size()) editor.draft = editor.text;
     editor.recalled = entry;
-    editor.text = entry == editor.history.size() ? editor.draft : editor.history[entry];
+    editor.text = entry == history.size() ? editor.draft : history[entry];
     editor.cursor = editor.text.size();
     editor.changes.clear();  // a recalled line is undone on its own
 }
 
-void recallEarlier(LineEditor& editor) {
-    if (editor.recalled > 0) showRecalled(editor, editor.recalled - 1);
+void recallEarlier(LineEditor& editor, const History& history) {
+    if (editor.recalled > 0) showRecalled(editor, history, editor.recalled - 1);
 }
 
-void recallLater(LineEditor& editor) {
-    if (editor.recalled < editor.history.size()) showRecalled(editor, editor.recalled + 1);
+void recallLater(LineEditor& editor, const History& history) {
+    if (editor.recalled < history.size()) showRecalled(editor, history, editor.recalled + 1);
 }
 
 void moveLeft(LineEditor& editor) {
@@ -255,24 +255,22 @@ void moveRight(LineEditor& editor) {
     if (editor.cursor < editor.text.size()) editor.cursor += characterAt(editor, editor.cursor).size();
 }
 
-size_t historyBytes(const std::vector<std::string>& history) {
+size_t historyBytes(const History& history) {
     size_t bytes = 0;
     for (const std::string& line : history) bytes += line.size();
     return bytes;
 }
 
-void remember(LineEditor& editor) {
-    if (!editor.text.empty() && (editor.history.empty() || editor.history.back() != editor.text))
-        editor.history.push_back(editor.text);
-    while (!editor.history.empty() && historyBytes(editor.history) > kHistoryBytes)
-        editor.history.erase(editor.history.begin());
-    editor.recalled = editor.history.size();
+void remember(LineEditor& editor, History& history) {
+    if (!editor.text.empty() && (history.empty() || history.back() != editor.text)) history.push_back(editor.text);
+    while (!history.empty() && historyBytes(history) > kHistoryBytes) history.erase(history.begin());
+    editor.recalled = history.size();
     editor.draft.clear();
 }
 
 }  // namespace
 
-LineEvent applyKey(LineEditor& editor, Key key, std::string_view keyBytes) {
+LineEvent applyKey(LineEditor& editor, const History& history, Key key, std::string_view keyBytes) {
     switch (key) {
     case Key::Text: insert(editor, keyBytes); break;
     case Key::Left: moveLeft(editor); break;
@@ -281,8 +279,8 @@ LineEvent applyKey(LineEditor& editor, Key key, std::string_view keyBytes) {
     case Key::WordRight: editor.cursor = nextWordEnd(editor); break;
     case Key::Home: editor.cursor = 0; break;
     case Key::End: editor.cursor = editor.text.size(); break;
-    case Key::Up: recallEarlier(editor); break;
-    case Key::Down: recallLater(editor); break;
+    case Key::Up: recallEarlier(editor, history); break;
+    case Key::Down: recallLater(editor, history); break;
     case Key::Backspace: removeBeforeCursor(editor); break;
     case Key::Delete: removeUnderCursor(editor); break;
     case Key::DeleteToStart: kill(editor, 0, editor.cursor); break;
@@ -303,28 +301,28 @@ LineEvent applyKey(LineEditor& editor, Key key, std::string_view keyBytes) {
     return LineEvent::Editing;
 }
 
-std::string startLine(LineEditor& editor, int columns, int startColumn) {
+std::string startLine(LineEditor& editor, const History& history, int columns, int startColumn) {
     editor.text.clear();
     editor.cursor = 0;
-    editor.recalled = editor.history.size();
+    editor.recalled = history.size();
     editor.draft.clear();
     editor.changes.clear();
     return drawAgain(editor, columns, startColumn);
 }
 
 std::string drawAgain(LineEditor& editor, int columns, int startColumn) {
-    editor.columns = columns;
-    editor.startColumn = startColumn;
-    editor.shown.clear();
-    editor.shownEnd = origin(editor);
-    editor.lastShown = {};
-    editor.screenCursor = shownAt(origin(editor), columns);
+    editor.shown.columns = columns;
+    editor.shown.startColumn = startColumn;
+    editor.shown.text.clear();
+    editor.shown.end = origin(editor);
+    editor.shown.lastCharacter = {};
+    editor.shown.cursor = shownAt(origin(editor), columns);
     return leaveRowEnd(editor, origin(editor)) + refresh(editor);
 }
 
 std::string eraseAfterResize(LineEditor& editor, int columns, int startColumn, int promptRows) {
-    editor.columns = columns;
-    editor.startColumn = startColumn;
+    editor.shown.columns = columns;
+    editor.shown.startColumn = startColumn;
     const ScreenPoint cursor = cursorPoint(editor, editor.cursor);
     return cursorMoves(editor, cursor, {-promptRows, 0}) + kEraseBelow;
 }
@@ -332,22 +330,22 @@ std::string eraseAfterResize(LineEditor& editor, int columns, int startColumn, i
 std::string refresh(LineEditor& editor) {
     std::string out;
     const size_t changed = firstChange(editor);
-    const bool textChanged = changed < editor.shown.size() || changed < editor.text.size();
-    const ScreenPoint end = textChanged ? rewriteChanged(editor, changed, out) : editor.shownEnd;
+    const bool textChanged = changed < editor.shown.text.size() || changed < editor.text.size();
+    const ScreenPoint end = textChanged ? rewriteChanged(editor, changed, out) : editor.shown.end;
     const ScreenPoint cursor =
-        editor.cursor == editor.text.size() ? shownAt(end, editor.columns) : cursorPoint(editor, editor.cursor);
-    out += cursorMoves(editor, editor.screenCursor, cursor);
-    editor.screenCursor = cursor;
+        editor.cursor == editor.text.size() ? shownAt(end, editor.shown.columns) : cursorPoint(editor, editor.cursor);
+    out += cursorMoves(editor, editor.shown.cursor, cursor);
+    editor.shown.cursor = cursor;
     return out;
 }
 
-std::string finishLine(LineEditor& editor) {
+std::string finishLine(LineEditor& editor, History& history) {
     editor.cursor = editor.text.size();
     std::string out = refresh(editor);
     // A line that filled its last row has put the cursor on the next row.
-    const ScreenPoint cursor = windowPoint(editor.screenCursor, foldOf(editor));
+    const ScreenPoint cursor = windowPoint(editor.shown.cursor, foldOf(editor));
     const bool onNextRow = cursor.column == 0 && cursor.row > 0;
     if (!onNextRow) out += '\n';
-    remember(editor);
+    remember(editor, history);
     return out;
 }

@@ -28,9 +28,24 @@ struct ShownCharacter {
     ScreenPoint at;
 };
 
-// One line being typed, and what of it the screen shows. Screen points count
-// rows from the prompt's last row, where the text begins, in rows `columns`
-// wide; the bytes written move the cursor in the window's own rows.
+// What of the line the screen shows. Screen points count rows from the
+// prompt's last row, where the text begins, in rows `columns` wide; the bytes
+// written move the cursor in the window's own rows.
+struct ShownLine {
+    int columns = 80;              // width of the rows the text is laid out in
+    int window = 0;                // the window's width; a narrower one folds each row, 0 is as wide
+    int startColumn = 0;           // where the text begins; columns when the prompt filled its row
+    std::string text;              // the text as the screen shows it
+    ScreenPoint end;               // where the shown text ends
+    ShownCharacter lastCharacter;  // the last character written, to find where it began
+    ScreenPoint cursor;            // where the terminal's cursor stands
+};
+
+// The lines entered earlier, oldest first, that Up and Down recall; kept by
+// the caller, one for each kind of line it reads.
+using History = std::vector<std::string>;
+
+// One line being typed, and apart from it what of it the screen shows.
 struct LineEditor {
     bool utf8 = false;                 // characters are UTF-8 sequences, else single bytes
     C1Controls c1 = C1Controls::None;  // the C1 controls typed, drawn visibly as this character set holds them
@@ -38,16 +53,9 @@ struct LineEditor {
     size_t cursor = 0;                 // byte offset in text where the next character goes
     std::string killed;                // the text last removed by Ctrl-U, Ctrl-K, Ctrl-W or Alt-d
     std::vector<TextChange> changes;   // this line's changes, the last at the back, for undoing
-    std::vector<std::string> history;  // the lines entered earlier in this run, oldest first
-    size_t recalled = 0;               // the history entry being edited; history.size() for a new line
+    size_t recalled = 0;               // the history entry being edited; the history's size for a new line
     std::string draft;                 // the new line, kept while an earlier one is recalled
-    int columns = 80;                  // width of the rows the text is laid out in
-    int window = 0;                    // the window's width; a narrower one folds each row, 0 is as wide
-    int startColumn = 0;               // where the text begins; columns when the prompt filled its row
-    std::string shown;                 // the text as the screen shows it
-    ScreenPoint shownEnd;              // where the shown text ends
-    ShownCharacter lastShown;          // the last character written, to find where it began
-    ScreenPoint screenCursor;          // where the terminal's cursor stands
+    ShownLine shown;
 };
 
 enum class LineEvent {
@@ -58,11 +66,11 @@ enum class LineEvent {
 };
 
 // Acts on one key; keyBytes are the bytes of a Text key.
-LineEvent applyKey(LineEditor& editor, Key key, std::string_view keyBytes);
+LineEvent applyKey(LineEditor& editor, const History& history, Key key, std::string_view keyBytes);
 
 // Begins an empty line after a prompt that ends at startColumn of a window
 // this wide. Returns the bytes that put the cursor where typing begins.
-std::string startLine(LineEditor& editor, int columns, int startColumn);
+std::string startLine(LineEditor& editor, const History& history, int columns, int startColumn);
 
 // Draws the whole text, the prompt having just been written anew.
 std::string drawAgain(LineEditor& editor, int columns, int startColumn);
@@ -77,5 +85,5 @@ std::string eraseAfterResize(LineEditor& editor, int columns, int startColumn, i
 std::string refresh(LineEditor& editor);
 
 // Ends the line: the screen brought up to date, the cursor on the row after
-// the line, the line kept for recall. The text stays until the next start.
-std::string finishLine(LineEditor& editor);
+// the line, the line kept in the history. The text stays until the next start.
+std::string finishLine(LineEditor& editor, History& history);

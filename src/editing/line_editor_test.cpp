@@ -16,27 +16,30 @@ namespace {
 
 // Decodes typed bytes into keys and applies them; the typing is over, so a
 // key cut short at the end is taken as it stands. Returns the last event.
-LineEvent typeInto(LineEditor& editor, std::string_view typed) {
+LineEvent typeInto(LineEditor& editor, const History& history, std::string_view typed) {
     LineEvent event = LineEvent::Editing;
     while (!typed.empty()) {
         const DecodedKey key = decodeKey(typed, editor.utf8, false);
-        event = applyKey(editor, key.key, typed.substr(0, key.length));
+        event = applyKey(editor, history, key.key, typed.substr(0, key.length));
         typed.remove_prefix(key.length);
     }
     return event;
 }
 
+// With no lines entered before.
+LineEvent typeInto(LineEditor& editor, std::string_view typed) { return typeInto(editor, History(), typed); }
+
 LineEditor editorFor(bool utf8) {
     LineEditor editor;
     editor.utf8 = utf8;
-    startLine(editor, 80, 0);
+    startLine(editor, History(), 80, 0);
     return editor;
 }
 
-void enterLine(LineEditor& editor, const std::string& line) {
-    startLine(editor, 80, 0);
-    typeInto(editor, line);
-    finishLine(editor);
+void enterLine(LineEditor& editor, History& history, const std::string& line) {
+    startLine(editor, history, 80, 0);
+    typeInto(editor, history, line);
+    finishLine(editor, history);
 }
 
 const char kLeft[] = "\x1b[D";
@@ -196,14 +199,15 @@ TEST(LineEditorKeys, ReadlineKeysMoveByWordsKillYankTransposeAndUndo) {
 
 TEST(LineEditorKeys, WhatWasKilledIsYankedOnLaterLinesButChangesAreUndoneOnTheirOwnLine) {
     LineEditor editor = editorFor(true);
-    typeInto(editor, "Lisbon\x15");
-    finishLine(editor);
-    startLine(editor, 80, 0);
-    typeInto(editor, "\x1f\x19");
+    History history;
+    typeInto(editor, history, "Lisbon\x15");
+    finishLine(editor, history);
+    startLine(editor, history, 80, 0);
+    typeInto(editor, history, "\x1f\x19");
     EXPECT_EQ(editor.text, "Lisbon");
-    finishLine(editor);
-    startLine(editor, 80, 0);
-    typeInto(editor, "\x10\x1f");  // Ctrl-P recalls; the recalled line has nothing to undo
+    finishLine(editor, history);
+    startLine(editor, history, 80, 0);
+    typeInto(editor, history, "\x10\x1f");  // Ctrl-P recalls; the recalled line has nothing to undo
     EXPECT_EQ(editor.text, "Lisbon");
 }
 
@@ -267,12 +271,13 @@ TEST(LineEditorKeys, UpAndDownRecallTheLinesEnteredEarlier) {
     };
     for (const auto& c : cases) {
         LineEditor editor = editorFor(true);
-        enterLine(editor, "one");
-        enterLine(editor, "");     // an empty line is not kept
-        enterLine(editor, "two");
-        enterLine(editor, "two");  // nor a repeat of the last
-        startLine(editor, 80, 0);
-        typeInto(editor, c.typed);
+        History history;
+        enterLine(editor, history, "one");
+        enterLine(editor, history, "");     // an empty line is not kept
+        enterLine(editor, history, "two");
+        enterLine(editor, history, "two");  // nor a repeat of the last
+        startLine(editor, history, 80, 0);
+        typeInto(editor, history, c.typed);
         EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed);
         EXPECT_EQ(editor.cursor, editor.text.size()) << testing::PrintToString(c.typed);
     }
@@ -298,7 +303,7 @@ TEST(LineEditorScreen, OnlyWhatChangedIsWritten) {
     };
     for (const auto& c : cases) {
         LineEditor editor;
-        startLine(editor, 12, 6);  // after "Name: " in a window 12 columns wide
+        startLine(editor, History(), 12, 6);  // after "Name: " in a window 12 columns wide
         typeInto(editor, c.typed);
         refresh(editor);
         typeInto(editor, c.key);
@@ -317,7 +322,7 @@ struct Expected {
 };
 
 Expected expectedScreen(const std::string& prompt, const LineEditor& editor, bool deferredWrap) {
-    ScreenModel screen(editor.columns, 40, deferredWrap);
+    ScreenModel screen(editor.shown.columns, 40, deferredWrap);
     screen.write(prompt);
     Expected expected{screen, -1, -1};
     for (size_t at = 0; at < editor.text.size();) {
@@ -327,7 +332,7 @@ Expected expectedScreen(const std::string& prompt, const LineEditor& editor, boo
         const bool visible = drawn != character;
         if (visible) {
             // A control shows as ASCII, one piece that never splits across rows.
-            const int room = expected.screen.wrapPending() ? 0 : editor.columns - expected.screen.cursorColumn();
+            const int room = expected.screen.wrapPending() ? 0 : editor.shown.columns - expected.screen.cursorColumn();
             if (room < static_cast<int>(drawn.size())) expected.screen.write(std::string(static_cast<size_t>(room), ' '));
             expected.screen.write(drawn.substr(0, 1));
         } else {
@@ -361,16 +366,15 @@ void expectScreensAlike(const ScreenModel& screen, const Expected& expected, con
 // A prompt on the screen and an editor started after it.
 struct Session {
     Session(const std::string& promptText, int columns, bool utf8, bool deferredWrap,
-            std::vector<std::string> history = {})
-        : prompt(promptText), screen(columns, 40, deferredWrap), deferred(deferredWrap) {
+            History earlier = {})
+        : prompt(promptText), screen(columns, 40, deferredWrap), deferred(deferredWrap), history(std::move(earlier)) {
         editor.utf8 = utf8;
         editor.c1 = utf8 ? C1Controls::Utf8 : C1Controls::None;
-        editor.history = std::move(history);
         screen.write(prompt);
-        screen.write(startLine(editor, columns, pointAfterOutput(prompt, utf8, columns).column));
+        screen.write(startLine(editor, history, columns, pointAfterOutput(prompt, utf8, columns).column));
     }
     void type(const std::string& key) {
-        typeInto(editor, key);
+        typeInto(editor, history, key);
         screen.write(refresh(editor));
     }
     void expectShown(const std::string& what) const {
@@ -380,6 +384,7 @@ struct Session {
     std::string prompt;
     ScreenModel screen;
     bool deferred;
+    History history;
     LineEditor editor;
 };
 
@@ -497,7 +502,7 @@ TEST(LineEditorScreen, FinishingPutsTheCursorOnTheRowAfterTheLine) {
         for (const bool deferredWrap : {true, false}) {
             Session session(c.prompt, c.columns, true, deferredWrap);
             session.type(c.typed);
-            session.screen.write(asSentToTerminal(finishLine(session.editor)) + "NEXT");
+            session.screen.write(asSentToTerminal(finishLine(session.editor, session.history)) + "NEXT");
             // The line, then the next output at the start of the row after
             // it: never a blank row between.
             ScreenModel expected(c.columns, 40, deferredWrap);
@@ -538,7 +543,7 @@ TEST(LineEditorScreen, AfterAResizeTheCursorGoesBackToThePromptsFirstRow) {
     };
     for (const auto& c : cases) {
         LineEditor editor;
-        startLine(editor, 80, 6);
+        startLine(editor, History(), 80, 6);
         typeInto(editor, c.typed);
         refresh(editor);
         EXPECT_EQ(eraseAfterResize(editor, c.columns, c.startColumn, c.promptRows), c.written) << c.typed;
@@ -585,20 +590,20 @@ TEST(LineEditorScreen, InANarrowerWindowEachRowOf80IsFolded) {
     for (const auto& c : cases) {
         for (int run = 0; run < 20; ++run) {
             LineEditor editor;
-            editor.window = c.window;
-            editor.history = {std::string(170, 'h'), "short"};
+            editor.shown.window = c.window;
+            const History history = {std::string(170, 'h'), "short"};
             ScreenModel screen(c.window, 40, c.deferredWrap);
             ConsoleRows consoleRows;
             screen.write(withRowBreaks(consoleRows, c.prompt, true, "\r\n"));
             // A prompt of a full row leaves the row for the text to start.
             const ScreenPoint promptEnd = pointAfterOutput(c.prompt, true, 80);
-            screen.write(startLine(editor, 80, promptEnd.row > 0 ? 0 : promptEnd.column));
+            screen.write(startLine(editor, history, 80, promptEnd.row > 0 ? 0 : promptEnd.column));
             const std::string shownPrompt = promptEnd.row > 0 ? std::string() : c.prompt;
             std::string typed;
             for (int k = 0; k < 30; ++k) {
                 const std::string& key = keys[random() % std::size(keys)];
                 typed += key;
-                typeInto(editor, key);
+                typeInto(editor, history, key);
                 screen.write(refresh(editor));
                 const Expected rows80 = expectedScreen(shownPrompt, editor, true);
                 const int lastRow = std::max(rows80.cursorRow, rows80.screen.cursorRow());
@@ -637,12 +642,13 @@ TEST(LineEditorScreen, FinishedInANarrowerWindowTheNextOutputStartsTheRowAfter) 
     for (const auto& c : cases) {
         for (const bool deferredWrap : {true, false}) {
             LineEditor editor;
-            editor.window = c.window;
+            editor.shown.window = c.window;
+            History history;
             ScreenModel screen(c.window, 40, deferredWrap);
-            screen.write("Q: " + startLine(editor, 80, 3));
+            screen.write("Q: " + startLine(editor, history, 80, 3));
             typeInto(editor, std::string(c.typed, 'x'));
             screen.write(refresh(editor));
-            screen.write(asSentToTerminal(finishLine(editor)) + "NEXT");
+            screen.write(asSentToTerminal(finishLine(editor, history)) + "NEXT");
             EXPECT_EQ(screen.row(c.nextRow), "NEXT") << c.what << (deferredWrap ? "" : ", wrapping at once");
             EXPECT_EQ(screen.cursorRow(), c.nextRow) << c.what << (deferredWrap ? "" : ", wrapping at once");
         }
@@ -668,9 +674,9 @@ TEST(LineEditorScreen, InANarrowerWindowAWideCharacterAtItsEdgeStartsTheWindowsN
         for (const bool deferredWrap : {true, false}) {
             LineEditor editor;
             editor.utf8 = true;
-            editor.window = 50;
+            editor.shown.window = 50;
             ScreenModel screen(50, 10, deferredWrap);
-            screen.write("Q: " + startLine(editor, 80, 3));
+            screen.write("Q: " + startLine(editor, History(), 80, 3));
             typeInto(editor, std::string(46, 'x') + wide + "y");
             screen.write(refresh(editor));
             typeInto(editor, c.keys);
@@ -697,7 +703,8 @@ TEST(LineEditorKeys, RecallKeepsAtMost64KibOfLinesTheOldestGoingFirst) {
     };
     for (const auto& c : cases) {
         LineEditor editor = editorFor(true);
-        for (const std::string& line : c.entered) enterLine(editor, line);
-        EXPECT_EQ(editor.history, c.kept) << c.entered.size() << " lines";
+        History history;
+        for (const std::string& line : c.entered) enterLine(editor, history, line);
+        EXPECT_EQ(history, c.kept) << c.entered.size() << " lines";
     }
 }

@@ -85,7 +85,9 @@ std::vector<Row> plainRows(std::string_view text, const std::string& separator, 
                 static_cast<size_t>(std::count(recordSeparator.begin(), recordSeparator.end(), '\n'));
         if (recordSeparator == "\n" && !record.empty() && record.back() == '\r') record.remove_suffix(1);
         Row row{recordLine, {}};
-        for (std::string_view field : split(record, separator)) row.fields.emplace_back(field);
+        const size_t split = record.find(separator);
+        row.fields.emplace_back(record.substr(0, split));
+        if (split != std::string_view::npos) row.fields.emplace_back(record.substr(split + separator.size()));
         addRow(rows, row);
     }
     return rows;

@@ -17,7 +17,8 @@ struct Row {
 // does not start with one is an ordinary character. Blank lines give no row.
 std::vector<Row> quotedRows(std::string_view text, char separator);
 
-// Rows with no quoting at all, as Quizlet writes them: fields end at
-// separator, rows at recordSeparator. A line feed as the record separator
+// Rows with no quoting at all, as Quizlet writes them: rows end at
+// recordSeparator, and the first separator splits a row in two fields,
+// the second keeping any separator after it. A line feed as the record separator
 // takes a CR before it along.
 std::vector<Row> plainRows(std::string_view text, const std::string& separator, const std::string& recordSeparator);

@@ -6,6 +6,9 @@
 
 #include "anki_layout.h"
 #include "anki_package.h"
+#include "case_folding.h"
+#include "encoding.h"
+#include "format_detection.h"
 #include "import_parsers.h"
 #include "unicode_text.h"
 
@@ -19,69 +22,52 @@ const struct {
     {"kvtml", Format::kvtml}, {"apkg", Format::ankiPackage},
 };
 
-// Whether the XML's first element, after the declaration, comments and the
-// document type, is named name.
-bool rootElementIs(const std::string& text, const std::string& name) {
-    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
-        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-        if (next == '?' || next == '!') continue;
-        return text.compare(at + 1, name.size(), name) == 0 && at + 1 + name.size() < text.size() &&
-               std::string(" \t\r\n>/").find(text[at + 1 + name.size()]) != std::string::npos;
-    }
-    return false;
-}
-
 bool isBlankText(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-// Anki's export starts with lines such as #separator:tab.
-bool startsWithKeyValueLine(const std::string& text) {
-    if (text.empty() || text[0] != '#') return false;
-    const size_t colon = text.find(':');
-    const size_t lineEnd = text.find('\n');
-    return colon != std::string::npos && colon > 1 && colon < lineEnd &&
-           std::all_of(text.begin() + 1, text.begin() + static_cast<long>(colon),
-                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == ' '; });
+// The options with the format and the separator told from the text where
+// they are not given.
+ImportOptions toldOptions(const std::string& text, const ImportOptions& options, Format& format) {
+    ImportOptions told = options;
+    format = options.format;
+    if (format == Format::detected) {
+        const Detected detected = detectedFormat(text);
+        format = detected.format;
+        if (told.separator.empty()) told.separator = detected.separator;
+    } else if (format == Format::csv && told.separator.empty()) {
+        told.separator = std::string(1, csvSeparator(text));
+    }
+    return told;
 }
 
-// Whether the separator splits every row into the same number of fields,
-// two at least.
-bool splitsAlike(const std::string& text, char separator) {
-    const std::vector<Row> rows = quotedRows(text, separator);
-    return !rows.empty() && rows[0].fields.size() >= 2 &&
-           std::all_of(rows.begin(), rows.end(),
-                       [&rows](const Row& row) { return row.fields.size() == rows[0].fields.size(); });
+// Options as a person types them: --format quizlet --separator ' - '.
+// A tab and a comma are the spreadsheet formats' own.
+std::string typedOptions(const Detected& detected) {
+    if (detected.separator == "\t") return "--format tsv";
+    if (detected.separator == ",") return "--format csv";
+    return "--format " + formatName(detected.format) + " --separator '" + detected.separator + "'";
 }
 
-Format detectedFormat(const std::string& text, char& separator) {
-    if (rootElementIs(text, "kvtml")) return Format::kvtml;
-    if (startsWithKeyValueLine(text)) return Format::anki;
-    // A semicolon before a comma: commas are common in words and meanings,
-    // and spreadsheets write semicolons where numbers have a decimal comma.
-    for (const char candidate : {'\t', ';', ','})
-        if (splitsAlike(text, candidate)) {
-            separator = candidate;
-            return candidate == '\t' ? Format::tsv : Format::csv;
-        }
-    return Format::detected;
-}
-
-std::vector<Entry> rawEntries(const std::string& text, const ImportOptions& options,
-                              std::vector<Finding>& findings) {
-    char separator = options.format == Format::csv ? ',' : '\t';
-    const Format format = options.format == Format::detected ? detectedFormat(text, separator) : options.format;
-    if (options.separator.size() == 1) separator = options.separator[0];
+SourceEntries rawEntries(const std::string& text, const ImportOptions& options, Imported& imported) {
+    Format format = Format::detected;
+    const ImportOptions told = toldOptions(text, options, format);
+    std::vector<Finding>& findings = imported.findings;
+    const char separator = told.separator.size() == 1 ? told.separator[0] : format == Format::csv ? ',' : '\t';
     switch (format) {
     case Format::tsv:
-    case Format::csv: return delimitedEntries(text, separator, options, findings);
-    case Format::anki: return ankiEntries(text, options, findings);
-    case Format::quizlet: return quizletEntries(text, options, findings);
-    case Format::kvtml: return kvtmlEntries(text, options, findings);
+    case Format::csv: return delimitedEntries(text, separator, told, findings);
+    case Format::anki: return ankiEntries(text, told, findings);
+    case Format::quizlet: return quizletEntries(text, told, findings);
+    case Format::kvtml: return kvtmlEntries(text, told, findings);
     case Format::ankiPackage:
     case Format::detected: break;
     }
+    for (const Detected& likely : likelyFormats(text)) imported.suggestions.push_back(typedOptions(likely));
     findings.push_back({0, true,
-                        "cannot tell the format: neither KVTML nor Anki, and no tab, comma or semicolon "
-                        "splits every line alike; give --format"});
+                        imported.suggestions.empty()
+                            ? "cannot tell the format: no separator splits the lines alike; give --format and "
+                              "--separator"
+                            : "cannot tell the format: no separator splits nearly every line alike; try the "
+                              "command below"});
     return {};
 }
 
@@ -89,7 +75,38 @@ bool hasError(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(), [](const Finding& finding) { return finding.error; });
 }
 
+// The text as UTF-8: in the encoding given, else as UTF-8 or UTF-16 where
+// it is, else in the encoding guessed, said in a warning. KVTML declares
+// its own. Text that converts in no way is kept as its bytes, which Brevlin
+// shows as they are.
+std::string utf8Text(const std::string& bytes, const ImportOptions& options, std::vector<Finding>& findings) {
+    std::string converted;
+    if (!options.encoding.empty()) {
+        if (!convertedToUtf8(bytes, options.encoding, converted))
+            findings.push_back({0, true, "not in the encoding " + options.encoding +
+                                             ", or this brevlin-import cannot read it; give another --encoding"});
+        return converted;
+    }
+    std::string text = asUtf8(bytes);
+    const bool xml = options.format == Format::kvtml || detectedFormat(text).format == Format::kvtml;
+    if (xml || firstNonUtf8(text) == std::string::npos) return text;
+    const std::string guessed = guessedEncoding(text);
+    if (!convertedToUtf8(text, guessed, converted)) {
+        findings.push_back({0, false, "not UTF-8, nor " + guessed + " as it seems: its bytes kept as they are; "
+                                      "--encoding NAME reads it in another encoding"});
+        return text;
+    }
+    findings.push_back({0, false, "not UTF-8: read as " + guessed + "; --encoding NAME reads it in another"});
+    return converted;
+}
+
 }  // namespace
+
+std::string formatName(Format format) {
+    for (const auto& known : kFormatNames)
+        if (format == known.format) return known.name;
+    return "detected";
+}
 
 std::optional<Format> formatNamed(const std::string& name) {
     for (const auto& known : kFormatNames)
@@ -104,10 +121,10 @@ std::optional<Format> exportFormatOf(const std::string& bytes) {
     constexpr size_t kLooked = 1 << 16;
     std::string text = asUtf8(bytes.substr(0, kLooked));
     if (bytes.size() > kLooked) text.erase(std::min(text.size(), text.rfind('\n') + 1));
-    char separator = '\t';
-    const Format format = detectedFormat(text, separator);
-    const bool spreadsheet = format == Format::tsv || format == Format::csv;
-    if (format == Format::detected || (spreadsheet && bytes.find('|') != std::string::npos)) return std::nullopt;
+    const Format format = detectedFormat(text).format;
+    // A | anywhere makes it a list gone wrong, not text split otherwise.
+    const bool split = format != Format::kvtml && format != Format::anki;
+    if (format == Format::detected || (split && bytes.find('|') != std::string::npos)) return std::nullopt;
     return format;
 }
 
@@ -124,8 +141,15 @@ std::string formatDescription(Format format) {
     return "an export";
 }
 
+std::string reachableListName(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F') c = '_';
+    if (lettersInCapitals(name) == "EXIT") name += '_';
+    return name;
+}
+
 std::string defaultListPath(const std::string& input) {
-    return "notes/" + std::filesystem::path(input).stem().string() + ".txt";
+    return "notes/" + reachableListName(std::filesystem::path(input).stem().string()) + ".txt";
 }
 
 Columns pickedColumns(const ImportOptions& options) {
@@ -139,7 +163,8 @@ Imported importList(const std::string& bytes, const ImportOptions& options) {
     // A package is binary: told, and read, before any text rule.
     const bool package =
         options.format == Format::ankiPackage || (options.format == Format::detected && isZipArchive(bytes));
-    const std::string text = package ? std::string() : asUtf8(bytes);
+    const std::string text = package ? std::string() : utf8Text(bytes, options, imported.findings);
+    if (hasError(imported.findings)) return imported;
     if (!package && isBlankText(text)) {
         imported.findings.push_back({0, true, "the file is empty: nothing to import"});
         return imported;
@@ -148,9 +173,15 @@ Imported importList(const std::string& bytes, const ImportOptions& options) {
         imported.findings.push_back({0, true, "--columns takes field names for Anki packages only; give numbers"});
         return imported;
     }
-    imported.entries = mendedEntries(package ? ankiPackageEntries(bytes, options, imported.findings)
-                                             : rawEntries(text, options, imported.findings),
-                                     imported.findings);
+    // A package's cards are its rows.
+    SourceEntries source;
+    if (package) source.entries = ankiPackageEntries(bytes, options, imported.findings);
+    else source = rawEntries(text, options, imported);
+    if (package) source.rows = source.entries.size();
+    const size_t entriesRead = source.entries.size();
+    imported.entries = mendedEntries(std::move(source.entries), imported.findings);
+    imported.rowsRead = source.rows;
+    imported.leftOut = source.leftOut + entriesRead - imported.entries.size();
     std::stable_sort(imported.findings.begin(), imported.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     if (imported.entries.empty() && !hasError(imported.findings))

@@ -19,6 +19,7 @@ enum class Furigana { base, reading, both };
 struct ImportOptions {
     Format format = Format::detected;
     bool header = false;                 // the first row names the columns
+    bool noHeader = false;               // the first row is a record, whatever it looks like
     std::string separator;               // between fields; empty: the format's own
     std::string recordSeparator = "\n";  // between Quizlet's records
     std::optional<Columns> columns;      // as given; otherwise the format's first two
@@ -26,29 +27,42 @@ struct ImportOptions {
     std::optional<std::string> deck;     // the one deck taken, with its subdecks (Anki packages)
     Furigana furigana = Furigana::base;  // Anki packages
     bool swap = false;                   // the definition column holds the terms
+    std::string encoding;                // the input's, as iconv names it; empty: UTF-8 or guessed
 };
 
 struct Imported {
     std::vector<Entry> entries;      // mended, ready for listBytes
     std::vector<Finding> findings;   // every mend and doubt, by line (0: the whole file); an error when
                                      // nothing is imported
+    size_t rowsRead = 0;             // the source's rows (notes, KVTML entries), a header among them
+    size_t leftOut = 0;              // rows and records left out, each named by a finding
+    std::vector<std::string> suggestions;  // when the format cannot be told: the options most likely to work
 };
+
+// The format's name on the command line: "csv".
+std::string formatName(Format format);
 
 // The format named on the command line; nullopt for an unknown name.
 std::optional<Format> formatNamed(const std::string& name);
 
 // The format of another program that these bytes, refused as a list, look
-// like at their start: KVTML, Anki's header lines, or tabs, semicolons or
-// commas splitting every line alike, with no | anywhere. nullopt for a list
-// gone wrong.
+// like at their start: KVTML, Anki's header lines, or a separator splitting
+// nearly every line alike, with no | anywhere. nullopt for a list gone
+// wrong.
 std::optional<Format> exportFormatOf(const std::string& bytes);
 
 // The format's name for a person: "comma-separated text (CSV)".
 std::string formatDescription(Format format);
 
 // Where brevlin-import writes the list of input when no OUTPUT is given:
-// notes/NAME.txt, NAME being input's base name without its extension.
+// notes/NAME.txt, NAME being input's base name without its extension made
+// a name that Brevlin's prompt can take (reachableListName).
 std::string defaultListPath(const std::string& input);
+
+// The name as Brevlin's list prompt can take it: it reads one word, so
+// blanks and control characters become _, and "exit" in any case, which
+// ends Brevlin, gets a _ after it.
+std::string reachableListName(std::string name);
 
 // Reads the file's bytes as the options say. Entries empty means nothing
 // could be imported, and the findings then end with an error saying why.

@@ -107,8 +107,7 @@ void addClozeEntries(const Entry& note, std::vector<Entry>& entries, std::vector
 
 }  // namespace
 
-std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& options,
-                               std::vector<Finding>& findings) {
+SourceEntries ankiEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings) {
     AnkiHeader header = readHeader(text, findings);
     if (options.separator.size() == 1) header.separator = options.separator[0];
     std::vector<Row> rows;
@@ -116,8 +115,10 @@ std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& opt
         row.line += header.lines;
         rows.push_back(fieldsOnly(row, header));
     }
+    reportExtraFields(rows, header.separator, pickedColumns(options), findings);
+    SourceEntries notes = entriesOf(rows, pickedColumns(options), findings);
     std::vector<Entry> entries;
-    for (const Entry& note : entriesOf(rows, pickedColumns(options), findings))
-        addClozeEntries(note, entries, findings);
-    return entries;
+    for (const Entry& note : notes.entries) addClozeEntries(note, entries, findings);
+    notes.entries = std::move(entries);
+    return notes;
 }

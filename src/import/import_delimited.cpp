@@ -1,25 +1,35 @@
 // Spreadsheet text (tsv, csv) and Quizlet's export.
 #include <algorithm>
 
-#include "case_folding.h"
+#include "header_words.h"
 #include "import_parsers.h"
 
 namespace {
 
-// What spreadsheets put at the head of a column of words or of meanings.
-const char* const kHeaderWords[] = {"term",   "terms",     "word",       "words",       "front",    "back",
-                                    "question", "answer",  "definition", "definitions", "meaning",  "meanings",
-                                    "translation", "translations", "vocabulary", "expression", "source", "target"};
-
-bool isHeaderWord(const std::string& field) {
-    const std::string word = lettersInLowerCase(field);
-    return std::any_of(std::begin(kHeaderWords), std::end(kHeaderWords),
-                       [&word](const char* header) { return word == header; });
+bool isAscii(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
-bool looksLikeHeader(const Row& row, Columns columns) {
+// Whether the first row's field in column is plain ASCII where nearly every
+// other row's holds other letters: "Arabic" above a column of Arabic.
+bool unlikeTheRest(const std::vector<Row>& rows, size_t column) {
+    if (rows.size() < 3 || column >= rows[0].fields.size() || !isAscii(rows[0].fields[column])) return false;
+    size_t other = 0;
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (column < rows[i].fields.size() && !isAscii(rows[i].fields[column])) ++other;
+    return other >= rows.size() - 1 - (rows.size() - 1) / 10;
+}
+
+bool namesColumns(const Row& row, Columns columns) {
     return columns.term < row.fields.size() && columns.definition < row.fields.size() &&
-           isHeaderWord(row.fields[columns.term]) && isHeaderWord(row.fields[columns.definition]);
+           isColumnName(row.fields[columns.term]) && isColumnName(row.fields[columns.definition]);
+}
+
+bool looksLikeHeader(const std::vector<Row>& rows, Columns columns) {
+    return namesColumns(rows[0], columns) || unlikeTheRest(rows, columns.term) ||
+           unlikeTheRest(rows, columns.definition);
 }
 
 std::string namedRow(const Row& row) {
@@ -30,28 +40,40 @@ std::string namedRow(const Row& row) {
 
 // Leaves out the first row when it is a header, given or recognised; a
 // recognised one is reported, so that a real record is never lost unseen.
-void dropHeader(std::vector<Row>& rows, const ImportOptions& options, std::vector<Finding>& findings) {
-    if (rows.empty()) return;
-    const bool recognised = looksLikeHeader(rows[0], pickedColumns(options));
-    if (!options.header && !recognised) return;
+// Whether it was left out.
+bool droppedHeader(std::vector<Row>& rows, const ImportOptions& options, std::vector<Finding>& findings) {
+    if (rows.empty()) return false;
+    if (options.noHeader) return false;
+    if (!options.header && !looksLikeHeader(rows, pickedColumns(options))) return false;
     if (!options.header)
-        findings.push_back({rows[0].line, false, "header row (" + namedRow(rows[0]) + "): left out"});
+        findings.push_back(
+            {rows[0].line, false, "header row (" + namedRow(rows[0]) + "): left out; --no-header keeps it"});
     rows.erase(rows.begin());
+    return true;
+}
+
+// A header left out is a row read and left out.
+SourceEntries withHeaderCounted(SourceEntries source, bool header) {
+    source.rows += header ? 1 : 0;
+    source.leftOut += header ? 1 : 0;
+    return source;
 }
 
 }  // namespace
 
-std::vector<Entry> delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
-                                    std::vector<Finding>& findings) {
+SourceEntries delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
+                               std::vector<Finding>& findings) {
     std::vector<Row> rows = quotedRows(text, separator);
-    dropHeader(rows, options, findings);
-    return entriesOf(rows, pickedColumns(options), findings);
+    const bool header = droppedHeader(rows, options, findings);
+    reportExtraFields(rows, separator, pickedColumns(options), findings);
+    return withHeaderCounted(entriesOf(rows, pickedColumns(options), findings), header);
 }
 
-std::vector<Entry> quizletEntries(const std::string& text, const ImportOptions& options,
-                                  std::vector<Finding>& findings) {
+// Each row split once, what follows the separator again kept in the
+// definition: Quizlet does not quote.
+SourceEntries quizletEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings) {
     std::vector<Row> rows = plainRows(text, options.separator.empty() ? "\t" : options.separator,
                                       options.recordSeparator.empty() ? "\n" : options.recordSeparator);
-    dropHeader(rows, options, findings);
-    return entriesOf(rows, pickedColumns(options), findings);
+    const bool header = droppedHeader(rows, options, findings);
+    return withHeaderCounted(entriesOf(rows, pickedColumns(options), findings), header);
 }

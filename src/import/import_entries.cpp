@@ -1,6 +1,7 @@
 #include "import_entries.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -35,13 +36,19 @@ bool joinLines(std::string& field) {
 // of place, at either end of the field.
 bool trim(std::string& field) {
     static const std::string kInvisible = "\xEF\xBB\xBF";
-    const size_t size = field.size();
+    size_t end = field.size();
+    while (end > 0 && isBlank(field[end - 1])) --end;
+    // Measured first and cut once, so that a field of blanks takes one pass.
+    size_t begin = 0;
     for (;;) {
-        if (!field.empty() && isBlank(field.back())) field.pop_back();
-        else if (!field.empty() && isBlank(field.front())) field.erase(0, 1);
-        else if (field.compare(0, kInvisible.size(), kInvisible) == 0) field.erase(0, kInvisible.size());
-        else return field.size() != size;
+        if (begin < end && isBlank(field[begin])) ++begin;
+        else if (end - begin >= kInvisible.size() && field.compare(begin, kInvisible.size(), kInvisible) == 0)
+            begin += kInvisible.size();
+        else break;
     }
+    if (begin == 0 && end == field.size()) return false;
+    field = field.substr(begin, end - begin);
+    return true;
 }
 
 bool replaceBars(std::string& term) {
@@ -69,19 +76,43 @@ bool lacksAPart(const Entry& entry, std::vector<Finding>& findings) {
 
 }  // namespace
 
-std::vector<Entry> entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings) {
-    std::vector<Entry> entries;
+SourceEntries entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings) {
+    SourceEntries source;
+    source.rows = rows.size();
     const size_t needed = std::max(columns.term, columns.definition) + 1;
     for (const Row& row : rows) {
         if (row.fields.size() < needed) {
             warn(findings, row.line,
                  "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
                      " columns: record left out; check the separator and --columns");
+            ++source.leftOut;
             continue;
         }
-        entries.push_back({row.line, row.fields[columns.term], row.fields[columns.definition]});
+        source.entries.push_back({row.line, row.fields[columns.term], row.fields[columns.definition]});
     }
-    return entries;
+    return source;
+}
+
+void reportExtraFields(const std::vector<Row>& rows, char separator, Columns columns,
+                       std::vector<Finding>& findings) {
+    std::map<size_t, size_t> rowsOfSize;
+    for (const Row& row : rows) ++rowsOfSize[row.fields.size()];
+    size_t usual = 0;
+    size_t usualRows = 0;
+    for (const auto& [size, count] : rowsOfSize)
+        if (count > usualRows) {
+            usual = size;
+            usualRows = count;
+        }
+    const size_t kept = std::max(usual, std::max(columns.term, columns.definition) + 1);
+    for (const Row& row : rows) {
+        if (row.fields.size() <= kept) continue;
+        std::string extra = row.fields[kept];
+        for (size_t i = kept + 1; i < row.fields.size(); ++i) extra.append(1, separator).append(row.fields[i]);
+        warn(findings, row.line,
+             std::to_string(row.fields.size()) + " fields where the other rows have " + std::to_string(usual) +
+                 ": not in the list: " + extra + "; quote a field that holds the separator");
+    }
 }
 
 std::vector<Entry> mendedEntries(std::vector<Entry> entries, std::vector<Finding>& findings) {

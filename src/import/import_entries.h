@@ -22,9 +22,24 @@ struct Columns {
     size_t definition = 1;
 };
 
+// What a reader made of a file: its entries, and how many of its rows
+// (notes, KVTML entries) it read and left out, each of those reported.
+struct SourceEntries {
+    std::vector<Entry> entries;
+    size_t rows = 0;
+    size_t leftOut = 0;
+};
+
 // The entries of rows in these columns; a row too short for them is left
 // out and reported.
-std::vector<Entry> entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings);
+SourceEntries entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings);
+
+// Reports each row with more fields than most rows of the file have (and
+// than the columns take), with the text of the fields beyond those, joined
+// by the separator: a field that held the separator unquoted would lose
+// that text unseen.
+void reportExtraFields(const std::vector<Row>& rows, char separator, Columns columns,
+                       std::vector<Finding>& findings);
 
 // The entries as records Brevlin loads as they are: line breaks inside a
 // field joined with a blank, blanks at either end trimmed, a | in a term

@@ -1,7 +1,7 @@
 // Where the build found no XML reader, KVTML is refused with the reason.
 #include "import_parsers.h"
 
-std::vector<Entry> kvtmlEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings) {
+SourceEntries kvtmlEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings) {
     findings.push_back({0, true, "KVTML is not built into this brevlin-import: it was built without pugixml"});
     return {};
 }

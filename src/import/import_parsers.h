@@ -1,4 +1,5 @@
-// One reader per format, each from UTF-8 text to raw entries; mending is
+// One reader per format, each from UTF-8 text to raw entries and its
+// count of rows; mending is
 // left to the caller. A reader that finds nothing it can read adds an error.
 #pragma once
 
@@ -9,18 +10,18 @@
 
 // Spreadsheet text: RFC 4180 quoting, the separator given or the format's
 // own (tab, or comma), a header row left out when asked or recognised.
-std::vector<Entry> delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
+SourceEntries delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
                                     std::vector<Finding>& findings);
 
 // Quizlet's export: no quoting, the separators chosen at its export.
-std::vector<Entry> quizletEntries(const std::string& text, const ImportOptions& options,
+SourceEntries quizletEntries(const std::string& text, const ImportOptions& options,
                                   std::vector<Finding>& findings);
 
 // Anki's "Notes in Plain Text": the #key:value header lines obeyed.
-std::vector<Entry> ankiEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings);
+SourceEntries ankiEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings);
 
 // KVTML 2, the XML of Parley and KWordQuiz.
-std::vector<Entry> kvtmlEntries(const std::string& text, const ImportOptions& options,
+SourceEntries kvtmlEntries(const std::string& text, const ImportOptions& options,
                                 std::vector<Finding>& findings);
 
 // The columns the options pick among these, from 0.

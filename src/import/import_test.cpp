@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "described_findings.h"
+#include "header_words.h"
 #include "line_starts.h"
 #include "vocabulary.h"
 
@@ -44,6 +45,18 @@ ImportOptions withColumns(Format format, Columns columns, bool swap = false) {
 ImportOptions withHeader(Format format) {
     ImportOptions options = as(format);
     options.header = true;
+    return options;
+}
+
+ImportOptions withEncoding(std::string encoding) {
+    ImportOptions options;
+    options.encoding = std::move(encoding);
+    return options;
+}
+
+ImportOptions withoutHeader(Format format) {
+    ImportOptions options = as(format);
+    options.noHeader = true;
     return options;
 }
 
@@ -89,14 +102,24 @@ TEST(ImportList, SpreadsheetText) {
         {"header given", withHeader(Format::csv), "Deutsch,English\nHaus,house", {"Haus|house"}, {}},
         {"header recognised", as(Format::csv), "Term,Definition\nHaus,house", {"Haus|house"},
          {"1 warning header row (Term, Definition): left out"}},
-        {"a first row of words is kept", as(Format::csv), "Deutsch,English\nHaus,house",
-         {"Deutsch|English", "Haus|house"}, {}},
+        {"a first row of words is kept", as(Format::csv), "Haus,house\nHund,dog", {"Haus|house", "Hund|dog"}, {}},
         {"separator given", withSeparators(Format::csv, ";"), "a;1,5", {"a|1,5"}, {}},
         {"columns", withColumns(Format::tsv, {2, 0}), "a\tx\t1\nb\ty\t2", {"1|a", "2|b"}, {}},
         {"swap", withColumns(Format::tsv, {0, 1}, true), "a\t1", {"1|a"}, {}},
         {"a row too short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
          {"2 warning only 1 of 2 columns: record left out"}},
         {"blank lines give no row", as(Format::tsv), "a\t1\n\n\nb\t2\n", {"a|1", "b|2"}, {}},
+        {"a row with more fields than the others names what is not in the list", {},
+         "\xD8\xAB\xD9\x85,then\n\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x86\xD9\x87\xD8\xA7\xD9\x8A\xD8\xA9"
+         "\xD8\x8C \xD9\x83\xD9\x84,In the end, everything, changes.\nb,2",
+         {"\xD8\xAB\xD9\x85|then",
+          "\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x86\xD9\x87\xD8\xA7\xD9\x8A\xD8\xA9\xD8\x8C \xD9\x83\xD9\x84|In the end",
+          "b|2"},
+         {"2 warning 4 fields where the other rows have 2: not in the list:  everything, changes.; quote"}},
+        {"fields beyond the usual that the columns take are in the list", withColumns(Format::tsv, {0, 2}),
+         "a\tx\nb\ty\t2\tz\nc\tw", {"b|2"},
+         {"1 warning only 2 of 3 columns", "2 warning 4 fields where the other rows have 2: not in the list: z;",
+          "3 warning only 2 of 3 columns"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -133,7 +156,15 @@ TEST(ImportList, Encodings) {
         {"UTF-16 big-endian, a character beyond the first plane", {}, utf16(u"\U0001F600\tsmile", true),
          {"\xF0\x9F\x98\x80|smile"}, {}},
         {"UTF-16 with a lone surrogate", {}, utf16(u"a\xD800\t1", false), {"a\xEF\xBF\xBD|1"}, {}},
-        {"other bytes pass as they are", as(Format::tsv), "caf\xE9\t1", {"caf\xE9|1"}, {}},
+        {"the encoding given", withEncoding("WINDOWS-1252"), "caf\xE9\t\x80 1", {"caf\xC3\xA9|\xE2\x82\xAC 1"}, {}},
+        {"Windows-1252 guessed and said", {},
+         "Wie hei\xDF" "en Sie?\tWhat is your name?\nDie Stra\xDF" "e ist gr\xFC" "n.\tThe street is green.\n"
+         "Sch\xF6nes Wetter heute.\tNice weather today.\nIch m\xF6" "chte ein Br\xF6tchen.\tI would like a roll.",
+         {"Wie hei\xC3\x9F" "en Sie?|What is your name?", "Die Stra\xC3\x9F" "e ist gr\xC3\xBC" "n.|The street is green.",
+          "Sch\xC3\xB6nes Wetter heute.|Nice weather today.", "Ich m\xC3\xB6" "chte ein Br\xC3\xB6tchen.|I would like a roll."},
+         {"0 warning not UTF-8: read as "}},
+        {"an encoding unknown", withEncoding("NO-SUCH-CODE-PAGE"), "a\t1", {}, {"0 error not in the encoding NO-SUCH"}},
+        {"bytes not in the encoding given", withEncoding("UTF-8"), "a\xFF\t1", {}, {"0 error not in the encoding UTF-8"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -178,6 +209,9 @@ TEST(ImportList, Quizlet) {
         {"custom separators", withSeparators(Format::quizlet, " - ", ";;"), "a - 1;;b - 2\nlines;;c - 3",
          {"a|1", "b|2 lines", "c|3"}, {"1 warning line break inside the definition"}},
         {"comma and semicolon", withSeparators(Format::quizlet, ",", ";"), "a,1;b,2", {"a|1", "b|2"}, {}},
+        {"the separator again stays in the definition", withSeparators(Format::quizlet, " - "),
+         "\xC3\x84hnlich - similar to - lik/liknande\nHaus - house",
+         {"\xC3\x84hnlich|similar to - lik/liknande", "Haus|house"}, {}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -210,6 +244,15 @@ TEST(ImportList, Kvtml) {
         {"one language: the word and its comment", {}, oneLanguage, {"bear|big, brown"}, {}},
         {"version 1", {}, "<kvtml><e><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e></kvtml>",
          {"Haus|house"}, {"2 warning empty definition"}},
+        {"version 1 as kvoctrain wrote it: a lower-case doctype, a comment ending in --->", {},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!doctype kvtml SYSTEM \"kvoctrain.dtd\">\n"
+         "<!--\nThis is a machine generated file.\n--->\n<kvtml encoding=\"UTF-8\" generator=\"kvoctrain v0.7\">\n"
+         "<e m=\"1\"><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e>\n</kvtml>",
+         {"Haus|house"}, {"8 warning empty definition"}},
+        {"an internal subset in the document type, a comment with -- inside", {},
+         "<!DOCTYPE kvtml [\n<!ENTITY x \"y\">\n]>\n<!-- a -- b -->\n<kvtml><e><o>a</o><t>1</t></e></kvtml>", {"a|1"}, {}},
+        {"the lines of an error past a blanked comment", {}, "<!--\n\n--><kvtml>\n<e><o>a</o></t></kvtml>", {},
+         {"4 error not well-formed XML"}},
         {"Latin-1 as declared", {},
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><kvtml><e><o>b\xE4r</o><t>bear</t></e></kvtml>",
          {"b\xC3\xA4r|bear"}, {}},
@@ -223,6 +266,102 @@ TEST(ImportList, Kvtml) {
         {"other XML", as(Format::kvtml), "<?xml version=\"1.0\"?><html/>", {}, {"0 error no <kvtml> element"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
+}
+
+TEST(ImportList, HeaderRowsTold) {
+    const std::string arabic = "\xD8\xAB\xD9\x85";     // then
+    const std::string japanese = "\xE6\x97\xA5";        // day
+    const ImportCase cases[] = {
+        {"language names", {}, "Spanish;English\ncasa;house\nperro;dog", {"casa|house", "perro|dog"},
+         {"1 warning header row (Spanish, English): left out; --no-header keeps it"}},
+        {"language names as their speakers write them", {}, "english,deutsch\nhouse,Haus", {"house|Haus"},
+         {"1 warning header row (english, deutsch)"}},
+        {"column words of the file's language", {}, "Wort\tBedeutung\nHaus\thouse", {"Haus|house"},
+         {"1 warning header row (Wort, Bedeutung)"}},
+        {"a row unlike the rest: ASCII above another script", {},
+         "expression,reading\n" + japanese + "," + japanese + "1\n" + japanese + "2," + japanese + "3\n" + japanese +
+             "4,x\n",
+         {japanese + "|" + japanese + "1", japanese + "2|" + japanese + "3", japanese + "4|x"},
+         {"1 warning header row (expression, reading)"}},
+        {"a row unlike the rest, whatever its words", {},
+         "Foo,Bar\n" + arabic + ",then\n" + arabic + "1,now\n" + arabic + "2,soon", {
+             arabic + "|then", arabic + "1|now", arabic + "2|soon"}, {"1 warning header row (Foo, Bar)"}},
+        {"ASCII among other rows of ASCII is a record", {}, "Foo,Bar\n" + arabic + ",then\nx,now\ny,soon",
+         {"Foo|Bar", arabic + "|then", "x|now", "y|soon"}, {}},
+        {"--no-header keeps it", withoutHeader(Format::detected), "Spanish;English\ncasa;house",
+         {"Spanish|English", "casa|house"}, {}},
+        {"--header forces it out", withHeader(Format::detected), "Haus;house\ncasa;house", {"casa|house"}, {}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
+}
+
+TEST(HeaderWords, LanguageNamesFromIsoCodes) {
+    const std::string json = R"({"639-2": [{"alpha_3": "ady", "name": "Adyghe; Adygei"},
+        {"alpha_2": "es", "alpha_3": "spa", "name": "Spanish; Castilian"}, {"alpha_3": "tlh", "name": "Klingon"}]})";
+    EXPECT_EQ(languageNamesIn(json), (std::set<std::string>{"adyghe", "adygei", "spanish", "castilian", "klingon"}));
+}
+
+TEST(ImportList, SeparatorsToldFromNearlyEveryLine) {
+    const ImportCase cases[] = {
+        {"a pipe table", {}, "word|meaning|note\nHund|dog|noun\nrot|red|adjective", {"Hund|dog", "rot|red"},
+         {"1 warning header row (word, meaning, note): left out"}},
+        {"a pipe table with HTML", {}, "Hund|<b>dog</b>\nKatze|cat<br>(pet)", {"Hund|dog", "Katze|cat (pet)"},
+         {"2 warning line break inside the definition"}},
+        {"an old Anki export: tabs and HTML, no header lines", {}, "Hund\t<div>dog</div>\nrot\tred&nbsp;",
+         {"Hund|dog", "rot|red"}, {"1 warning line break inside the definition", "2 warning blanks at an end"}},
+        {"blank dash blank, split once", {}, "Haus - house\nAhnlich - similar to - lik\nrot - red",
+         {"Haus|house", "Ahnlich|similar to - lik", "rot|red"}, {}},
+        {"blank equals blank", {}, "un = one\ndeux = two", {"un|one", "deux|two"}, {}},
+        {"a colon", {}, "un:one\ndeux:two, 2", {"un|one", "deux|two, 2"}, {}},
+        {"five slashes", {}, "un/////one\ndeux/////two", {"un|one", "deux|two"}, {}},
+        {"one line in ten off is still told", {},
+         "title only\na,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9",
+         {"a|1", "b|2", "c|3", "d|4", "e|5", "f|6", "g|7", "h|8", "i|9"}, {"1 warning only 1 of 2 columns"}},
+        {"--format csv finds the semicolon", as(Format::csv), "a;1,5\nb;2,5", {"a|1,5", "b|2,5"}, {}},
+        {"--format csv keeps the comma", as(Format::csv), "a,1;5\nb,2", {"a|1;5", "b|2"}, {}},
+        {"no separator at all", {}, "just words\nand more\nand some", {}, {"0 error cannot tell the format"}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
+}
+
+TEST(ImportList, WhenTheFormatCannotBeToldTheLikeliestOptions) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines suggestions;
+    } cases[] = {
+        {"none splits anything", "just words\nand more", {}},
+        {"dashes on half the lines, commas on fewer", "a - 1\nb - 2\nc, d\ne\nf\ng", {
+             "--format quizlet --separator ' - '", "--format csv"}},
+        {"tabs on some lines", "a\tb\nc\nd\ne\tf\ng", {"--format tsv"}},
+    };
+    for (const auto& c : cases) {
+        const Imported imported = importList(c.bytes, {});
+        EXPECT_TRUE(imported.entries.empty()) << c.name;
+        EXPECT_EQ(imported.suggestions, c.suggestions) << c.name;
+    }
+}
+
+TEST(ImportList, CountsTheRowsReadAndLeftOut) {
+    const struct {
+        const char* name;
+        ImportOptions options;
+        std::string bytes;
+        size_t rowsRead;
+        size_t written;
+        size_t leftOut;
+    } cases[] = {
+        {"all written", as(Format::tsv), "a\t1\nb\t2", 2, 2, 0},
+        {"a header, a short row, an empty term, a repeat", {}, "Term,Definition\na,1\nb\n,2\na,1\nc,3", 6, 2, 4},
+        {"a cloze note gives more records than rows", as(Format::anki), "{{c1::a}} {{c2::b}}\t\nc\t3", 2, 3, 0},
+        {"nothing to import", as(Format::tsv), "a\t\nb\t", 2, 0, 2},
+    };
+    for (const auto& c : cases) {
+        const Imported imported = importList(c.bytes, c.options);
+        EXPECT_EQ(imported.rowsRead, c.rowsRead) << c.name;
+        EXPECT_EQ(imported.entries.size(), c.written) << c.name;
+        EXPECT_EQ(imported.leftOut, c.leftOut) << c.name;
+    }
 }
 
 // Whatever an import gives, Brevlin's loader takes with the same records.

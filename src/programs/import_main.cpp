@@ -3,6 +3,7 @@
 // leaves a list that Brevlin refuses. No console layer: it colours nothing.
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "command_words.h"
 #include "files.h"
 #include "import.h"
 #include "list_file.h"
@@ -33,7 +35,11 @@ const char kHelp[] =
     "  --format F              tsv, csv, anki, quizlet, kvtml or apkg (an Anki\n"
     "                          package, .apkg or .colpkg); told from the content\n"
     "                          when not given\n"
+    "  --encoding NAME         the input's encoding (WINDOWS-1252, ISO-8859-7,\n"
+    "                          SHIFT_JIS...); guessed when the input is not UTF-8\n"
     "  --header                the first row names the columns: leave it out\n"
+    "  --no-header             the first row is a record, though it looks like a\n"
+    "                          header\n"
     "  --separator S           between term and definition (tsv, csv, anki: one\n"
     "                          character; quizlet: any text); tab, comma and\n"
     "                          semicolon by name, \\t and \\n as escapes\n"
@@ -115,6 +121,9 @@ void takeValue(Options& options, const std::string& option, const std::string& v
         const auto format = formatNamed(value);
         if (format) options.import.format = *format;
         else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet, kvtml or apkg)";
+    } else if (option == "--encoding") {
+        options.import.encoding = value;
+        if (value.empty()) options.problem = "empty encoding";
     } else if (option == "--separator") {
         options.import.separator = separatorTyped(value);
         if (options.import.separator.empty()) options.problem = "empty separator";
@@ -133,12 +142,13 @@ void takeValue(Options& options, const std::string& option, const std::string& v
 }
 
 bool takesValue(const std::string& option) {
-    return option == "--format" || option == "--separator" || option == "--record-separator" ||
+    return option == "--format" || option == "--encoding" || option == "--separator" || option == "--record-separator" ||
            option == "--columns" || option == "--deck" || option == "--furigana";
 }
 
 void takeFlag(Options& options, const std::string& option) {
     if (option == "--header") options.import.header = true;
+    else if (option == "--no-header") options.import.noHeader = true;
     else if (option == "--swap") options.import.swap = true;
     else if (option == "--force") options.force = true;
     else if (option == "--help") options.help = true;
@@ -174,6 +184,7 @@ std::string usageProblem(const Options& options) {
     if (options.files.empty()) return "no input file given";
     if (options.files.size() > 2) return "more than one output file given";
     if (options.files[0] == "-" && options.files.size() < 2) return "standard input needs an OUTPUT";
+    if (options.import.header && options.import.noHeader) return "--header and --no-header contradict each other";
     const Format format = options.import.format;
     if (options.import.separator.size() > 1 && format != Format::quizlet)
         return "--separator takes one character but for --format quizlet";
@@ -205,13 +216,35 @@ bool outputTaken(const std::string& output) {
     return std::filesystem::symlink_status(output, error).type() != std::filesystem::file_type::not_found;
 }
 
+// Findings and errors go to standard error, the closing line alone to
+// standard output, so that a script reads the result apart from the doubts.
 void printFindings(const std::string& input, const std::vector<Finding>& findings) {
     for (const Finding& finding : findings) {
-        std::cout << input;
+        std::cerr << input;
         // Line 0: the finding is about the whole file.
-        if (finding.line > 0) std::cout << ':' << finding.line;
-        std::cout << (finding.error ? ": error: " : ": warning: ") << finding.text << '\n';
+        if (finding.line > 0) std::cerr << ':' << finding.line;
+        std::cerr << (finding.error ? ": error: " : ": warning: ") << shownText(finding.text) << '\n';
     }
+}
+
+void printSuggestions(const std::string& input, const std::vector<std::string>& suggestions) {
+    for (const std::string& options : suggestions)
+        std::cerr << kProgram << ": try: " << kProgram << ' ' << options << ' ' << commandWord(input) << '\n';
+}
+
+// An OUTPUT whose name Brevlin's one-word prompt cannot take is written,
+// but said: the list can be opened only by renaming it.
+void warnOfUnreachableName(const std::string& output) {
+    const std::filesystem::path path(output);
+    const std::string name = path.stem().string();
+    if (reachableListName(name) == name) return;
+    std::cerr << shownName(output) << ": warning: Brevlin's list prompt reads one word and cannot take this name; "
+              << "name it " << shownName((path.parent_path() / (reachableListName(name) + path.extension().string())).string())
+              << '\n';
+}
+
+std::string counted(size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // Whether Brevlin's loader accepts the list's bytes with every record.
@@ -244,7 +277,9 @@ int import(const Options& options) {
     if (read != ListRead::kRead) return failure(shownName(input) + ": cannot be read; name a readable file");
     const Imported imported = importList(bytes, options.import);
     printFindings(shownName(input), imported.findings);
+    printSuggestions(input, imported.suggestions);
     if (imported.entries.empty()) return kNothingImported;
+    if (options.files.size() > 1) warnOfUnreachableName(output);
     // The default folder for lists is made at a user's first import.
     std::error_code ignored;  // a folder that cannot be made fails the write below
     if (options.files.size() < 2) std::filesystem::create_directory("notes", ignored);
@@ -253,10 +288,21 @@ int import(const Options& options) {
         return failure(shownName(output) + ": not written: Brevlin would not load it");
     const Rewrite written = options.force ? replaceFile(output, list) : createFile(output, list);
     if (written != Rewrite::kDone) return failure(shownName(output) + ": not written: " + whyNotWritten(written, output));
-    std::cout << shownName(input) << ": " << imported.entries.size()
-              << (imported.entries.size() == 1 ? " record written to " : " records written to ") << shownName(output)
-              << '\n';
+    std::cout << shownName(input) << ": " << counted(imported.rowsRead, "row") << " read, "
+              << counted(imported.entries.size(), "record") << " written to " << shownName(output) << ", "
+              << imported.leftOut << " left out\n";
     return kWritten;
+}
+
+// A file too large for memory is refused like any other that cannot be read.
+int importWithinMemory(const Options& options) {
+    try {
+        return import(options);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // An input that fits in memory may still not fit with the list made of it.
+    return failure(shownName(options.files[0]) + ": " + kTooLarge);
 }
 
 int run(const Options& options) {
@@ -271,18 +317,15 @@ int run(const Options& options) {
     }
     const std::string problem = usageProblem(options);
     if (!problem.empty()) return usageError(problem);
-    // An input that fits in memory may still not fit with the list made of it.
-    try {
-        return import(options);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return failure(shownName(options.files[0]) + ": " + kTooLarge);
+    return importWithinMemory(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     holdStandardDescriptors();
+    // The list is the command's work: a reader of its messages that quits
+    // early (| head) makes them fail, reported at the end, never stops it.
+    keepRunningWhenOutputCloses();
     return statusAfterOutput(kProgram, run(parse(argc, argv)));
 }

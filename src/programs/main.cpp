@@ -3,8 +3,12 @@
 
 #include "menu_loop.h"
 #include "program_info.h"
+#include "terminal.h"
 
 int main(int argc, char** argv) {
+    // First of all, so that the window has its colours before anything is
+    // written; its end puts the terminal back.
+    const ConsoleRun console;
     if (argc == 2) {
         const std::string info = programInfo(argv[1]);
         if (!info.empty()) {

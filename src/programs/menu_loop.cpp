@@ -1,30 +1,26 @@
 #include "menu_loop.h"
 
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "input.h"
 #include "list_selection.h"
 #include "practice.h"
 #include "quiz.h"
+#include "screens.h"
 #include "study_state.h"
 #include "terminal.h"
-#include "screens.h"
-
-// The program-wide console, defined in this one file because its creation is
-// behaviour: C++ creates it before main runs, so that the window has its
-// colours before anything is printed, and tears it down after main returns.
-Console console;
 
 namespace {
 
-void runChoice(StudyState& state, int choice) {
+ModeEnd runChoice(StudyState& state, int choice) {
     switch (choice) {
-    case 1: runPractice(state, QuestionKind::AskDefinition); break;
-    case 2: runPractice(state, QuestionKind::AskTerm); break;
-    case 3: runQuiz(state); break;
-    case 4: runTest(state); break;
-    default: break;
+    case 1: return runPractice(state, QuestionKind::AskDefinition);
+    case 2: return runPractice(state, QuestionKind::AskTerm);
+    case 3: return runQuiz(state);
+    case 4: return runTest(state);
+    default: return ModeEnd::Finished;
     }
 }
 
@@ -35,7 +31,7 @@ void runMenu(StudyState& state) {
     while (choice >= 0 && choice <= 4) {
         showBanner();
         showMenu();
-        console.useColour(Colour::Input);
+        useColour(Colour::Input);
         std::cout << "\nPlease enter your choice in numeric value: ";
         const NumberRead read = readWholeNumber(choice);
         if (read == NumberRead::NotANumber) {
@@ -45,20 +41,19 @@ void runMenu(StudyState& state) {
         }
         clearScreen();
         if (read == NumberRead::InputEnded) return;
-        runChoice(state, choice);
-        if (inputEnded()) return;
+        if (runChoice(state, choice) == ModeEnd::InputEnded) return;
     }
 }
 
 }  // namespace
 
 int runBrevlin() {
-    console.standardFormatting();
-    ChosenList list = selectList();
+    std::optional<ChosenList> list = selectList();
+    if (!list) return 0;
     StudyState state;
-    state.vocabulary = std::move(list.vocabulary);
+    state.vocabulary = std::move(list->vocabulary);
     state.questionOrder.assign(state.vocabulary.size(), 0);
     runMenu(state);
-    saveListPath(list.path);
+    saveListPath(list->path);
     return 0;
 }

@@ -7,10 +7,12 @@
 
 #include "caret_notation.h"
 
-std::string shownName(const std::string& name) {
+std::string shownText(const std::string& text) {
     static const bool obeyed = standardOutputObeysControlBytes();
-    return obeyed ? caretNotation(name) : name;
+    return obeyed ? caretNotation(text) : text;
 }
+
+std::string shownName(const std::string& name) { return shownText(name); }
 
 int statusAfterOutput(const char* program, int status) {
     errno = 0;

@@ -16,9 +16,17 @@ void holdStandardDescriptors();
 // Each platform has its own.
 bool standardOutputObeysControlBytes();
 
-// A file name from the command line as it is to be printed: control bytes
-// in caret notation when standard output is a terminal, so that a name
-// cannot drive it; unchanged anywhere else.
+// Lets a write to standard output that a closed pipe refuses fail, to be
+// reported by statusAfterOutput, rather than end the program (SIGPIPE)
+// before its work is done. Each platform has its own.
+void keepRunningWhenOutputCloses();
+
+// Text from an input (a file's name, a value read from the file) as it is
+// to be printed: control bytes in caret notation when standard output is a
+// terminal, so that a file cannot drive it; unchanged anywhere else.
+std::string shownText(const std::string& text);
+
+// A file name from the command line as it is to be printed, as shownText.
 std::string shownName(const std::string& name);
 
 // Flushes standard output and returns status; when anything written to it

@@ -2,6 +2,7 @@
 #include "standard_output.h"
 
 #include <cerrno>
+#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,3 +16,5 @@ void holdStandardDescriptors() {
 }
 
 bool standardOutputObeysControlBytes() { return ::isatty(STDOUT_FILENO) == 1; }
+
+void keepRunningWhenOutputCloses() { std::signal(SIGPIPE, SIG_IGN); }

@@ -5,3 +5,6 @@
 void holdStandardDescriptors() {}
 
 bool standardOutputObeysControlBytes() { return false; }
+
+// No SIGPIPE: a write to a closed pipe fails.
+void keepRunningWhenOutputCloses() {}

@@ -1,6 +1,5 @@
 #include "list_selection.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -36,8 +35,6 @@ bool loadAccepted(ChosenList& list) {
     return true;
 }
 
-[[noreturn]] void endBeforeListChosen() { std::exit(0); }
-
 // A path is at most a few KiB: a longer first line is no remembered list.
 constexpr size_t kLongestRememberedPath = 4000;
 
@@ -58,11 +55,11 @@ bool readRememberedPath(std::string& path) {
 // Returns the answer; at end of input it is 'N'.
 char askAboutRememberedList(const std::string& path) {
     showBanner();
-    console.useColour(Colour::Input);
+    useColour(Colour::Input);
     std::cout << "Program is currently set to read from ";
-    console.useColour(Colour::Notification);
+    useColour(Colour::Notification);
     std::cout << visibleText(path);
-    console.useColour(Colour::Input);
+    useColour(Colour::Input);
     std::cout << ".\n"
               << "Do you wish to read from a different file? [Y]es [N]o: ";
     char answer = 'N';
@@ -97,15 +94,17 @@ std::vector<std::string> listNames() {
     return names;
 }
 
-void askForListName(std::string& path) {
+// False when input has ended.
+bool askForListName(std::string& path) {
     std::cout << "Please enter the name of the file you wish to open "
               << "(no spaces): ";
     std::string word;
     completeFrom(listNames);
     const bool read = readWord(word);
     completeFrom(nullptr);
-    if (!read) endBeforeListChosen();
+    if (!read) return false;
     path = lettersInCapitals(word) == "EXIT" ? word : "notes/" + word + ".txt";
+    return true;
 }
 
 // What a person is told of a list that was not read.
@@ -134,18 +133,20 @@ RefusedList refusedListAt(const std::string& path) {
     return list;
 }
 
-void warnAboutRefusedList(std::string& path) {
-    console.showWarningBand(visibleText(path) + " corrupt or missing! ");
-    console.showWarningBand("Please check directory for file and run program again!");
-    console.showWarningBand("NOTE: File must be in same directory as program for program to work properly!");
-    console.showWarningBand("File cannot contain ANY blank lines including at the end of the file.");
+// False when input ends at the wait for a key.
+bool warnAboutRefusedList(std::string& path) {
+    showWarningBand(visibleText(path) + " corrupt or missing! ");
+    showWarningBand("Please check directory for file and run program again!");
+    showWarningBand("NOTE: File must be in same directory as program for program to work properly!");
+    showWarningBand("File cannot contain ANY blank lines including at the end of the file.");
     // Only a person reads on: a script sees the four warnings as they always were.
-    if (personAtConsole()) console.showWarningBands(visibleText(refusalHint(refusedListAt(path))));
-    console.useColour(Colour::System);
+    if (personAtConsole()) showWarningInRows(visibleText(refusalHint(refusedListAt(path))));
+    useColour(Colour::System);
     std::cout << std::endl;
-    if (!waitForKey()) endBeforeListChosen();
+    if (!waitForKey()) return false;
     path.clear();
-    console.useColour(Colour::Normal);
+    useColour(Colour::Normal);
+    return true;
 }
 
 }  // namespace
@@ -157,18 +158,18 @@ std::string readFirstLine(std::istream& in) {
     return line;
 }
 
-ChosenList selectList() {
+std::optional<ChosenList> selectList() {
     ChosenList list;
     bool accepted = tryRememberedList(list);
     while (!accepted || list.path.empty()) {
         showBanner();
-        console.useColour(Colour::System);
+        useColour(Colour::System);
         std::cout << "Type EXIT to quit program\n\n";
-        console.useColour(Colour::Input);
-        if (list.path.empty()) askForListName(list.path);
-        if (lettersInCapitals(list.path) == "EXIT") std::exit(0);
+        useColour(Colour::Input);
+        if (list.path.empty() && !askForListName(list.path)) return std::nullopt;
+        if (lettersInCapitals(list.path) == "EXIT") return std::nullopt;
         accepted = loadAccepted(list);
-        if (!accepted) warnAboutRefusedList(list.path);
+        if (!accepted && !warnAboutRefusedList(list.path)) return std::nullopt;
         clearScreen();
     }
     saveListPath(list.path);

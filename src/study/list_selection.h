@@ -2,6 +2,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "vocabulary.h"
@@ -12,8 +13,9 @@ struct ChosenList {
 };
 
 // Offers the remembered list or asks for a list name until a list is
-// accepted, then saves its path. Ends the program on EXIT and when input ends.
-ChosenList selectList();
+// accepted, then saves its path. None when the user types EXIT or input ends
+// first: the program is to end.
+std::optional<ChosenList> selectList();
 
 // Replaces data.bin with one that holds path, in one step, so that it holds
 // the old path or the new one whatever ends the program meanwhile; in a

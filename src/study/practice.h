@@ -4,4 +4,4 @@
 
 #include "study.h"
 
-void runPractice(StudyState& state, QuestionKind kind);
+ModeEnd runPractice(StudyState& state, QuestionKind kind);

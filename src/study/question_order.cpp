@@ -1,7 +1,6 @@
 #include "question_order.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -22,15 +21,6 @@ int drawIndex(const RandomSource& random, int slotCount) {
         span *= random.range;
     }
     return static_cast<int>(value % slotCount);
-}
-
-// Asks for the cache line at address to be loaded, without waiting for it.
-void prefetch(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
 }
 
 // Above every slot, so that the lower of two results is the one found.
@@ -241,24 +231,6 @@ public:
     // The one holder of value is now slot instead.
     void handOver(int value, int slot) { lowest_[index(value)] = slot; }
 
-    // Loads what a look-up of value will read.
-    void prefetchFor(int value) const {
-        prefetch(&flags_[index(value) / kValuesPerWord]);
-        prefetch(&lowest_[index(value)]);
-    }
-
-    // Loads the record of the lowest holder of value, once the table entry
-    // has arrived.
-    void prefetchHolderOf(int value) const {
-        if (isHeld(value)) prefetch(&slots_[index(lowestOf(value))]);
-    }
-
-    // Loads the record of the next holder, after slot, of its value.
-    void prefetchNextHolderOf(int slot) const {
-        const int next = nextOf(slot);
-        if (next != kNone) prefetch(&slots_[index(next)]);
-    }
-
 private:
     static constexpr unsigned kHeld = 1;
     static constexpr unsigned kShared = 2;
@@ -303,57 +275,6 @@ private:
     SlotSet shared_;                    // the holders of shared values
 };
 
-// The draws of the scan, taken from the source ahead of their use, so that
-// what they will look up is loaded in the meantime: first the table entry of
-// each value, then the record of the slot holding it. Never more are taken
-// than the slots still to be drawn, one first draw each, so that the source
-// gives out exactly the draws the scan makes, no more.
-class DrawQueue {
-public:
-    DrawQueue(const RandomSource& random, int slotCount, const SlotTable& table)
-        : random_(random), size_(slotCount), table_(table), slotsToDraw_(slotCount) {
-        while (queued_ < std::min(kAhead, size_)) queue();
-    }
-
-    int firstDrawOfSlot() {
-        --slotsToDraw_;
-        return next();
-    }
-
-    int redraw() { return next(); }
-
-private:
-    // Enough draws to cover the time a table entry takes to arrive, twice.
-    static constexpr int kAhead = 16;
-
-    int next() {
-        if (queued_ == 0) queue();  // wanted now, so surely used
-        const int value = ahead_[static_cast<size_t>(oldest_)];
-        oldest_ = (oldest_ + 1) % kAhead;
-        --queued_;
-        if (queued_ < slotsToDraw_) queue();
-        if (queued_ > kAhead / 2) table_.prefetchHolderOf(queuedAt(kAhead / 2));
-        return value;
-    }
-
-    int queuedAt(int position) const { return ahead_[static_cast<size_t>((oldest_ + position) % kAhead)]; }
-
-    void queue() {
-        const int value = drawIndex(random_, size_);
-        table_.prefetchFor(value);
-        ahead_[static_cast<size_t>((oldest_ + queued_) % kAhead)] = value;
-        ++queued_;
-    }
-
-    const RandomSource& random_;
-    int size_;
-    const SlotTable& table_;
-    int slotsToDraw_;  // slots whose first draw is still to be taken
-    std::array<int, kAhead> ahead_{};
-    int oldest_ = 0;  // where the next draw to use sits in ahead_
-    int queued_ = 0;
-};
-
 // Fills an order the way a scan over every triple of slots (j, k) would,
 // redrawing slot k at each clash it meets, but without running that scan:
 // between redraws the values stand still, so where the scan next fires
@@ -364,12 +285,12 @@ private:
 class OrderFiller {
 public:
     OrderFiller(int list[], int slotCount, const RandomSource& random)
-        : list_(list), size_(slotCount), table_(slotCount), draws_(random, slotCount, table_) {}
+        : list_(list), size_(slotCount), random_(random), table_(slotCount) {}
 
     void fill() {
         for (int i = 0; i < size_; ++i) {
             current_ = i;
-            const int drawn = draws_.firstDrawOfSlot();
+            const int drawn = draw();
             table_.setValue(i, drawn);
             if (table_.isHeld(drawn)) settleClash(table_.lowestOf(drawn));
             table_.add(drawn, i);
@@ -378,8 +299,7 @@ public:
     }
 
 private:
-    // How far ahead along the slots a run of redraws loads what it will need.
-    static constexpr int kLoadAhead = 16;
+    int draw() { return drawIndex(random_, size_); }
 
     // Slot i has one twin among the earlier slots, and no other slots clash.
     // The simple redraws below and the full scan take turns until neither
@@ -411,7 +331,7 @@ private:
     int redrawWhileOneClash(int redrawn) {
         const int drawn = table_.valueOf(current_);
         for (;;) {
-            const int value = draws_.redraw();
+            const int value = draw();
             table_.setValue(redrawn, value);
             if (value == drawn) {
                 if (redrawn == 1) return handToScan(value, redrawn);
@@ -475,44 +395,26 @@ private:
 
     // While slot i has no twin and slot 0 no clash, every pass that fires is
     // over the lowest slot with a clash and redraws the next holder of its
-    // value. Makes those redraws, loading the records of clashes further up
-    // before their turn, until one gives slot i a twin or slot 0 a clash, or
-    // leaves few enough clashes for the simple redraws. Returns kNone when no
-    // clash is left, or else the slot redrawn last, after which the full
-    // scan goes on.
+    // value. Makes those redraws until one gives slot i a twin or slot 0 a
+    // clash, or leaves few enough clashes for the simple redraws. Returns
+    // kNone when no clash is left, or else the slot redrawn last, after which
+    // the full scan goes on.
     int sweepLowestClashes() {
         const int drawn = table_.valueOf(current_);
-        int ahead = sharedSlotAfter(table_.firstSharedAtOrAfter(0), kLoadAhead / 2);
         for (;;) {
             const int lowest = table_.firstSharedAtOrAfter(0);
             if (lowest == kNone) return kNone;
-            if (ahead != kNone) {
-                table_.prefetchNextHolderOf(ahead);  // its pass comes a few redraws later
-                ahead = sharedSlotAfter(std::max(ahead, lowest), 1);
-            }
             const int second = table_.takeOutSecondHolder(lowest);
-            const int value = draws_.redraw();
+            const int value = draw();
             table_.setValue(second, value);
             table_.add(value, second);
             if (value == drawn || value == table_.valueOf(0) || table_.sharedCount() <= 2) return second;
         }
     }
 
-    // The shared slot that comes count shared slots after slot from, or kNone.
-    int sharedSlotAfter(int from, int count) const {
-        for (int step = 0; step < count && from != kNone; ++step) from = table_.firstSharedAtOrAfter(from + 1);
-        return from;
-    }
-
-    // While slot 0 twins slot i, pass 0 redraws every drawn slot in turn,
-    // and the table entries of their values can be loaded well ahead.
+    // While slot 0 twins slot i, pass 0 redraws every drawn slot in turn.
     void redrawEveryDrawnSlotFrom(int from) {
-        const int i = current_;
-        for (int k = from; k < i; ++k) {
-            if (k + kLoadAhead < i) table_.prefetchFor(table_.valueOf(k + kLoadAhead));
-            if (k + kLoadAhead / 2 < i) table_.prefetchHolderOf(table_.valueOf(k + kLoadAhead / 2));
-            redraw(k);
-        }
+        for (int k = from; k < current_; ++k) redraw(k);
     }
 
     // After slot fired has been redrawn: when it is in the only clash left,
@@ -561,16 +463,16 @@ private:
 
     void redraw(int k) {
         table_.remove(table_.valueOf(k), k);
-        const int value = draws_.redraw();
+        const int value = draw();
         table_.setValue(k, value);
         table_.add(value, k);
     }
 
     int* list_;
     int size_;
+    const RandomSource& random_;
     int current_ = 0;
     SlotTable table_;
-    DrawQueue draws_;
 };
 
 }  // namespace

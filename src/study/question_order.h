@@ -22,7 +22,7 @@ void shuffleList(int list[], int slotCount, SecondsClock clock = currentSecond);
 // drawn earlier that clashes is drawn again, as a scan over triples of slots
 // finds the clashes, until all drawn slots differ.
 //
-// Why it must equal the literal scan draw for draw (tests/literal_order.cpp),
+// Why it must equal the literal scan draw for draw (tests/support/literal_order.cpp),
 // though it finds the clashes far faster: the order is what a user meets, and
 // it depends only on the second and the number of terms. Any other way of
 // repairing clashes, even one as random, would redraw other slots or use the

@@ -14,8 +14,8 @@ namespace {
 
 // One run of a quiz or a test; each run starts afresh.
 struct GradedRun {
-    int questions = 0;  // a quiz's chosen length
-    char kind = ' ';    // 'a' asks for definitions, 'b' (or anything else) for terms
+    int questions = 0;                           // a quiz's chosen length
+    QuestionKind kind = QuestionKind::AskTerm;  // as the reply chose
     int wrong = 0;
 };
 
@@ -23,89 +23,97 @@ void showKindChoice() {
     std::cout << "a) definitions or b) terms ";
 }
 
-void setUpQuiz(const StudyState& state, GradedRun& run) {
+// "a" asks for definitions; "b", and in a quiz anything else, for terms.
+QuestionKind kindChosen(char reply) { return upperCase(reply) == 'A' ? QuestionKind::AskDefinition : QuestionKind::AskTerm; }
+
+ModeEnd setUpQuiz(const StudyState& state, GradedRun& run) {
     while (run.questions <= 0 || run.questions > termCount(state)) {
         showBanner();
-        console.useColour(Colour::Input);
+        useColour(Colour::Input);
         std::cout << "How many questions do you want your quiz to be? ";
         const NumberRead read = readWholeNumber(run.questions);
-        if (read == NumberRead::InputEnded) return;
+        if (read == NumberRead::InputEnded) return ModeEnd::InputEnded;
         if (read == NumberRead::Number) {
             std::cout << "\n What type of quiz do you want to take?\n";
             showKindChoice();
-            if (!readLetter(run.kind)) return;
+            char reply = ' ';
+            if (!readLetter(reply)) return ModeEnd::InputEnded;
+            run.kind = kindChosen(reply);
         } else {
             run.questions = 0;  // a line that is no number asks again
         }
         clearScreen();
         discardLine();
     }
+    return ModeEnd::Finished;
 }
 
-bool isTestKind(char letter) { return upperCase(letter) == 'A' || upperCase(letter) == 'B'; }
+bool isTestKind(char reply) { return upperCase(reply) == 'A' || upperCase(reply) == 'B'; }
 
-void setUpTest(GradedRun& run) {
-    while (!isTestKind(run.kind)) {
+ModeEnd setUpTest(GradedRun& run) {
+    char reply = ' ';
+    while (!isTestKind(reply)) {
         showBanner();
-        console.useColour(Colour::Input);
+        useColour(Colour::Input);
         std::cout << "What type of test do you want to take?\n";
         showKindChoice();
-        if (!readLetter(run.kind)) return;
+        if (!readLetter(reply)) return ModeEnd::InputEnded;
         clearScreen();
         discardLine();
     }
+    run.kind = kindChosen(reply);
+    return ModeEnd::Finished;
 }
 
 void showCounter(int position, int questions) {
-    console.showCategoryBand(" Question: " + std::to_string(position) + "/" + std::to_string(questions));
+    showCategoryBand(" Question: " + std::to_string(position) + "/" + std::to_string(questions));
 }
 
-void askQuestions(StudyState& state, GradedRun& run, int questions) {
-    const QuestionKind kind = upperCase(run.kind) == 'A' ? QuestionKind::AskDefinition : QuestionKind::AskTerm;
+ModeEnd askQuestions(StudyState& state, GradedRun& run, int questions) {
     for (int i = 0; i < questions; ++i) {
         showBanner();
         showCounter(i + 1, questions);
-        if (!askQuestion(state, kind, state.questionOrder[static_cast<size_t>(i)], false)) {
-            if (inputEnded()) return;
-            ++run.wrong;
-        }
-        console.useColour(Colour::System);
+        const Verdict verdict = askQuestion(state, run.kind, state.questionOrder[static_cast<size_t>(i)], false);
+        if (verdict == Verdict::InputEnded) return ModeEnd::InputEnded;
+        if (verdict == Verdict::Wrong) ++run.wrong;
+        useColour(Colour::System);
         std::cout << '\n';
-        if (!waitForKey()) return;
-        console.useColour(Colour::Input);
+        if (!waitForKey()) return ModeEnd::InputEnded;
+        useColour(Colour::Input);
         clearScreen();
     }
+    return ModeEnd::Finished;
 }
 
-void showResult(const GradedRun& run, int questions) {
+ModeEnd showResult(const GradedRun& run, int questions) {
     showBanner();
-    console.useColour(Colour::Message);
+    useColour(Colour::Message);
     std::cout << "\nTotal Wrong: " << run.wrong;
     std::cout << "\nQuiz Grade: " << quizGrade(questions, run.wrong) << "%";
-    console.useColour(Colour::System);
+    useColour(Colour::System);
     std::cout << '\n';
-    if (waitForKey()) clearScreen();
+    if (!waitForKey()) return ModeEnd::InputEnded;
+    clearScreen();
+    return ModeEnd::Finished;
 }
 
-void runGraded(StudyState& state, GradedRun& run, int questions) {
-    if (inputEnded()) return;
-    askQuestions(state, run, questions);
-    if (inputEnded()) return;
-    showResult(run, questions);
+ModeEnd runGraded(StudyState& state, GradedRun& run, int questions) {
+    if (askQuestions(state, run, questions) == ModeEnd::InputEnded) return ModeEnd::InputEnded;
+    return showResult(run, questions);
 }
 
 }  // namespace
 
-void runQuiz(StudyState& state) {
+ModeEnd runQuiz(StudyState& state) {
     GradedRun run;
     prepareOrder(state);
-    setUpQuiz(state, run);
-    runGraded(state, run, run.questions);
+    if (setUpQuiz(state, run) == ModeEnd::InputEnded) return ModeEnd::InputEnded;
+    return runGraded(state, run, run.questions);
 }
 
-void runTest(StudyState& state) {
+ModeEnd runTest(StudyState& state) {
     GradedRun run;
     prepareOrder(state);
-    setUpTest(run);
-    runGraded(state, run, termCount(state));
+    if (setUpTest(run) == ModeEnd::InputEnded) return ModeEnd::InputEnded;
+    return runGraded(state, run, termCount(state));
 }

@@ -2,7 +2,7 @@
 // both graded in whole percent.
 #pragma once
 
-#include "study_state.h"
+#include "study.h"
 
-void runQuiz(StudyState& state);
-void runTest(StudyState& state);
+ModeEnd runQuiz(StudyState& state);
+ModeEnd runTest(StudyState& state);

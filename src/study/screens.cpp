@@ -1,39 +1,39 @@
 #include "screens.h"
 
-#include <iomanip>
 #include <iostream>
 
 #include "terminal.h"
 
-Console::Console() { setWindowColours(); }
+namespace {
 
-void Console::useColour(Colour colour) { setTextAttribute(static_cast<int>(colour)); }
-
-void Console::showHeaderBand(const std::string& message) { showBand(Colour::Header, message); }
-void Console::showMessageBand(const std::string& message) { showBand(Colour::Message, message); }
-void Console::showWarningBand(const std::string& message) { showBand(Colour::Warning, message); }
-void Console::showWarningBands(const std::string& text) {
-    for (const std::string& row : rowsAtBlanks(text, kBandWidth)) showWarningBand(row);
-}
-
-void Console::showCategoryBand(const std::string& message) { showBand(Colour::Category, message); }
-void Console::showBlankHeaderBand() { showBand(Colour::Header, " "); }
-
-void Console::standardFormatting() { std::cout << std::fixed << std::setprecision(2) << std::left; }
-
-// No line end follows: an 80-column console moves to the next row by itself.
-void Console::showBand(Colour colour, const std::string& message) {
+void showBand(Colour colour, const std::string& message) {
     useColour(colour);
-    std::cout << std::setw(kBandWidth) << message;
+    const size_t width = kBandWidth;
+    std::cout << message;
+    if (message.size() < width) std::cout << std::string(width - message.size(), ' ');
     useColour(Colour::Normal);
 }
 
+}  // namespace
+
+void useColour(Colour colour) { setTextAttribute(static_cast<int>(colour)); }
+
+void showHeaderBand(const std::string& message) { showBand(Colour::Header, message); }
+void showBlankHeaderBand() { showBand(Colour::Header, " "); }
+void showMessageBand(const std::string& message) { showBand(Colour::Message, message); }
+void showCategoryBand(const std::string& message) { showBand(Colour::Category, message); }
+void showWarningBand(const std::string& message) { showBand(Colour::Warning, message); }
+
+void showWarningInRows(const std::string& text) {
+    for (const std::string& row : rowsAtBlanks(text, kBandWidth)) showWarningBand(row);
+}
+
 void showBanner() {
-    console.showBlankHeaderBand();
-    console.showHeaderBand(" Brevlin v" BREVLIN_VERSION);
-    console.showHeaderBand(std::string(kBandWidth, '-'));
-    console.showHeaderBand(kCreditLine);
-    console.showBlankHeaderBand();
+    showBlankHeaderBand();
+    showHeaderBand(" Brevlin v" BREVLIN_VERSION);
+    showHeaderBand(std::string(kBandWidth, '-'));
+    showHeaderBand(kCreditLine);
+    showBlankHeaderBand();
 }
 
 void showMenu() {

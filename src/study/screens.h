@@ -25,39 +25,24 @@ constexpr int kBandWidth = 80;
 // The fourth row of the banner: who wrote Brevlin and when it was finished.
 constexpr const char* kCreditLine = " Written by the Brevlin team, completed 14 December 2026";
 
-// The text console Brevlin writes to, in its colours. useColour sets the
-// colour of everything written after it; a band is one row of kBandWidth
-// characters in its colour, with Normal put back after it.
-class Console {
-public:
-    Console();
+// Sets the colour of everything written after it.
+void useColour(Colour colour);
 
-    void useColour(Colour colour);
-
-    void showHeaderBand(const std::string& message);
-    void showMessageBand(const std::string& message);
-    void showWarningBand(const std::string& message);
-    // A text of our own that may be longer than a row: one warning band for
-    // each row of it, broken at blanks.
-    void showWarningBands(const std::string& text);
-    void showCategoryBand(const std::string& message);
-    void showBlankHeaderBand();
-
-    // Fixed notation, two decimals and left-adjusted fields on standard
-    // output, for the whole run: the left adjustment puts band text at the
-    // left of its band.
-    void standardFormatting();
-
-private:
-    void showBand(Colour colour, const std::string& message);
-};
+// The band painters: a band is one row of kBandWidth characters in its
+// colour, the message at its left, with Normal put back after it. No line end
+// follows: an 80-column console moves to the next row by itself.
+void showHeaderBand(const std::string& message);
+void showBlankHeaderBand();
+void showMessageBand(const std::string& message);
+void showCategoryBand(const std::string& message);
+void showWarningBand(const std::string& message);
+// A text of our own that may be longer than a row: one warning band for each
+// row of it, broken at blanks.
+void showWarningInRows(const std::string& text);
 
 // A text in rows of at most width bytes, broken at blanks (the blank at a
 // break dropped); a word longer than a row keeps a row of its own, whole.
 std::vector<std::string> rowsAtBlanks(const std::string& text, size_t width);
-
-// The program's one console.
-extern Console console;
 
 // The five-row banner, in Header; Normal is in force afterwards.
 void showBanner();

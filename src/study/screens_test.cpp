@@ -18,7 +18,6 @@ template <typename Step>
 std::string captured(Step step) {
     std::ostringstream capture;
     std::streambuf* original = std::cout.rdbuf(capture.rdbuf());
-    console.standardFormatting();
     step();
     std::cout.rdbuf(original);
     return capture.str();
@@ -38,9 +37,9 @@ TEST(ConsoleBand, PadsToEightyAndNeverCuts) {
         {hundred, hundred},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(captured([&] { console.showWarningBand(c.message); }), c.written);
-        EXPECT_EQ(captured([&] { console.showMessageBand(c.message); }), c.written);
-        EXPECT_EQ(captured([&] { console.showCategoryBand(c.message); }), c.written);
+        EXPECT_EQ(captured([&] { showWarningBand(c.message); }), c.written);
+        EXPECT_EQ(captured([&] { showMessageBand(c.message); }), c.written);
+        EXPECT_EQ(captured([&] { showCategoryBand(c.message); }), c.written);
     }
 }
 
@@ -52,32 +51,32 @@ TEST(ConsoleColours, EachOperationSetsItsColourAndABandPutsNormalBack) {
     const int normal = attribute(Colour::Normal);
     for (const Colour colour : {Colour::Normal, Colour::Input, Colour::System, Colour::Message, Colour::Notification}) {
         attributesSet().clear();
-        captured([&] { console.useColour(colour); });
+        captured([&] { useColour(colour); });
         EXPECT_EQ(attributesSet(), std::vector<int>{attribute(colour)});
     }
     const struct {
-        void (Console::*operation)(const std::string&);
+        void (*paint)(const std::string&);
         Colour colour;
     } bands[] = {
-        {&Console::showHeaderBand, Colour::Header},
-        {&Console::showMessageBand, Colour::Message},
-        {&Console::showWarningBand, Colour::Warning},
-        {&Console::showCategoryBand, Colour::Category},
+        {showHeaderBand, Colour::Header},
+        {showMessageBand, Colour::Message},
+        {showWarningBand, Colour::Warning},
+        {showCategoryBand, Colour::Category},
     };
     for (const auto& band : bands) {
         attributesSet().clear();
-        captured([&] { (console.*band.operation)("text"); });
+        captured([&] { band.paint("text"); });
         EXPECT_EQ(attributesSet(), (std::vector<int>{attribute(band.colour), normal}));
     }
     attributesSet().clear();
-    captured([] { console.showBlankHeaderBand(); });
+    captured([] { showBlankHeaderBand(); });
     EXPECT_EQ(attributesSet(), (std::vector<int>{attribute(Colour::Header), normal}));
 }
 
 TEST(ConsoleBand, TwoBandsFollowEachOtherWithNoLineEnd) {
     EXPECT_EQ(captured([] {
-                  console.showHeaderBand("a");
-                  console.showBlankHeaderBand();
+                  showHeaderBand("a");
+                  showBlankHeaderBand();
               }),
               band("a") + band(""));
 }

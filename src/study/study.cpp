@@ -10,33 +10,33 @@
 
 void prepareOrder(StudyState& state) {
     showBanner();
-    console.useColour(Colour::System);
+    useColour(Colour::System);
     std::cout << "Please wait, preparing list..." << std::flush;
     shuffleList(state.questionOrder.data(), termCount(state));
     clearScreen();
 }
 
-bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRestOfLine) {
+Verdict askQuestion(StudyState& state, QuestionKind kind, int entry, bool passOverAnswerLead) {
     const auto index = static_cast<size_t>(entry);
     const bool askDefinition = kind == QuestionKind::AskDefinition;
     const Vocabulary& vocabulary = state.vocabulary;
     const std::string shown(askDefinition ? vocabulary.term(index) : vocabulary.definition(index));
     const std::string expected(askDefinition ? vocabulary.definition(index) : vocabulary.term(index));
 
-    console.useColour(Colour::Input);
+    useColour(Colour::Input);
     std::cout << (askDefinition ? "What is the definition of " : "What term can be described as ") << visibleText(shown)
               << ": ";
-    if (discardRestOfLine) discardAnswerLead();
+    if (passOverAnswerLead) discardAnswerLead();
     std::string answer;
-    if (!readLine(answer)) return false;
+    if (!readLine(answer)) return Verdict::InputEnded;
 
     const bool correct = lettersInCapitals(answer) == lettersInCapitals(expected);
     if (correct) {
-        console.showMessageBand("That's correct!");
-    } else {
-        console.useColour(Colour::Message);
-        std::cout << "Sorry, that's wrong!" << std::endl;
-        std::cout << "\nThe correct answer was " << visibleText(expected) << std::endl;
+        showMessageBand("That's correct!");
+        return Verdict::Right;
     }
-    return correct;
+    useColour(Colour::Message);
+    std::cout << "Sorry, that's wrong!" << std::endl;
+    std::cout << "\nThe correct answer was " << visibleText(expected) << std::endl;
+    return Verdict::Wrong;
 }

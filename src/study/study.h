@@ -9,12 +9,18 @@ enum class QuestionKind {
     AskTerm,        // the definition is shown, its term asked for
 };
 
+// How a study mode ended: finished, or at the end of input, after which
+// nothing more can be asked.
+enum class ModeEnd { Finished, InputEnded };
+
+// The verdict on one answer, or none when no answer could be read.
+enum class Verdict { Right, Wrong, InputEnded };
+
 // Draws a new question order into questionOrder behind "Please wait, preparing
 // list...", then clears the screen.
 void prepareOrder(StudyState& state);
 
 // Poses one question about entry, reads the answer line and shows the
-// verdict. Returns whether the answer was right; false also when
-// no answer could be read (see inputEnded). A practice drill passes over the
-// lead of the pending line first.
-bool askQuestion(StudyState& state, QuestionKind kind, int entry, bool discardRestOfLine);
+// verdict. A practice drill passes over the lead of the pending line first
+// (see discardAnswerLead).
+Verdict askQuestion(StudyState& state, QuestionKind kind, int entry, bool passOverAnswerLead);

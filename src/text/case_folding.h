@@ -8,7 +8,7 @@ char upperCase(char c);
 
 // Every letter a to z in capitals; every other byte, those above 127
 // included, unchanged.
-std::string lettersInCapitals(std::string uString);
+std::string lettersInCapitals(std::string text);
 
 // Every letter A to Z in small letters, every other byte unchanged: for
 // names that are told apart without regard to case (tags, keys, locales).

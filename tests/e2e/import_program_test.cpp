@@ -29,15 +29,67 @@ protected:
 TEST_F(Import, WritesAListThatBrevlinLoads) {
     sandbox.writeFile("German words.csv", "Term,Definition\r\n\"Hund, der\",dog\r\nKatze,\"cat\r\n(pet)\"\r\n");
     const ProgramRun run = import({"German words.csv"});
-    EXPECT_EQ(run.output,
-              "German words.csv:1: warning: header row (Term, Definition): left out\n"
-              "German words.csv:3: warning: line break inside the definition: joined on one line\n"
-              "German words.csv: 2 records written to notes/German words.txt\n");
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors,
+              "German words.csv:1: warning: header row (Term, Definition): left out; --no-header keeps it\n"
+              "German words.csv:3: warning: line break inside the definition: joined on one line\n");
+    EXPECT_EQ(run.output, "German words.csv: 3 rows read, 2 records written to notes/German_words.txt, 1 left out\n");
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(sandbox.readFile("notes/German words.txt"), "Hund, der|dog\nKatze|cat (pet)");
-    sandbox.writeFile("notes/imported.txt", sandbox.readFile("notes/German words.txt"));
-    EXPECT_EQ(sandbox.run("imported\n").output, namePrompt() + menuScreen());
+    EXPECT_EQ(sandbox.readFile("notes/German_words.txt"), "Hund, der|dog\nKatze|cat (pet)");
+    // The name written is one that Brevlin's one-word prompt takes.
+    EXPECT_EQ(sandbox.run("German_words\n").output, namePrompt() + menuScreen());
+}
+
+TEST_F(Import, NamesTheListSoThatBrevlinsPromptTakesIt) {
+    sandbox.writeFile("a.tsv", "a\t1");
+    const struct {
+        Lines arguments;
+        std::string written;
+        std::string errors;
+    } cases[] = {
+        {{"a.tsv", "Selected Notes.txt"}, "Selected Notes.txt",
+         "Selected Notes.txt: warning: Brevlin's list prompt reads one word and cannot take this name; name it "
+         "Selected_Notes.txt\n"},
+        {{"a.tsv", "notes/exit.txt"}, "notes/exit.txt",
+         "notes/exit.txt: warning: Brevlin's list prompt reads one word and cannot take this name; name it "
+         "notes/exit_.txt\n"},
+        {{"a.tsv", "notes/plain.txt"}, "notes/plain.txt", ""},
+    };
+    fs::create_directory(sandbox.folder() + "/notes");
+    for (const auto& c : cases) {
+        const ProgramRun run = import(c.arguments);
+        EXPECT_EQ(run.exitStatus, 0) << c.written;
+        EXPECT_EQ(run.errors, c.errors) << c.written;
+        EXPECT_EQ(sandbox.readFile(c.written), "a|1") << c.written;
+    }
+    for (const auto& [input, written] : {std::pair{"Selected Notes.tsv", "notes/Selected_Notes.txt"},
+                                         std::pair{"EXIT.tsv", "notes/EXIT_.txt"}}) {
+        sandbox.writeFile(input, "a\t1");
+        const ProgramRun run = import({input});
+        EXPECT_EQ(run.output, std::string(input) + ": 1 row read, 1 record written to " + written + ", 0 left out\n");
+        EXPECT_EQ(sandbox.readFile(written), "a|1") << input;
+    }
+}
+
+TEST_F(Import, TellsTheCommandsMostLikelyToWork) {
+    sandbox.writeFile("odd words.txt", "a - 1\nb - 2\nc, d\ne\nf\ng");
+    const ProgramRun run = import({"odd words.txt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "odd words.txt: error: cannot tell the format: no separator splits nearly every line alike; try the "
+              "command below\n"
+              "brevlin-import: try: brevlin-import --format quizlet --separator ' - ' 'odd words.txt'\n"
+              "brevlin-import: try: brevlin-import --format csv 'odd words.txt'\n");
+}
+
+TEST_F(Import, AFileTooLargeForMemoryIsRefused) {
+    sandbox.writeFile("big.tsv", std::string(64 << 20, 'a') + "\t1");
+    const ProgramRun run = runProgram(
+        {"sh", "-c", std::string("ulimit -v 150000; exec '") + BREVLIN_IMPORT_PATH + "' --format tsv big.tsv out.txt"},
+        sandbox.folder());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "brevlin-import: big.tsv: too large for memory; split it into smaller files\n");
+    EXPECT_FALSE(sandbox.exists("out.txt"));
 }
 
 TEST_F(Import, NeverOverwritesWithoutForce) {
@@ -63,7 +115,7 @@ TEST_F(Import, ReadsStandardInput) {
         {"sh", "-c", std::string("exec '") + BREVLIN_IMPORT_PATH +
                          "' --format quizlet --separator ' - ' --record-separator ';' - list.txt < export.txt"},
         sandbox.folder());
-    EXPECT_EQ(run.output, "-: 2 records written to list.txt\n");
+    EXPECT_EQ(run.output, "-: 2 rows read, 2 records written to list.txt, 0 left out\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("list.txt"), "a|1\nb|2");
 }
@@ -77,7 +129,7 @@ TEST_F(Import, ExitStatusesAndUsage) {
         std::string outputStart;
         std::string errorsStart;
     } cases[] = {
-        {{"good.tsv", "out.txt"}, 0, "good.tsv: 1 record written to out.txt\n", ""},
+        {{"good.tsv", "out.txt"}, 0, "good.tsv: 1 row read, 1 record written to out.txt, 0 left out\n", ""},
         {{"--help"}, 0, "usage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n", ""},
         {{"--version"}, 0, "brevlin-import " BREVLIN_VERSION "\n", ""},
         {{}, 2, "", "brevlin-import: no input file given\nusage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n"},
@@ -91,11 +143,10 @@ TEST_F(Import, ExitStatusesAndUsage) {
         {{"--separator", "ab", "good.tsv"}, 2, "", "brevlin-import: --separator takes one character"},
         {{"missing.tsv", "out.txt"}, 1, "", "brevlin-import: missing.tsv: cannot be read"},
         {{"notes", "out.txt"}, 1, "", "brevlin-import: notes: cannot be read"},
-        {{"empty.tsv", "out.txt"}, 1,
+        {{"empty.tsv", "out.txt"}, 1, "",
          "empty.tsv:1: warning: empty definition: record left out\n"
-         "empty.tsv: error: no record with both a term and a definition: nothing to import\n",
-         ""},
-        {{"--format=csv", "--columns", "2,3", "good.tsv", "out.txt"}, 1, "good.tsv:1: warning: only 1 of 3 columns", ""},
+         "empty.tsv: error: no record with both a term and a definition: nothing to import\n"},
+        {{"--format=csv", "--columns", "2,3", "good.tsv", "out.txt"}, 1, "", "good.tsv:1: warning: only 1 of 3 columns"},
     };
     fs::create_directory(sandbox.folder() + "/notes");
     for (const auto& c : cases) {
@@ -148,7 +199,7 @@ bool holdsAPair(const std::string& kvtml) {
 TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
     const Lines files = packageFiles("kdeedu-kvtml-data", ".kvtml");
     if (files.empty()) GTEST_SKIP() << "kdeedu-kvtml-data is not installed (apt-get install kdeedu-kvtml-data)";
-    const std::regex written(R"(: (\d+) records? written to (list\d+\.txt)\n$)");
+    const std::regex written(R"(: \d+ rows? read, (\d+) records? written to (list\d+\.txt), \d+ left out\n$)");
     bool notWellFormedSeen = false;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string output = "list" + std::to_string(i) + ".txt";
@@ -156,7 +207,7 @@ TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
         const bool notWellFormed = files[i].find("/sv/animals.kvtml") != std::string::npos;
         std::smatch match;
         if (notWellFormed) {
-            EXPECT_EQ(run.output, files[i] + ":112: error: not well-formed XML: letters that are not the UTF-8 "
+            EXPECT_EQ(run.errors, files[i] + ":112: error: not well-formed XML: letters that are not the UTF-8 "
                                              "the file declares\n");
             EXPECT_EQ(run.exitStatus, 1);
         } else if (holdsAPair(fileText(files[i]))) {
@@ -168,7 +219,7 @@ TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
                 << files[i];
         } else {
             EXPECT_EQ(run.exitStatus, 1) << files[i];
-            EXPECT_NE(run.output.find(files[i] + ": error: no record with both a term and a definition"),
+            EXPECT_NE(run.errors.find(files[i] + ": error: no record with both a term and a definition"),
                       std::string::npos)
                 << files[i];
         }

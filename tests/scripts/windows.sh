@@ -14,6 +14,7 @@ start_wine_server "$PWD"
 
 run_e2e() {
     BREVLIN_COMMAND="wine $PWD/build-windows/brevlin.exe" BREVLIN_CRLF=1 \
+        BREVLIN_CHECK_COMMAND="wine $PWD/build-windows/brevlin-check.exe" \
         ./build/brevlin_e2e --gtest_brief=1 "$@"
 }
 

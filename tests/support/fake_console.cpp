@@ -1,12 +1,9 @@
 // The console services for the unit tests, behaving as with output and input
-// redirected, and the program-wide console that the code under test uses.
+// redirected.
 #include "fake_console.h"
 
-#include "screens.h"
 #include "terminal.h"
 #include "terminal_common.h"
-
-Console console;
 
 std::vector<int>& attributesSet() {
     static std::vector<int> attributes;
@@ -14,7 +11,6 @@ std::vector<int>& attributesSet() {
 }
 
 void setTextAttribute(int attribute) { attributesSet().push_back(attribute); }
-void setWindowColours() {}
 void clearScreen() {}
 bool waitForKey() { return takeOneCharacter(); }
 void expectReply(Reply) {}
