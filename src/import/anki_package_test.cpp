@@ -64,7 +64,8 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
         japanese.furigana = Furigana::both;
         const Imported some = imported(package, japanese);
         EXPECT_EQ(records(some.entries), (Lines{"食べる(たべる)|to eat", "日本(にほん)語(ご)|Japanese"}));
-        EXPECT_EQ(described(some.findings), (Lines{"0 warning 1 sound or image reference removed: a list holds text only"}));
+        EXPECT_EQ(described(some.findings),
+                  (Lines{"0 warning 1 sound or image reference removed: a list holds text only"}));
     }
 }
 
@@ -100,7 +101,8 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
                                      "'DROP TABLE notes' && cd m && zip -q ../package.apkg collection.anki2";
     const Hostile cases[] = {
         {"zip bomb",
-         "head -c 300M /dev/zero | zip -q package.apkg - && printf '@ -\\n@=collection.anki2\\n' | zipnote -w package.apkg",
+         "head -c 300M /dev/zero | zip -q package.apkg - && "
+         "printf '@ -\\n@=collection.anki2\\n' | zipnote -w package.apkg",
          "0 error collection.anki2 would be larger than 256 MiB once decompressed: not read (a zip or zstd bomb?)"},
         {"zstd bomb, its size untold",
          "printf '\010\003' > meta && head -c 300M /dev/zero | zstd -q -c > collection.anki21b && "
