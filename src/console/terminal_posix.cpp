@@ -56,7 +56,8 @@ bool takeOneKey(ConsoleState& console, char* key) {
 
 Terminal detect() {
     Terminal t;
-    t.output = isCapableTerminal(::isatty(STDOUT_FILENO) != 0, std::getenv("TERM"));
+    t.tty = ::isatty(STDOUT_FILENO) != 0;
+    t.output = isCapableTerminal(t.tty, std::getenv("TERM"));
     t.input = saveInputModes();
     t.colours = t.output && coloursAllowed(std::getenv("NO_COLOR"));
     t.editing = t.output && t.input;
@@ -133,7 +134,7 @@ bool waitForKey(char* key) {
 }
 
 std::string visibleText(const std::string& text) {
-    return running != nullptr && running->terminal.output ? visibleControls(text, running->terminal.c1) : text;
+    return running != nullptr && running->terminal.tty ? visibleControls(text, running->terminal.c1) : text;
 }
 
 bool personAtConsole() { return running != nullptr && running->terminal.input && running->terminal.output; }

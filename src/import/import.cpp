@@ -7,6 +7,7 @@
 #include "anki_layout.h"
 #include "anki_package.h"
 #include "case_folding.h"
+#include "encoding.h"
 #include "format_detection.h"
 #include "import_parsers.h"
 #include "unicode_text.h"
@@ -74,6 +75,31 @@ bool hasError(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(), [](const Finding& finding) { return finding.error; });
 }
 
+// The text as UTF-8: in the encoding given, else as UTF-8 or UTF-16 where
+// it is, else in the encoding guessed, said in a warning. KVTML declares
+// its own. Text that converts in no way is kept as its bytes, which Brevlin
+// shows as they are.
+std::string utf8Text(const std::string& bytes, const ImportOptions& options, std::vector<Finding>& findings) {
+    std::string converted;
+    if (!options.encoding.empty()) {
+        if (!convertedToUtf8(bytes, options.encoding, converted))
+            findings.push_back({0, true, "not in the encoding " + options.encoding +
+                                             ", or this brevlin-import cannot read it; give another --encoding"});
+        return converted;
+    }
+    std::string text = asUtf8(bytes);
+    const bool xml = options.format == Format::kvtml || detectedFormat(text).format == Format::kvtml;
+    if (xml || firstNonUtf8(text) == std::string::npos) return text;
+    const std::string guessed = guessedEncoding(text);
+    if (!convertedToUtf8(text, guessed, converted)) {
+        findings.push_back({0, false, "not UTF-8, nor " + guessed + " as it seems: its bytes kept as they are; "
+                                      "--encoding NAME reads it in another encoding"});
+        return text;
+    }
+    findings.push_back({0, false, "not UTF-8: read as " + guessed + "; --encoding NAME reads it in another"});
+    return converted;
+}
+
 }  // namespace
 
 std::string formatName(Format format) {
@@ -137,7 +163,8 @@ Imported importList(const std::string& bytes, const ImportOptions& options) {
     // A package is binary: told, and read, before any text rule.
     const bool package =
         options.format == Format::ankiPackage || (options.format == Format::detected && isZipArchive(bytes));
-    const std::string text = package ? std::string() : asUtf8(bytes);
+    const std::string text = package ? std::string() : utf8Text(bytes, options, imported.findings);
+    if (hasError(imported.findings)) return imported;
     if (!package && isBlankText(text)) {
         imported.findings.push_back({0, true, "the file is empty: nothing to import"});
         return imported;

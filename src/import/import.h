@@ -27,6 +27,7 @@ struct ImportOptions {
     std::optional<std::string> deck;     // the one deck taken, with its subdecks (Anki packages)
     Furigana furigana = Furigana::base;  // Anki packages
     bool swap = false;                   // the definition column holds the terms
+    std::string encoding;                // the input's, as iconv names it; empty: UTF-8 or guessed
 };
 
 struct Imported {

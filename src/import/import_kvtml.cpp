@@ -51,6 +51,35 @@ bool isLatin1(const std::string& encoding) {
     return encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1" || encoding == "iso_8859-1";
 }
 
+// Blanks in place of the text from start to end, line feeds kept, so that
+// lines and offsets stay where they were.
+void blankOut(std::string& text, size_t start, size_t end) {
+    for (size_t at = start; at < end && at < text.size(); ++at)
+        if (text[at] != '\n') text[at] = ' ';
+}
+
+// The text without its comments and document type, which only the reader
+// of a DTD needs. kvoctrain wrote <!doctype in lower case, and comments
+// that end in --->, both of which the KDE programs read and strict XML
+// does not.
+std::string withoutCommentsAndDocumentType(std::string text) {
+    for (size_t at = text.find("<!"); at != std::string::npos; at = text.find("<!", at + 1)) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            const size_t end = text.find("-->", at + 4);
+            if (end == std::string::npos) break;
+            blankOut(text, at, end + 3);
+        } else if (lettersInLowerCase(text.substr(at + 2, 7)) == "doctype") {
+            // An internal subset in [...] may hold > of its own.
+            const size_t bracket = text.find_first_of("[>", at);
+            const size_t subsetEnd = bracket != std::string::npos && text[bracket] == '[' ? text.find(']', bracket) : at;
+            const size_t end = text.find('>', subsetEnd == std::string::npos ? at : subsetEnd);
+            if (end == std::string::npos) break;
+            blankOut(text, at, end + 1);
+        }
+    }
+    return text;
+}
+
 // Parses the text as the encoding it declares; false, with an error, when
 // it is no well-formed XML that pugixml can read.
 bool parsed(const std::string& text, pugi::xml_document& document, std::vector<Finding>& findings) {
@@ -67,8 +96,9 @@ bool parsed(const std::string& text, pugi::xml_document& document, std::vector<F
                             "not well-formed XML: letters that are not the UTF-8 the file declares"});
         return false;
     }
+    const std::string markup = withoutCommentsAndDocumentType(text);
     const pugi::xml_parse_result result = document.load_buffer(
-        text.data(), text.size(), pugi::parse_default, latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
+        markup.data(), markup.size(), pugi::parse_default, latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
     if (!result) {
         findings.push_back({lineAt(text, static_cast<size_t>(result.offset)), true,
                             std::string("not well-formed XML: ") + result.description()});

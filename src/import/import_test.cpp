@@ -48,6 +48,12 @@ ImportOptions withHeader(Format format) {
     return options;
 }
 
+ImportOptions withEncoding(std::string encoding) {
+    ImportOptions options;
+    options.encoding = std::move(encoding);
+    return options;
+}
+
 ImportOptions withoutHeader(Format format) {
     ImportOptions options = as(format);
     options.noHeader = true;
@@ -150,7 +156,15 @@ TEST(ImportList, Encodings) {
         {"UTF-16 big-endian, a character beyond the first plane", {}, utf16(u"\U0001F600\tsmile", true),
          {"\xF0\x9F\x98\x80|smile"}, {}},
         {"UTF-16 with a lone surrogate", {}, utf16(u"a\xD800\t1", false), {"a\xEF\xBF\xBD|1"}, {}},
-        {"other bytes pass as they are", as(Format::tsv), "caf\xE9\t1", {"caf\xE9|1"}, {}},
+        {"the encoding given", withEncoding("WINDOWS-1252"), "caf\xE9\t\x80 1", {"caf\xC3\xA9|\xE2\x82\xAC 1"}, {}},
+        {"Windows-1252 guessed and said", {},
+         "Wie hei\xDF" "en Sie?\tWhat is your name?\nDie Stra\xDF" "e ist gr\xFC" "n.\tThe street is green.\n"
+         "Sch\xF6nes Wetter heute.\tNice weather today.\nIch m\xF6" "chte ein Br\xF6tchen.\tI would like a roll.",
+         {"Wie hei\xC3\x9F" "en Sie?|What is your name?", "Die Stra\xC3\x9F" "e ist gr\xC3\xBC" "n.|The street is green.",
+          "Sch\xC3\xB6nes Wetter heute.|Nice weather today.", "Ich m\xC3\xB6" "chte ein Br\xC3\xB6tchen.|I would like a roll."},
+         {"0 warning not UTF-8: read as "}},
+        {"an encoding unknown", withEncoding("NO-SUCH-CODE-PAGE"), "a\t1", {}, {"0 error not in the encoding NO-SUCH"}},
+        {"bytes not in the encoding given", withEncoding("UTF-8"), "a\xFF\t1", {}, {"0 error not in the encoding UTF-8"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -175,6 +189,8 @@ TEST(ImportList, Anki) {
          "#separator:comma\n#columns:Front,Back\n#deck:German\n#notetype:Basic\n#tags:vocab\na,1",
          {"a|1"}, {}},
         {"quoted fields", as(Format::anki), "#separator:comma\n\"a, b\",\"1\"\"\"", {"a, b|1\""}, {}},
+        {"CR LF header lines and rows", {}, "#separator:comma\r\n#html:true\r\na,<b>1</b>\r\nb,2\r\n",
+         {"a|1", "b|2"}, {}},
         {"lines counted past the header", {}, "#separator:tab\n#html:false\na\t1\n\t2",
          {"a|1"}, {"4 warning empty term"}},
         {"a cloze note: one record per number", {},
@@ -230,6 +246,15 @@ TEST(ImportList, Kvtml) {
         {"one language: the word and its comment", {}, oneLanguage, {"bear|big, brown"}, {}},
         {"version 1", {}, "<kvtml><e><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e></kvtml>",
          {"Haus|house"}, {"2 warning empty definition"}},
+        {"version 1 as kvoctrain wrote it: a lower-case doctype, a comment ending in --->", {},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!doctype kvtml SYSTEM \"kvoctrain.dtd\">\n"
+         "<!--\nThis is a machine generated file.\n--->\n<kvtml encoding=\"UTF-8\" generator=\"kvoctrain v0.7\">\n"
+         "<e m=\"1\"><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e>\n</kvtml>",
+         {"Haus|house"}, {"8 warning empty definition"}},
+        {"an internal subset in the document type, a comment with -- inside", {},
+         "<!DOCTYPE kvtml [\n<!ENTITY x \"y\">\n]>\n<!-- a -- b -->\n<kvtml><e><o>a</o><t>1</t></e></kvtml>", {"a|1"}, {}},
+        {"the lines of an error past a blanked comment", {}, "<!--\n\n--><kvtml>\n<e><o>a</o></t></kvtml>", {},
+         {"4 error not well-formed XML"}},
         {"Latin-1 as declared", {},
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><kvtml><e><o>b\xE4r</o><t>bear</t></e></kvtml>",
          {"b\xC3\xA4r|bear"}, {}},

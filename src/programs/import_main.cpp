@@ -35,6 +35,8 @@ const char kHelp[] =
     "  --format F              tsv, csv, anki, quizlet, kvtml or apkg (an Anki\n"
     "                          package, .apkg or .colpkg); told from the content\n"
     "                          when not given\n"
+    "  --encoding NAME         the input's encoding (WINDOWS-1252, ISO-8859-7,\n"
+    "                          SHIFT_JIS...); guessed when the input is not UTF-8\n"
     "  --header                the first row names the columns: leave it out\n"
     "  --no-header             the first row is a record, though it looks like a\n"
     "                          header\n"
@@ -119,6 +121,9 @@ void takeValue(Options& options, const std::string& option, const std::string& v
         const auto format = formatNamed(value);
         if (format) options.import.format = *format;
         else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet, kvtml or apkg)";
+    } else if (option == "--encoding") {
+        options.import.encoding = value;
+        if (value.empty()) options.problem = "empty encoding";
     } else if (option == "--separator") {
         options.import.separator = separatorTyped(value);
         if (options.import.separator.empty()) options.problem = "empty separator";
@@ -137,7 +142,7 @@ void takeValue(Options& options, const std::string& option, const std::string& v
 }
 
 bool takesValue(const std::string& option) {
-    return option == "--format" || option == "--separator" || option == "--record-separator" ||
+    return option == "--format" || option == "--encoding" || option == "--separator" || option == "--record-separator" ||
            option == "--columns" || option == "--deck" || option == "--furigana";
 }
 
@@ -214,12 +219,8 @@ bool outputTaken(const std::string& output) {
 // Findings and errors go to standard error, the closing line alone to
 // standard output, so that a script reads the result apart from the doubts.
 void printFindings(const std::string& input, const std::vector<Finding>& findings) {
-    for (const Finding& finding : findings) {
-        std::cerr << input;
-        // Line 0: the finding is about the whole file.
-        if (finding.line > 0) std::cerr << ':' << finding.line;
-        std::cerr << (finding.error ? ": error: " : ": warning: ") << shownText(finding.text) << '\n';
-    }
+    // The name is shown already; the line's control bytes are made visible as the name's were.
+    for (const Finding& finding : findings) std::cerr << shownText(findingLine(input, finding)) << '\n';
 }
 
 void printSuggestions(const std::string& input, const std::vector<std::string>& suggestions) {

@@ -51,11 +51,13 @@ TEST_F(ImportFromStrangers, AReaderThatQuitsEarlyNeverStopsTheList) {
         list += (record == 0 ? "" : "\n") + ("term" + std::to_string(record)) + "|definition";
     }
     sandbox.writeFile("warned.tsv", tsv);
-    const ProgramRun run = shell("(\"$1\" warned.tsv warned.txt 2> errors.txt; echo $? > status.txt) | head -1");
+    const ProgramRun run =
+        shell("(\"$1\" warned.tsv warned.txt 2>&1 > summary.txt; echo $? > status.txt) | head -1");
     EXPECT_EQ(run.output, "warned.tsv:1: warning: blanks at an end of the term: trimmed\n");
-    EXPECT_EQ(sandbox.readFile("status.txt"), "2\n");
-    EXPECT_EQ(sandbox.readFile("errors.txt"), "brevlin-import: standard output: write error\n");
+    // Not ended by SIGPIPE (141): the messages lost, the list written whole.
+    EXPECT_EQ(sandbox.readFile("status.txt"), "0\n");
     EXPECT_EQ(sandbox.readFile("warned.txt"), list);
+    EXPECT_NE(sandbox.readFile("summary.txt").find("20000 records written to warned.txt"), std::string::npos);
 }
 
 TEST_F(ImportFromStrangers, AFullDiskIsNamed) {
@@ -97,7 +99,7 @@ TEST_F(ImportFromStrangers, ControlBytesFromAFileAreVisibleAtATerminalOnly) {
         if (atTerminal.exitStatus == 127) GTEST_SKIP() << "no script(1) to give it a terminal";
         EXPECT_EQ(atTerminal.output.substr(0, c.atTerminal.size()), c.atTerminal) << c.arguments;
         const ProgramRun piped = shell(std::string("exec \"$1\" --force ") + c.arguments);
-        EXPECT_EQ(piped.output.substr(0, c.piped.size()), c.piped) << c.arguments;
+        EXPECT_EQ(piped.errors.substr(0, c.piped.size()), c.piped) << c.arguments;
     }
 }
 
