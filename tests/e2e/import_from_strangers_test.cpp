@@ -51,10 +51,18 @@ TEST_F(ImportFromStrangers, AReaderThatQuitsEarlyNeverStopsTheList) {
         list += (record == 0 ? "" : "\n") + ("term" + std::to_string(record)) + "|definition";
     }
     sandbox.writeFile("warned.tsv", tsv);
-    const ProgramRun run = shell("(\"$1\" warned.tsv warned.txt 2> errors.txt; echo $? > status.txt) | head -1");
+    // The warnings go to standard error, the closing line to standard output.
+    const ProgramRun run =
+        shell("(\"$1\" warned.tsv warned.txt 2>&1 > closing.txt; echo $? > status.txt) | head -1");
     EXPECT_EQ(run.output, "warned.tsv:1: warning: blanks at an end of the term: trimmed\n");
+    EXPECT_EQ(sandbox.readFile("status.txt"), "0\n");
+    EXPECT_EQ(sandbox.readFile("closing.txt"),
+              "warned.tsv: 20000 rows read, 20000 records written to warned.txt, 0 left out\n");
+    EXPECT_EQ(sandbox.readFile("warned.txt"), list);
+    // A reader of the closing line that is gone is said on standard error.
+    sandbox.remove("warned.txt");
+    shell("(sleep 0.3; \"$1\" warned.tsv warned.txt 2> errors.txt; echo $? > status.txt) | true");
     EXPECT_EQ(sandbox.readFile("status.txt"), "2\n");
-    EXPECT_EQ(sandbox.readFile("errors.txt"), "brevlin-import: standard output: write error\n");
     EXPECT_EQ(sandbox.readFile("warned.txt"), list);
 }
 
@@ -97,7 +105,7 @@ TEST_F(ImportFromStrangers, ControlBytesFromAFileAreVisibleAtATerminalOnly) {
         if (atTerminal.exitStatus == 127) GTEST_SKIP() << "no script(1) to give it a terminal";
         EXPECT_EQ(atTerminal.output.substr(0, c.atTerminal.size()), c.atTerminal) << c.arguments;
         const ProgramRun piped = shell(std::string("exec \"$1\" --force ") + c.arguments);
-        EXPECT_EQ(piped.output.substr(0, c.piped.size()), c.piped) << c.arguments;
+        EXPECT_EQ(piped.errors.substr(0, c.piped.size()), c.piped) << c.arguments;
     }
 }
 

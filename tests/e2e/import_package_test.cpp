@@ -42,9 +42,8 @@ TEST_F(ImportPackage, WritesAListBrevlinLoadsFromEachLayout) {
     for (const auto& layout : layouts) {
         writeAnkiPackage(sandbox.folder(), layout.name, twoDecks(), layout.layout);
         const ProgramRun run = import({layout.name, "list.txt", "--force"});
-        EXPECT_EQ(run.output, layout.name + ": warning: 1 sound or image reference removed: a list holds text only\n" +
-                                  layout.name + ": 4 records written to list.txt\n");
-        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.errors, layout.name + ": warning: 1 sound or image reference removed: a list holds text only\n");
+        EXPECT_EQ(run.output, layout.name + ": 4 rows read, 4 records written to list.txt, 0 left out\n");
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(sandbox.readFile("list.txt"), "dog|Hund\n[...] is in Italy|Rome\n食べる|taberu\n水|mizu");
     }
@@ -56,7 +55,7 @@ TEST_F(ImportPackage, TakesADeckAndFieldsByName) {
     writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::anki21b);
     const ProgramRun run = import({"--deck", "japanese", "--columns", "Kanji,Meaning", "--furigana", "reading",
                                    "deck.apkg"});
-    EXPECT_EQ(run.output, "deck.apkg: 2 records written to notes/deck.txt\n");
+    EXPECT_EQ(run.output, "deck.apkg: 2 rows read, 2 records written to notes/deck.txt, 0 left out\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("notes/deck.txt"), "たべる|to eat\nみず|water");
 }
@@ -76,7 +75,7 @@ TEST_F(ImportPackage, AnUnknownChoiceListsWhatThePackageHolds) {
     };
     for (const auto& c : cases) {
         const ProgramRun run = import(c.arguments);
-        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.errors, c.output);
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_FALSE(sandbox.exists("notes/deck.txt"));
     }
@@ -99,7 +98,7 @@ TEST_F(ImportPackage, RefusesHostilePackagesWritingNothing) {
     for (const auto& c : cases) {
         runInFolder(sandbox.folder(), "rm -f package.apkg && " + c.make);
         const ProgramRun run = import({"package.apkg"});
-        EXPECT_EQ(run.output, c.error);
+        EXPECT_EQ(run.errors, c.error);
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_FALSE(sandbox.exists("notes/package.txt"));
         EXPECT_FALSE(sandbox.exists("../x"));
