@@ -83,8 +83,9 @@ bool namedReference(std::string_view name, char32_t& codePoint) {
 // Decodes the reference at text[at] == '&' into html; returns the length it
 // took, 0 when it is no reference this knows.
 size_t decodeReference(std::string_view text, size_t at, std::string& decoded) {
-    const size_t semicolon = text.find(';', at);
-    if (semicolon == std::string_view::npos || semicolon - at > 12) return 0;
+    // Only as far as the longest reference: an & never closed costs no more.
+    const size_t semicolon = text.substr(0, at + 13).find(';', at);
+    if (semicolon == std::string_view::npos) return 0;
     const std::string_view body = text.substr(at + 1, semicolon - at - 1);
     char32_t codePoint = 0;
     const bool known = !body.empty() && (body[0] == '#' ? numericReference(body.substr(1), codePoint)
@@ -98,9 +99,13 @@ size_t decodeReference(std::string_view text, size_t at, std::string& decoded) {
 
 std::string htmlText(std::string_view html) {
     std::string text;
+    // The first > at or after the text read so far, found again only once
+    // passed: a text of < never closed is searched once, not once per <.
+    size_t close = html.find('>');
     for (size_t at = 0; at < html.size();) {
         if (html[at] == '<') {
-            const size_t end = html.find('>', at);
+            if (close != std::string_view::npos && close < at) close = html.find('>', at);
+            const size_t end = close;
             if (end == std::string_view::npos) {
                 text += html[at++];  // no tag: a < that was never written as &lt;
                 continue;

@@ -36,13 +36,19 @@ bool joinLines(std::string& field) {
 // of place, at either end of the field.
 bool trim(std::string& field) {
     static const std::string kInvisible = "\xEF\xBB\xBF";
-    const size_t size = field.size();
+    size_t end = field.size();
+    while (end > 0 && isBlank(field[end - 1])) --end;
+    // Measured first and cut once, so that a field of blanks takes one pass.
+    size_t begin = 0;
     for (;;) {
-        if (!field.empty() && isBlank(field.back())) field.pop_back();
-        else if (!field.empty() && isBlank(field.front())) field.erase(0, 1);
-        else if (field.compare(0, kInvisible.size(), kInvisible) == 0) field.erase(0, kInvisible.size());
-        else return field.size() != size;
+        if (begin < end && isBlank(field[begin])) ++begin;
+        else if (end - begin >= kInvisible.size() && field.compare(begin, kInvisible.size(), kInvisible) == 0)
+            begin += kInvisible.size();
+        else break;
     }
+    if (begin == 0 && end == field.size()) return false;
+    field = field.substr(begin, end - begin);
+    return true;
 }
 
 bool replaceBars(std::string& term) {

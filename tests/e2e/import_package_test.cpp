@@ -105,4 +105,25 @@ TEST_F(ImportPackage, RefusesHostilePackagesWritingNothing) {
     }
 }
 
+// A second opinion on the older layout: a package from an independent hand,
+// the registry package anki-apkg-export, where node finds it.
+TEST_F(ImportPackage, ReadsAPackageOfAnIndependentWriter) {
+    if (runProgram({"node", "-e", "require.resolve('anki-apkg-export')"}, sandbox.folder()).exitStatus != 0)
+        GTEST_SKIP() << "node or the npm package anki-apkg-export is missing (npm install anki-apkg-export, "
+                        "then NODE_PATH=its node_modules folder)";
+    sandbox.writeFile("write.js",
+                      "const AnkiExport = require('anki-apkg-export').default;\n"
+                      "const deck = new AnkiExport('Independent');\n"
+                      "deck.addCard('dog', '<b>Hund</b>');\n"
+                      "deck.addCard('猫[ねこ]', '[sound:neko.mp3]cat');\n"
+                      "deck.save().then(zip => require('fs').writeFileSync('independent.apkg', zip, 'binary'));\n");
+    ASSERT_EQ(runProgram({"node", "write.js"}, sandbox.folder()).exitStatus, 0);
+    const ProgramRun run = import({"--furigana", "both", "independent.apkg"});
+    EXPECT_EQ(run.output,
+              "independent.apkg: warning: 1 sound or image reference removed: a list holds text only\n"
+              "independent.apkg: 2 records written to notes/independent.txt\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("notes/independent.txt"), "dog|Hund\n猫(ねこ)|cat");
+}
+
 }  // namespace

@@ -1,0 +1,59 @@
+// Importing the worst shapes a stranger's file can take against a plain
+// tab-separated list of the same size: every reader linear in its input.
+// Compare each shape's time with importPlainTsv at the same size.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "import.h"
+
+namespace {
+
+// A plain list of about size bytes: "termN<tab>definition N" lines.
+std::string plainTsv(size_t size) {
+    std::string bytes;
+    for (size_t record = 0; bytes.size() < size; ++record)
+        bytes += "term" + std::to_string(record) + "\tdefinition " + std::to_string(record) + "\n";
+    return bytes;
+}
+
+// One record whose definition is size bytes of filler, after a head.
+std::string oneField(const std::string& head, char filler, size_t size) {
+    return head + "term\t" + std::string(size, filler) + "x\n";
+}
+
+std::string shape(int which, size_t size) {
+    switch (which) {
+    case 0: return plainTsv(size);
+    case 1: return oneField("#html:true\n", '<', size);  // < never closed
+    case 2: return oneField("#html:true\n", '&', size);  // & never closed
+    case 3: return oneField("", ' ', size);              // blanks before the definition
+    default: return oneField("", 'x', size);             // one long field
+    }
+}
+
+void importShape(benchmark::State& state, int which) {
+    const std::string bytes = shape(which, static_cast<size_t>(state.range(0)));
+    ImportOptions options;
+    options.format = which == 1 || which == 2 ? Format::anki : Format::tsv;
+    for (auto _ : state) {
+        const Imported imported = importList(bytes, options);
+        if (imported.entries.empty()) state.SkipWithError("nothing imported");
+        benchmark::DoNotOptimize(imported.entries.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+void importPlainTsv(benchmark::State& state) { importShape(state, 0); }
+void importUnclosedTags(benchmark::State& state) { importShape(state, 1); }
+void importUnclosedReferences(benchmark::State& state) { importShape(state, 2); }
+void importLeadingBlanks(benchmark::State& state) { importShape(state, 3); }
+void importOneLongField(benchmark::State& state) { importShape(state, 4); }
+
+}  // namespace
+
+BENCHMARK(importPlainTsv)->Arg(2 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(importUnclosedTags)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(importUnclosedReferences)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(importLeadingBlanks)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(importOneLongField)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
