@@ -15,8 +15,8 @@ constexpr int kNotes = 100000;
 PackageContents hundredThousandNotes() {
     PackageContents contents{{basicType()}, {{1, "Default"}}, {}, {}};
     for (int n = 0; n < kNotes; ++n)
-        contents.notes.push_back({1, {"term " + std::to_string(n), "the <b>definition</b> of term " + std::to_string(n)},
-                                  1, 1});
+        contents.notes.push_back(
+            {1, {"term " + std::to_string(n), "the <b>definition</b> of term " + std::to_string(n)}, 1, 1});
     return contents;
 }
 

@@ -47,9 +47,9 @@ void expectReply(Reply reply);
 bool waitForKey();
 
 // Text from outside (a term, a definition, a path from data.bin, a typed
-// name) as it is to be written: at a POSIX terminal its control bytes show in
-// caret notation, so that no list can drive the terminal; written unchanged
-// anywhere else.
+// name) as it is to be written: at a POSIX terminal, TERM=dumb included, its
+// control bytes show in caret notation, so that no list can drive the
+// terminal; written unchanged anywhere else.
 std::string visibleText(const std::string& text);
 
 // Whether a person is there to read what only a person needs: input and

@@ -54,7 +54,8 @@ bool takeOneKey(ConsoleState& console) {
 
 Terminal detect() {
     Terminal t;
-    t.output = isCapableTerminal(::isatty(STDOUT_FILENO) != 0, std::getenv("TERM"));
+    t.tty = ::isatty(STDOUT_FILENO) != 0;
+    t.output = isCapableTerminal(t.tty, std::getenv("TERM"));
     t.input = saveInputModes();
     t.colours = t.output && coloursAllowed(std::getenv("NO_COLOR"));
     t.editing = t.output && t.input;
@@ -131,7 +132,7 @@ bool waitForKey() {
 }
 
 std::string visibleText(const std::string& text) {
-    return running != nullptr && running->terminal.output ? visibleControls(text, running->terminal.c1) : text;
+    return running != nullptr && running->terminal.tty ? visibleControls(text, running->terminal.c1) : text;
 }
 
 bool personAtConsole() { return running != nullptr && running->terminal.input && running->terminal.output; }

@@ -28,6 +28,7 @@ constexpr char kFromRowStart[] = "\r\x1b[J";  // erase from the start of the cur
 
 // The terminal as decided at start.
 struct Terminal {
+    bool tty = false;      // standard output is a terminal, capable or not: it obeys control bytes
     bool output = false;   // standard output is a capable terminal
     bool input = false;    // standard input is a terminal
     bool colours = false;  // colours may be shown

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "described_findings.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -113,12 +115,6 @@ Lines records(const std::vector<Entry>& entries) {
     return lines;
 }
 
-Lines texts(const std::vector<Finding>& findings) {
-    Lines lines;
-    for (const Finding& finding : findings) lines.push_back((finding.error ? "error: " : "warning: ") + finding.text);
-    return lines;
-}
-
 const Collection kCollection = {
     {{1, "Basic", false, {"Front", "Back"}}, kVocabulary, {4, "Cloze", true, {"Text", "Back Extra"}}},
     kDecks,
@@ -146,10 +142,10 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
          ImportOptions{},
          {"1:dog|Hund", "2:食べる|taberu", "3:日本|nihon", "7:[...] is the capital of Germany|Berlin",
           "7:Berlin is the capital of [country]|Germany", "8:no deletion|extra", "9:{{c1::not}} a cloze note|back"},
-         {"warning: Anki's notice to update Anki: left out, it is no word",
-          "warning: 1 note of a note type the package does not describe: left out",
-          "warning: 1 note of the note type Basic without the fields 1,2: left out",
-          "warning: 1 sound or image reference removed: a list holds text only"}},
+         {"0 warning Anki's notice to update Anki: left out, it is no word",
+          "0 warning 1 note of a note type the package does not describe: left out",
+          "0 warning 1 note of the note type Basic without the fields 1,2: left out",
+          "0 warning 1 sound or image reference removed: a list holds text only"}},
         {"a deck with its subdecks, fields by name, readings",
          [] {
              ImportOptions options = named("Kanji", "Meaning");
@@ -158,7 +154,7 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
              return options;
          }(),
          {"2:たべる|to eat", "3:にほん|Japan"},
-         {"warning: 1 sound or image reference removed: a list holds text only"}},
+         {"0 warning 1 sound or image reference removed: a list holds text only"}},
         {"names some types lack",
          [] {
              ImportOptions options = named("Kanji", "Meaning");
@@ -166,8 +162,8 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
              return options;
          }(),
          {"3:日本|Japan"},
-         {"warning: 1 note of the note type Basic without the fields Kanji,Meaning: left out",
-          "warning: 1 sound or image reference removed: a list holds text only"}},
+         {"0 warning 1 note of the note type Basic without the fields Kanji,Meaning: left out",
+          "0 warning 1 sound or image reference removed: a list holds text only"}},
         {"an unknown deck",
          [] {
              ImportOptions options;
@@ -175,18 +171,18 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
              return options;
          }(),
          {},
-         {"error: no deck named Spanish; the decks: Default (6 notes), French (2 notes), Japanese (2 notes), "
+         {"0 error no deck named Spanish; the decks: Default (6 notes), French (2 notes), Japanese (2 notes), "
           "Japanese Extra (0 notes), Japanese::Verbs (1 note)"}},
         {"names no note type has",
          named("Kanji", "Front"),
          {},
-         {"error: no note type has the fields Kanji,Front; the note types and their fields: Basic: Front, Back; "
+         {"0 error no note type has the fields Kanji,Front; the note types and their fields: Basic: Front, Back; "
           "Vocabulary: Kanji, Reading, Meaning, Example, Notes; Cloze: Text, Back Extra"}},
     };
     for (const auto& c : cases) {
         std::vector<Finding> findings;
         EXPECT_EQ(records(collectionEntries(kCollection, c.options, findings)), c.records) << c.name;
-        EXPECT_EQ(texts(findings), c.findings) << c.name;
+        EXPECT_EQ(described(findings), c.findings) << c.name;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "described_findings.h"
+
 #include "anki_packages.h"
 #include "temporary_folder.h"
 
@@ -30,12 +32,6 @@ PackageContents sharedDeck() {
 Lines records(const std::vector<Entry>& entries) {
     Lines lines;
     for (const Entry& entry : entries) lines.push_back(entry.term + "|" + entry.definition);
-    return lines;
-}
-
-Lines texts(const std::vector<Finding>& findings) {
-    Lines lines;
-    for (const Finding& finding : findings) lines.push_back((finding.error ? "error: " : "warning: ") + finding.text);
     return lines;
 }
 
@@ -68,7 +64,8 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
         japanese.furigana = Furigana::both;
         const Imported some = imported(package, japanese);
         EXPECT_EQ(records(some.entries), (Lines{"食べる(たべる)|to eat", "日本(にほん)語(ご)|Japanese"}));
-        EXPECT_EQ(texts(some.findings), (Lines{"warning: 1 sound or image reference removed: a list holds text only"}));
+        EXPECT_EQ(described(some.findings),
+                  (Lines{"0 warning 1 sound or image reference removed: a list holds text only"}));
     }
 }
 
@@ -84,7 +81,7 @@ TEST_F(AnkiPackage, NeverReadsTheDummyBesideACurrentCollection) {
     runInFolder(folder.path(), "zip -q -d current.apkg collection.anki21b");
     const Imported dummy = imported(package);
     EXPECT_TRUE(dummy.entries.empty());
-    EXPECT_EQ(texts(dummy.findings), (Lines{"error: its meta entry names a collection the zip does not hold"}));
+    EXPECT_EQ(described(dummy.findings), (Lines{"0 error its meta entry names a collection the zip does not hold"}));
 }
 
 // Each hostile package: a fault of its own, made by changing a good one.
@@ -104,43 +101,44 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
                                      "'DROP TABLE notes' && cd m && zip -q ../package.apkg collection.anki2";
     const Hostile cases[] = {
         {"zip bomb",
-         "head -c 300M /dev/zero | zip -q package.apkg - && printf '@ -\\n@=collection.anki2\\n' | zipnote -w package.apkg",
-         "error: collection.anki2 would be larger than 256 MiB once decompressed: not read (a zip or zstd bomb?)"},
+         "head -c 300M /dev/zero | zip -q package.apkg - && "
+         "printf '@ -\\n@=collection.anki2\\n' | zipnote -w package.apkg",
+         "0 error collection.anki2 would be larger than 256 MiB once decompressed: not read (a zip or zstd bomb?)"},
         {"zstd bomb, its size untold",
          "printf '\010\003' > meta && head -c 300M /dev/zero | zstd -q -c > collection.anki21b && "
          "zip -q -0 package.apkg meta collection.anki21b",
-         "error: collection.anki21b would be larger than 256 MiB once decompressed: not read (a zip or zstd "
+         "0 error collection.anki21b would be larger than 256 MiB once decompressed: not read (a zip or zstd "
          "bomb?)"},
         {"an entry that climbs out",
          "mkdir -p a/b && echo x > x && cp good.anki2 collection.anki2 && zip -q package.apkg collection.anki2 x && "
          "printf '@ x\\n@=../../x\\n' | zipnote -w package.apkg",
-         "error: an entry named ../../x, which Anki never writes: not a package to trust"},
+         "0 error an entry named ../../x, which Anki never writes: not a package to trust"},
         {"not SQLite",
          "echo 'no database here, just text that goes on for a while' > collection.anki2 && "
          "zip -q package.apkg collection.anki2",
-         "error: collection.anki2 is not an SQLite database: not an Anki collection Brevlin can read"},
+         "0 error collection.anki2 is not an SQLite database: not an Anki collection Brevlin can read"},
         {"a damaged page",
          "cp good.anki2 collection.anki2 && printf '\377%.0s' $(seq 1 200) | "
          "dd of=collection.anki2 bs=1 seek=$((4096 * 2 + 8)) conv=notrunc status=none && "
          "zip -q package.apkg collection.anki2",
-         "error: collection.anki2 is damaged (SQLite's quick check: On tree page "},
+         "0 error collection.anki2 is damaged (SQLite's quick check: On tree page "},
         {"a missing table", missingTable,
-         "error: collection.anki2 cannot be read: no such table: notes: not an Anki collection Brevlin can read"},
+         "0 error collection.anki2 cannot be read: no such table: notes: not an Anki collection Brevlin can read"},
         {"a field of 17 MiB",
          "cp good.anki2 collection.anki2 && sqlite3 collection.anki2 \"UPDATE notes SET flds = "
          "replace(hex(zeroblob(17 * 524288)), '0', 'x')\" && zip -q package.apkg collection.anki2",
-         "error: collection.anki2 holds a field larger than 16 MiB: not an Anki collection Brevlin can read"},
+         "0 error collection.anki2 holds a field larger than 16 MiB: not an Anki collection Brevlin can read"},
         {"no zip", "echo 'PK\x03\x04 but nothing more' > package.apkg",
-         "error: not a zip archive that can be read: "},
+         "0 error not a zip archive that can be read: "},
         {"no collection", "echo hello > media && zip -q package.apkg media",
-         "error: no Anki collection in the zip (collection.anki21b, .anki21 or .anki2)"},
+         "0 error no Anki collection in the zip (collection.anki21b, .anki21 or .anki2)"},
     };
     for (const Hostile& c : cases) {
         runInFolder(work, "rm -rf package.apkg collection.* meta x a m && " + c.make);
         const Imported hostile = imported(work + "/package.apkg");
         EXPECT_TRUE(hostile.entries.empty()) << c.name;
         ASSERT_EQ(hostile.findings.size(), 1U) << c.name;
-        EXPECT_EQ(texts(hostile.findings)[0].substr(0, c.error.size()), c.error) << c.name;
+        EXPECT_EQ(described(hostile.findings)[0].substr(0, c.error.size()), c.error) << c.name;
     }
     EXPECT_EQ(records(imported(good).entries), Lines{"a|b"});
 }

@@ -190,6 +190,8 @@ TEST(ImportList, Anki) {
          "#separator:comma\n#columns:Front,Back\n#deck:German\n#notetype:Basic\n#tags:vocab\na,1",
          {"a|1"}, {}},
         {"quoted fields", as(Format::anki), "#separator:comma\n\"a, b\",\"1\"\"\"", {"a, b|1\""}, {}},
+        {"CR LF header lines and rows", {}, "#separator:comma\r\n#html:true\r\na,<b>1</b>\r\nb,2\r\n",
+         {"a|1", "b|2"}, {}},
         {"lines counted past the header", {}, "#separator:tab\n#html:false\na\t1\n\t2",
          {"a|1"}, {"4 warning empty term"}},
         {"a cloze note: one record per number", {},

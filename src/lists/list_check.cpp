@@ -136,6 +136,24 @@ std::string counted(size_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+const char kMustMatchBlanks[] = ": answers must match them; delete them unless meant";
+
+bool refusesTheList(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::kEmptyFile:
+    case FindingKind::kNoRecords:
+    case FindingKind::kLastRecordWithoutBar:
+    case FindingKind::kLastRecordWithoutDefinition:
+    case FindingKind::kLineEndAfterLastRecord: return true;
+    default: return false;
+    }
+}
+
+// A finding of the checker: its kind's subject, then the rest of its text.
+Finding findingOf(size_t line, FindingKind kind, const std::string& rest, bool fixMends) {
+    return {line, refusesTheList(kind), findingSubject(kind) + rest, kind, fixMends};
+}
+
 // Walks the lines in order, telling each finding as soon as it is known.
 class Checker {
 public:
@@ -149,13 +167,14 @@ public:
 
     void checkJoiningLine(size_t number, const Line& line, bool last) {
         if (last) {
-            add(number, true, "the last record has no |; write it as term|definition");
+            add(number, FindingKind::kLastRecordWithoutBar, "; write it as term|definition");
         } else if (isBlankLine(line.text)) {
-            add(number, false, std::string("blank line: it joins the term of the next record; delete it") +
-                                   (fixMends_ ? " (--fix does)" : ""));
+            add(number, FindingKind::kBlankLine,
+                std::string(": it joins the term of the next record; delete it") + (fixMends_ ? " (--fix does)" : ""),
+                fixMends_);
         } else {
-            add(number, false, "no | in this line: it joins the term of the next record; "
-                               "write it as term|definition, or join it to the line above");
+            add(number, FindingKind::kLineWithoutBar,
+                ": it joins the term of the next record; write it as term|definition, or join it to the line above");
         }
         checkControlCharacters(number, line.text);
         checkEncoding(number, line.text);
@@ -166,16 +185,17 @@ public:
         const std::string_view text = line.text;
         const size_t bar = text.find('|');
         const std::string_view definition = text.substr(bar + 1);
-        if (!termJoined_ && bar == 0) add(number, false, "empty term; write the term before |");
+        if (!termJoined_ && bar == 0) add(number, FindingKind::kEmptyTerm, "; write the term before |");
         if (hasOuterBlanks(text.substr(0, bar)))
-            add(number, false, "blanks at an end of the term: answers must match them; delete them unless meant");
-        if (last && definition.empty()) add(number, true, "the last record has no definition; write it after |");
-        if (hasOuterBlanks(definition))
-            add(number, false, "blanks at an end of the definition: answers must match them; delete them unless meant");
+            add(number, FindingKind::kBlanksAroundTerm, kMustMatchBlanks);
+        if (last && definition.empty())
+            add(number, FindingKind::kLastRecordWithoutDefinition, "; write it after |");
+        if (hasOuterBlanks(definition)) add(number, FindingKind::kBlanksAroundDefinition, kMustMatchBlanks);
         if (definition.find('|') != std::string_view::npos && !barReported_) {
-            add(number, false, "the definition holds | (" + counted(definitionsWithBar_, "record") +
-                                   ", the first here); Brevlin shows it as written; if two records run "
-                                   "together, put a line end between them");
+            add(number, FindingKind::kBarInDefinition,
+                " (" + counted(definitionsWithBar_, "record") +
+                    ", the first here); Brevlin shows it as written; if two records run together, put a line end "
+                    "between them");
             barReported_ = true;
         }
         checkControlCharacters(number, text);
@@ -186,22 +206,25 @@ public:
     }
 
 private:
-    void add(size_t line, bool error, std::string text) { found_({line, error, std::move(text)}); }
+    void add(size_t line, FindingKind kind, const std::string& rest, bool fixMends = false) {
+        found_(findingOf(line, kind, rest, fixMends));
+    }
 
     // Once a list: any single-byte code page loads, but letters typed at a
     // UTF-8 terminal match none of its letters beyond ASCII.
     void checkEncoding(size_t number, std::string_view text) {
         if (encodingReported_ || firstNonUtf8(text) == std::string_view::npos) return;
-        add(number, false, "not UTF-8 from this line on: Brevlin shows its bytes as they are, and letters typed "
-                           "at a UTF-8 terminal will not match them; convert it with brevlin-import --encoding NAME");
+        add(number, FindingKind::kNotUtf8,
+            ": Brevlin shows its bytes as they are, and letters typed at a UTF-8 terminal will not match them; "
+            "convert it with brevlin-import --encoding NAME");
         encodingReported_ = true;
     }
 
     void checkControlCharacters(size_t number, std::string_view text) {
         const size_t at = firstControlCharacter(text);
         if (at != std::string_view::npos)
-            add(number, false, "control character " + hexByte(static_cast<unsigned char>(text[at])) +
-                                   "; nobody can type it in an answer, delete it");
+            add(number, FindingKind::kControlCharacter,
+                " " + hexByte(static_cast<unsigned char>(text[at])) + "; nobody can type it in an answer, delete it");
     }
 
     // The record whose term starts at termStart_ has its line at number.
@@ -212,9 +235,9 @@ private:
         if (nextRepeat_ == repeats_.size() || repeats_[nextRepeat_].termStart != termStart_) return;
         const auto earlier = std::lower_bound(firstTermStarts_.begin(), firstTermStarts_.end(),
                                               repeats_[nextRepeat_++].firstTermStart);
-        add(number, false, "the same term as on line " +
-                               std::to_string(firstLines_[static_cast<size_t>(earlier - firstTermStarts_.begin())]) +
-                               ", with another definition; merge the two or tell the terms apart");
+        add(number, FindingKind::kRepeatedTerm,
+            " as on line " + std::to_string(firstLines_[static_cast<size_t>(earlier - firstTermStarts_.begin())]) +
+                ", with another definition; merge the two or tell the terms apart");
     }
 
     std::vector<Repeat> repeats_;
@@ -232,13 +255,39 @@ private:
 
 }  // namespace
 
+std::string findingSubject(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::kImport: break;
+    case FindingKind::kEmptyFile: return "the file is empty";
+    case FindingKind::kNoRecords: return "no records, only blank lines";
+    case FindingKind::kLastRecordWithoutBar: return "the last record has no |";
+    case FindingKind::kLastRecordWithoutDefinition: return "the last record has no definition";
+    case FindingKind::kLineEndAfterLastRecord: return "line end after the last record";
+    case FindingKind::kBlankLine: return "blank line";
+    case FindingKind::kLineWithoutBar: return "no | in this line";
+    case FindingKind::kEmptyTerm: return "empty term";
+    case FindingKind::kBlanksAroundTerm: return "blanks at an end of the term";
+    case FindingKind::kBlanksAroundDefinition: return "blanks at an end of the definition";
+    case FindingKind::kBarInDefinition: return "the definition holds |";
+    case FindingKind::kControlCharacter: return "control character";
+    case FindingKind::kNotUtf8: return "not UTF-8 from this line on";
+    case FindingKind::kRepeatedTerm: return "the same term";
+    }
+    return "";
+}
+
+std::string findingLine(const std::string& file, const Finding& finding) {
+    return file + (finding.line > 0 ? ":" + std::to_string(finding.line) : "") +
+           (finding.error ? ": error: " : ": warning: ") + finding.text;
+}
+
 void forEachFinding(const std::string& bytes, const FindingSink& found) {
     const std::string_view text = withoutByteOrderMark(bytes);
     Outline outline = outlineOf(text);
     const size_t last = outline.lastRecordLine;
     if (last == outline.lines) {
-        found({1, true, text.empty() ? "the file is empty; write one term|definition record per line"
-                                     : "no records, only blank lines; write one term|definition record per line"});
+        found(findingOf(1, text.empty() ? FindingKind::kEmptyFile : FindingKind::kNoRecords,
+                        "; write one term|definition record per line", false));
         return;
     }
     const bool fixMends = loadsOnceMended(outline);
@@ -251,10 +300,11 @@ void forEachFinding(const std::string& bytes, const FindingSink& found) {
         else checker.checkJoiningLine(i + 1, line, i == last);
     }
     if (last + 1 < outline.lines)
-        found({last + 1, true,
-               std::string("line end after the last record: it makes one more, empty record; save without a final "
-                           "line end (vim: :set nofixeol noeol)") +
-                   (fixMends ? " or run brevlin-check --fix" : "")});
+        found(findingOf(last + 1, FindingKind::kLineEndAfterLastRecord,
+                        std::string(": it makes one more, empty record; save without a final line end (vim: :set "
+                                    "nofixeol noeol)") +
+                            (fixMends ? " or run brevlin-check --fix" : ""),
+                        fixMends));
 }
 
 Mend mended(const std::string& bytes) {

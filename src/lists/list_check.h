@@ -8,11 +8,43 @@
 #include <string>
 #include <vector>
 
+// What a finding is about. The checker's findings name their kind; an
+// import's mends and doubts are told by their text alone.
+enum class FindingKind {
+    kImport,
+    // errors: why Brevlin refuses the list
+    kEmptyFile,
+    kNoRecords,
+    kLastRecordWithoutBar,
+    kLastRecordWithoutDefinition,
+    kLineEndAfterLastRecord,
+    // warnings: the list loads, but probably not as meant
+    kBlankLine,
+    kLineWithoutBar,
+    kEmptyTerm,
+    kBlanksAroundTerm,
+    kBlanksAroundDefinition,
+    kBarInDefinition,
+    kControlCharacter,
+    kNotUtf8,
+    kRepeatedTerm,
+};
+
 struct Finding {
-    size_t line = 0;     // from 1
+    size_t line = 0;     // from 1; 0 for the whole file
     bool error = false;  // an error refuses the list; a warning does not
     std::string text;    // what is wrong, then a hint of the mend
+    FindingKind kind = FindingKind::kImport;
+    bool fixMends = false;  // brevlin-check --fix mends it, and the list then loads
 };
+
+// What a finding of this kind is about, as its text starts: "blank line".
+std::string findingSubject(FindingKind kind);
+
+// The finding as editors jump to it: "FILE:LINE: error: TEXT" or
+// "FILE:LINE: warning: TEXT", without ":LINE" for the whole file, and no
+// line end.
+std::string findingLine(const std::string& file, const Finding& finding);
 
 using FindingSink = std::function<void(const Finding&)>;
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 #include "generated_lists.h"
 #include "described_findings.h"
@@ -123,13 +124,71 @@ TEST(FindingsIn, AdviseFixExactlyWhereTheMendedListLoads) {
         const std::string bytes = generatedList(generator);
         bool advised = false;
         bool mendable = false;
+        bool flagged = false;
         for (const Finding& finding : findingsIn(bytes)) {
             advised = advised || finding.text.find("--fix") != std::string::npos;
             mendable = mendable || finding.text.rfind("blank line", 0) == 0 ||
                        finding.text.rfind("line end after the last record", 0) == 0;
+            flagged = flagged || finding.fixMends;
         }
         const bool loads = vocabularyFrom(mended(bytes).bytes).has_value();
         EXPECT_EQ(advised, mendable && loads) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(flagged, mendable && loads) << ::testing::PrintToString(bytes);
+    }
+}
+
+// Each finding says what it is about and whether --fix mends it as data; its
+// text starts with its kind's subject.
+TEST(FindingsIn, TellTheirKindAndWhetherFixMendsThem) {
+    using K = FindingKind;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::tuple<size_t, K, bool>> findings;  // line, kind, --fix mends it
+    } cases[] = {
+        {"empty file", "", {{1, K::kEmptyFile, false}}},
+        {"only blank lines", "\n \n", {{1, K::kNoRecords, false}}},
+        {"mendable line end", "a|1\nb|2\r\n", {{2, K::kLineEndAfterLastRecord, true}}},
+        {"mendable blank line", "a|1\n\nb|2", {{2, K::kBlankLine, true}}},
+        {"nothing --fix can mend", "a|1\n\nb\n",
+         {{2, K::kBlankLine, false}, {3, K::kLastRecordWithoutBar, false}, {3, K::kLineEndAfterLastRecord, false}}},
+        {"no definition", "a|1\nb|", {{2, K::kLastRecordWithoutDefinition, false}}},
+        {"warnings", "x\n|1\n a|2 \nb|x|y\x01\nb|3",
+         {{1, K::kLineWithoutBar, false},
+          {3, K::kBlanksAroundTerm, false},
+          {3, K::kBlanksAroundDefinition, false},
+          {4, K::kBarInDefinition, false},
+          {4, K::kControlCharacter, false},
+          {5, K::kRepeatedTerm, false}}},
+        {"empty term", "|1", {{1, K::kEmptyTerm, false}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::tuple<size_t, K, bool>> told;
+        for (const Finding& finding : findingsIn(c.bytes)) {
+            told.emplace_back(finding.line, finding.kind, finding.fixMends);
+            EXPECT_EQ(finding.text.rfind(findingSubject(finding.kind), 0), 0u) << c.name << ": " << finding.text;
+        }
+        EXPECT_EQ(told, c.findings) << c.name;
+    }
+}
+
+TEST(FindingLine, IsTheFormEditorsJumpTo) {
+    const struct {
+        size_t line;
+        bool error;
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        {3, true, "what; how", "notes/a b.txt:3: error: what; how"},
+        {12, false, "blank line", "notes/a b.txt:12: warning: blank line"},
+        {0, true, "nothing to import", "notes/a b.txt: error: nothing to import"},
+    };
+    for (const auto& c : cases) {
+        Finding finding;
+        finding.line = c.line;
+        finding.error = c.error;
+        finding.text = c.text;
+        EXPECT_EQ(findingLine("notes/a b.txt", finding), c.shown);
     }
 }
 

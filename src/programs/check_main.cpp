@@ -128,10 +128,7 @@ void printVerdict(const std::string& shown, std::optional<size_t> records) {
 }
 
 void printFindings(const std::string& shown, const std::string& bytes) {
-    forEachFinding(bytes, [&shown](const Finding& finding) {
-        std::cout << shown << ':' << finding.line << (finding.error ? ": error: " : ": warning: ") << finding.text
-                  << '\n';
-    });
+    forEachFinding(bytes, [&shown](const Finding& finding) { std::cout << findingLine(shown, finding) << '\n'; });
 }
 
 // A refused file that is another program's export is told so, with the

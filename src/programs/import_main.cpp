@@ -219,12 +219,8 @@ bool outputTaken(const std::string& output) {
 // Findings and errors go to standard error, the closing line alone to
 // standard output, so that a script reads the result apart from the doubts.
 void printFindings(const std::string& input, const std::vector<Finding>& findings) {
-    for (const Finding& finding : findings) {
-        std::cerr << input;
-        // Line 0: the finding is about the whole file.
-        if (finding.line > 0) std::cerr << ':' << finding.line;
-        std::cerr << (finding.error ? ": error: " : ": warning: ") << shownText(finding.text) << '\n';
-    }
+    // The name is shown already; the line's control bytes are made visible as the name's were.
+    for (const Finding& finding : findings) std::cerr << shownText(findingLine(input, finding)) << '\n';
 }
 
 void printSuggestions(const std::string& input, const std::vector<std::string>& suggestions) {

@@ -1,14 +1,12 @@
 #include "refusal_hint.h"
 
-#include <cctype>
 #include <filesystem>
 
+#include "case_folding.h"
 #include "command_words.h"
 #include "list_check.h"
 
 namespace {
-
-const char kLineEndAfterLast[] = "line end after the last record";
 
 std::string listCommand(const RefusedList& list) { return list.windows ? "dir notes" : "ls notes"; }
 
@@ -22,7 +20,7 @@ std::string check(const RefusedList& list, bool fix) {
 }
 
 // The first error of the list's findings, which is why it is refused: what
-// it names, before its explanation and its hint.
+// it is about, and the command that mends it or shows more.
 std::string whyRead(const RefusedList& list) {
     Finding first;
     forEachFinding(list.bytes, [&first](const Finding& finding) {
@@ -30,12 +28,12 @@ std::string whyRead(const RefusedList& list) {
     });
     if (!first.error) return "The list could not be read to its end: " + check(list, false) + " shows more";
     const std::string where = " (line " + std::to_string(first.line) + "): ";
+    std::string subject = findingSubject(first.kind);
     // The checker advises --fix only where it leaves a list that loads.
-    if (first.text.rfind(kLineEndAfterLast, 0) == 0 && first.text.find("--fix") != std::string::npos)
-        return std::string("A ") + kLineEndAfterLast + where + check(list, true) + " mends it";
-    std::string what = first.text.substr(0, first.text.find_first_of(":;"));
-    what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
-    return what + where + check(list, false) + " shows more";
+    if (first.kind == FindingKind::kLineEndAfterLastRecord && first.fixMends)
+        return "A " + subject + where + check(list, true) + " mends it";
+    subject[0] = upperCase(subject[0]);
+    return subject + where + check(list, false) + " shows more";
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_F(ImportPackage, WritesAListBrevlinLoadsFromEachLayout) {
     for (const auto& layout : layouts) {
         writeAnkiPackage(sandbox.folder(), layout.name, twoDecks(), layout.layout);
         const ProgramRun run = import({layout.name, "list.txt", "--force"});
-        EXPECT_EQ(run.errors, layout.name + ": warning: 1 sound or image reference removed: a list holds text only\n");
         EXPECT_EQ(run.output, layout.name + ": 4 rows read, 4 records written to list.txt, 0 left out\n");
+        EXPECT_EQ(run.errors, layout.name + ": warning: 1 sound or image reference removed: a list holds text only\n");
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(sandbox.readFile("list.txt"), "dog|Hund\n[...] is in Italy|Rome\n食べる|taberu\n水|mizu");
     }
@@ -56,6 +56,7 @@ TEST_F(ImportPackage, TakesADeckAndFieldsByName) {
     const ProgramRun run = import({"--deck", "japanese", "--columns", "Kanji,Meaning", "--furigana", "reading",
                                    "deck.apkg"});
     EXPECT_EQ(run.output, "deck.apkg: 2 rows read, 2 records written to notes/deck.txt, 0 left out\n");
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("notes/deck.txt"), "たべる|to eat\nみず|water");
 }
@@ -64,7 +65,7 @@ TEST_F(ImportPackage, AnUnknownChoiceListsWhatThePackageHolds) {
     writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::anki21);
     const struct {
         std::vector<std::string> arguments;
-        std::string output;
+        std::string errors;
     } cases[] = {
         {{"--deck", "Spanish", "deck.apkg"},
          "deck.apkg: error: no deck named Spanish; the decks: Default (2 notes), Japanese (2 notes), "
@@ -75,7 +76,8 @@ TEST_F(ImportPackage, AnUnknownChoiceListsWhatThePackageHolds) {
     };
     for (const auto& c : cases) {
         const ProgramRun run = import(c.arguments);
-        EXPECT_EQ(run.errors, c.output);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_FALSE(sandbox.exists("notes/deck.txt"));
     }
@@ -99,6 +101,7 @@ TEST_F(ImportPackage, RefusesHostilePackagesWritingNothing) {
         runInFolder(sandbox.folder(), "rm -f package.apkg && " + c.make);
         const ProgramRun run = import({"package.apkg"});
         EXPECT_EQ(run.errors, c.error);
+        EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_FALSE(sandbox.exists("notes/package.txt"));
         EXPECT_FALSE(sandbox.exists("../x"));
@@ -119,9 +122,8 @@ TEST_F(ImportPackage, ReadsAPackageOfAnIndependentWriter) {
                       "deck.save().then(zip => require('fs').writeFileSync('independent.apkg', zip, 'binary'));\n");
     ASSERT_EQ(runProgram({"node", "write.js"}, sandbox.folder()).exitStatus, 0);
     const ProgramRun run = import({"--furigana", "both", "independent.apkg"});
-    EXPECT_EQ(run.output,
-              "independent.apkg: warning: 1 sound or image reference removed: a list holds text only\n"
-              "independent.apkg: 2 records written to notes/independent.txt\n");
+    EXPECT_EQ(run.errors, "independent.apkg: warning: 1 sound or image reference removed: a list holds text only\n");
+    EXPECT_EQ(run.output, "independent.apkg: 2 rows read, 2 records written to notes/independent.txt, 0 left out\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("notes/independent.txt"), "dog|Hund\n猫(ねこ)|cat");
 }

@@ -20,18 +20,24 @@ const std::string kDefinitionShown = "a^[[2Jb";
 
 }  // namespace
 
+// A dumb terminal changes how Brevlin draws, not what the terminal obeys.
 TEST_F(AtATerminal, ControlBytesFromAListShowInCaretNotation) {
     sandbox.writeList("controls", kTerm + "|" + kDefinition);
-    TerminalSession session(sandbox.folder());
-    ASSERT_TRUE(session.waitFor(kNamePrompt));
-    session.type("controls\r1\r");
-    ASSERT_TRUE(session.waitFor("What is the definition of " + kTermShown + ": "));
-    session.type("wrong\r");
-    ASSERT_TRUE(session.waitFor("The correct answer was " + kDefinitionShown + "\r\n"));
-    session.type("n\r5\r");
-    ASSERT_EQ(session.wait(), 0);
-    for (const std::string& raw : {std::string("\x1b]0;"), std::string("\x1b[?1049h"), std::string("\x1b[2Jb")})
-        EXPECT_EQ(session.output().find(raw), std::string::npos) << testing::PrintToString(raw);
+    for (const char* term : {"xterm-256color", "dumb"}) {
+        SessionOptions options;
+        options.term = term;
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << term;
+        session.type("controls\r1\r");
+        ASSERT_TRUE(session.waitFor("What is the definition of " + kTermShown + ": ")) << term;
+        session.type("wrong\r");
+        ASSERT_TRUE(session.waitFor("The correct answer was " + kDefinitionShown + "\r\n")) << term;
+        session.type("n\r5\r");
+        ASSERT_EQ(session.wait(), 0) << term;
+        for (const std::string& raw : {std::string("\x1b]0;"), std::string("\x1b[?1049h"), std::string("\x1b[2Jb")})
+            EXPECT_EQ(session.output().find(raw), std::string::npos) << term << ": " << testing::PrintToString(raw);
+    }
 }
 
 TEST_F(AtATerminal, APathFromDataBinShowsInCaretNotationAndItsBandIsPaddedAsShown) {
