@@ -99,27 +99,34 @@ const char* whyNotRewritten(Rewrite outcome) {
     }
 }
 
-// Gives the file its mended bytes if the loader then accepts them; returns
-// false when a mend that the loader accepts could not be written.
-bool fix(const std::string& path, std::string& bytes) {
+// What --fix came to.
+enum class Fix {
+    kNothingToMend,
+    kStillRefused,  // the mended list would be refused too: left alone, and the verdict tells
+    kFixed,
+    kNotWritten,  // a mend that the loader accepts could not be written
+};
+
+// Gives the file its mended bytes if the loader then accepts them.
+Fix fix(const std::string& path, std::string& bytes) {
     Mend mend = mended(bytes);
-    if (mend.changes.empty()) return true;
+    if (mend.changes.empty()) return Fix::kNothingToMend;
     const std::string shown = shownName(path);
     if (!recordCount(mend.bytes)) {
         std::cout << shown << ": not changed: still refused after mending what --fix can\n";
-        return true;  // the verdict tells
+        return Fix::kStillRefused;
     }
     std::string keptCopy;
     const Rewrite outcome = rewriteFile(path, bytes, mend.bytes, keptCopy);
     if (outcome == Rewrite::kDone) {
         std::cout << shown << ": fixed: " << joined(mend.changes) << '\n';
         bytes = std::move(mend.bytes);
-        return true;
+        return Fix::kFixed;
     }
     if (outcome == Rewrite::kOldTextKept)
         std::cout << shown << ": error: writing it failed half way; its old text is in " << shownName(keptCopy) << '\n';
     else std::cout << shown << ": not changed: " << whyNotRewritten(outcome) << '\n';
-    return false;
+    return Fix::kNotWritten;
 }
 
 void printVerdict(const std::string& shown, std::optional<size_t> records) {
@@ -148,7 +155,7 @@ void printExportHint(const std::string& path, const std::string& shown, const st
 // and, when fixing, mended as far as --fix can.
 bool checkRead(const std::string& path, const std::string& shown, std::string bytes, bool fixing,
                bool& verdictShown) {
-    const bool fixed = !fixing || fix(path, bytes);
+    const bool fixed = !fixing || fix(path, bytes) != Fix::kNotWritten;
     const std::optional<size_t> records = recordCount(bytes);
     printVerdict(shown, records);
     verdictShown = true;
