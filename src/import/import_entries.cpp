@@ -74,6 +74,22 @@ bool lacksAPart(const Entry& entry, std::vector<Finding>& findings) {
     return entry.term.empty() || entry.definition.empty();
 }
 
+// Once a list, as brevlin-check tells it: a | in a definition is kept, and
+// Brevlin shows it as written.
+void reportBarsInDefinitions(const std::vector<Entry>& entries, std::vector<Finding>& findings) {
+    const Entry* first = nullptr;
+    size_t count = 0;
+    for (const Entry& entry : entries)
+        if (entry.definition.find('|') != std::string::npos) {
+            if (first == nullptr) first = &entry;
+            ++count;
+        }
+    if (first == nullptr) return;
+    warn(findings, first->line,
+         "the definition holds | (" + std::to_string(count) + (count == 1 ? " record" : " records") +
+             ", the first here): kept; Brevlin shows it as written");
+}
+
 }  // namespace
 
 SourceEntries entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings) {
@@ -139,6 +155,7 @@ std::vector<Entry> mendedEntries(std::vector<Entry> entries, std::vector<Finding
         }
         kept.push_back(entry);
     }
+    reportBarsInDefinitions(kept, findings);
     return kept;
 }
 

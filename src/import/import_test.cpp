@@ -127,7 +127,8 @@ TEST(ImportList, SpreadsheetText) {
 TEST(ImportList, WhatARecordCannotHoldIsMendedAndReported) {
     const ImportCase cases[] = {
         {"a bar in the term", as(Format::tsv), "a|b\t1", {"a/b|1"}, {"1 warning | in the term: written as /"}},
-        {"a bar in the definition stays", as(Format::tsv), "a\t1|2", {"a|1|2"}, {}},
+        {"a bar in the definition stays, told once a list", as(Format::tsv), "a\t1|2\nb\t2\nc\t|3",
+         {"a|1|2", "b|2", "c||3"}, {"1 warning the definition holds | (2 records, the first here): kept"}},
         {"blanks trimmed", as(Format::tsv), " a \t 1 ", {"a|1"},
          {"1 warning blanks at an end of the term", "1 warning blanks at an end of the definition"}},
         {"empty term", as(Format::tsv), "\t1\nb\t2", {"b|2"}, {"1 warning empty term: record left out"}},

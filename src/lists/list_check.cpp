@@ -6,6 +6,7 @@
 
 #include "caret_notation.h"
 #include "list_records.h"
+#include "unicode_text.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct Outline {
     size_t lastRecordLine = 0;        // the index of the last line that is not blank; lines if none
     std::string_view lastRecordText;  // that line's
     std::vector<size_t> termStarts;   // in line order
+    size_t definitionsWithBar = 0;    // records whose definition holds a | of its own
 };
 
 Outline outlineOf(std::string_view text) {
@@ -49,6 +51,7 @@ Outline outlineOf(std::string_view text) {
             anyRecordLine = true;
         }
         if (!hasBar(line)) continue;
+        if (line.text.find('|', line.text.find('|') + 1) != kNone) ++outline.definitionsWithBar;
         outline.termStarts.push_back(termStart);
         termStart = line.start + line.text.size() + line.ending.size();
     }
@@ -154,8 +157,8 @@ Finding findingOf(size_t line, FindingKind kind, const std::string& rest, bool f
 // Walks the lines in order, telling each finding as soon as it is known.
 class Checker {
 public:
-    Checker(std::vector<Repeat> repeats, bool fixMends, const FindingSink& found)
-        : repeats_(std::move(repeats)), found_(found), fixMends_(fixMends) {
+    Checker(std::vector<Repeat> repeats, size_t definitionsWithBar, bool fixMends, const FindingSink& found)
+        : repeats_(std::move(repeats)), found_(found), fixMends_(fixMends), definitionsWithBar_(definitionsWithBar) {
         for (const Repeat& repeat : repeats_) firstTermStarts_.push_back(repeat.firstTermStart);
         std::sort(firstTermStarts_.begin(), firstTermStarts_.end());
         firstTermStarts_.erase(std::unique(firstTermStarts_.begin(), firstTermStarts_.end()), firstTermStarts_.end());
@@ -174,6 +177,7 @@ public:
                 ": it joins the term of the next record; write it as term|definition, or join it to the line above");
         }
         checkControlCharacters(number, line.text);
+        checkEncoding(number, line.text);
         termJoined_ = true;
     }
 
@@ -187,9 +191,15 @@ public:
         if (last && definition.empty())
             add(number, FindingKind::kLastRecordWithoutDefinition, "; write it after |");
         if (hasOuterBlanks(definition)) add(number, FindingKind::kBlanksAroundDefinition, kMustMatchBlanks);
-        if (definition.find('|') != std::string_view::npos)
-            add(number, FindingKind::kBarInDefinition, "; if two records run together here, put a line end between them");
+        if (definition.find('|') != std::string_view::npos && !barReported_) {
+            add(number, FindingKind::kBarInDefinition,
+                " (" + counted(definitionsWithBar_, "record") +
+                    ", the first here); Brevlin shows it as written; if two records run together, put a line end "
+                    "between them");
+            barReported_ = true;
+        }
         checkControlCharacters(number, text);
+        checkEncoding(number, text);
         checkRepeatedTerm(number);
         termJoined_ = false;
         termStart_ = line.start + line.text.size() + line.ending.size();
@@ -198,6 +208,16 @@ public:
 private:
     void add(size_t line, FindingKind kind, const std::string& rest, bool fixMends = false) {
         found_(findingOf(line, kind, rest, fixMends));
+    }
+
+    // Once a list: any single-byte code page loads, but letters typed at a
+    // UTF-8 terminal match none of its letters beyond ASCII.
+    void checkEncoding(size_t number, std::string_view text) {
+        if (encodingReported_ || firstNonUtf8(text) == std::string_view::npos) return;
+        add(number, FindingKind::kNotUtf8,
+            ": Brevlin shows its bytes as they are, and letters typed at a UTF-8 terminal will not match them; "
+            "convert it with brevlin-import --encoding NAME");
+        encodingReported_ = true;
     }
 
     void checkControlCharacters(size_t number, std::string_view text) {
@@ -227,7 +247,10 @@ private:
     const FindingSink& found_;
     const bool fixMends_;      // whether --fix makes the list one that loads, and is worth advising
     size_t termStart_ = 0;     // where the current record's term starts
-    bool termJoined_ = false;  // lines without | joined the current record's term
+    const size_t definitionsWithBar_;
+    bool termJoined_ = false;        // lines without | joined the current record's term
+    bool barReported_ = false;       // a | in a definition is told once a list
+    bool encodingReported_ = false;  // and so are bytes that are no UTF-8
 };
 
 }  // namespace
@@ -247,6 +270,7 @@ std::string findingSubject(FindingKind kind) {
     case FindingKind::kBlanksAroundDefinition: return "blanks at an end of the definition";
     case FindingKind::kBarInDefinition: return "the definition holds |";
     case FindingKind::kControlCharacter: return "control character";
+    case FindingKind::kNotUtf8: return "not UTF-8 from this line on";
     case FindingKind::kRepeatedTerm: return "the same term";
     }
     return "";
@@ -267,7 +291,8 @@ void forEachFinding(const std::string& bytes, const FindingSink& found) {
         return;
     }
     const bool fixMends = loadsOnceMended(outline);
-    Checker checker(repeatsWithOtherDefinitions(text, std::move(outline.termStarts)), fixMends, found);
+    Checker checker(repeatsWithOtherDefinitions(text, std::move(outline.termStarts)), outline.definitionsWithBar,
+                    fixMends, found);
     LineReader reader(text);
     Line line;
     for (size_t i = 0; i <= last && reader.next(line); ++i) {

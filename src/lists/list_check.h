@@ -26,6 +26,7 @@ enum class FindingKind {
     kBlanksAroundDefinition,
     kBarInDefinition,
     kControlCharacter,
+    kNotUtf8,
     kRepeatedTerm,
 };
 
