@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "described_findings.h"
+#include "format_detection.h"
 
 #include "anki_packages.h"
 #include "temporary_folder.h"

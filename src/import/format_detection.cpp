@@ -4,7 +4,9 @@
 #include <cctype>
 #include <map>
 
+#include "anki_layout.h"
 #include "delimited_rows.h"
+#include "unicode_text.h"
 
 namespace {
 
@@ -134,4 +136,31 @@ std::vector<Detected> likelyFormats(std::string_view text) {
     for (const Reading& reading : all)
         if (reading.splits > 0 && likely.size() < 2) likely.push_back(reading.detected);
     return likely;
+}
+
+std::optional<Format> exportFormatOf(const std::string& bytes) {
+    if (isZipArchive(bytes)) return Format::ankiPackage;
+    // The start of the file tells, whole lines of it: checking a list of
+    // millions of lines costs no more memory than the list.
+    constexpr size_t kLooked = 1 << 16;
+    std::string text = asUtf8(bytes.substr(0, kLooked));
+    if (bytes.size() > kLooked) text.erase(std::min(text.size(), text.rfind('\n') + 1));
+    const Format format = detectedFormat(text).format;
+    // A | anywhere makes it a list gone wrong, not text split otherwise.
+    const bool split = format != Format::kvtml && format != Format::anki;
+    if (format == Format::detected || (split && bytes.find('|') != std::string::npos)) return std::nullopt;
+    return format;
+}
+
+std::string formatDescription(Format format) {
+    switch (format) {
+    case Format::tsv: return "tab-separated text";
+    case Format::csv: return "comma-separated text (CSV)";
+    case Format::anki: return "an Anki export";
+    case Format::quizlet: return "a Quizlet export";
+    case Format::kvtml: return "KVTML (Parley, KWordQuiz)";
+    case Format::ankiPackage: return "an Anki package (.apkg, .colpkg)";
+    case Format::detected: break;
+    }
+    return "an export";
 }

@@ -1,6 +1,7 @@
 // Telling another program's format from the start of its text. Pure.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,3 +29,12 @@ char csvSeparator(std::string_view text);
 // When no format fits: the one or two readings that split most lines,
 // best first, each as the options that choose it.
 std::vector<Detected> likelyFormats(std::string_view text);
+
+// The format of another program that these bytes, refused as a list, look
+// like at their start: KVTML, Anki's header lines, or a separator splitting
+// nearly every line alike, with no | anywhere. nullopt for a list gone
+// wrong.
+std::optional<Format> exportFormatOf(const std::string& bytes);
+
+// The format's name for a person: "comma-separated text (CSV)".
+std::string formatDescription(Format format);

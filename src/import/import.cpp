@@ -114,44 +114,6 @@ std::optional<Format> formatNamed(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<Format> exportFormatOf(const std::string& bytes) {
-    if (isZipArchive(bytes)) return Format::ankiPackage;
-    // The start of the file tells, whole lines of it: checking a list of
-    // millions of lines costs no more memory than the list.
-    constexpr size_t kLooked = 1 << 16;
-    std::string text = asUtf8(bytes.substr(0, kLooked));
-    if (bytes.size() > kLooked) text.erase(std::min(text.size(), text.rfind('\n') + 1));
-    const Format format = detectedFormat(text).format;
-    // A | anywhere makes it a list gone wrong, not text split otherwise.
-    const bool split = format != Format::kvtml && format != Format::anki;
-    if (format == Format::detected || (split && bytes.find('|') != std::string::npos)) return std::nullopt;
-    return format;
-}
-
-std::string formatDescription(Format format) {
-    switch (format) {
-    case Format::tsv: return "tab-separated text";
-    case Format::csv: return "comma-separated text (CSV)";
-    case Format::anki: return "an Anki export";
-    case Format::quizlet: return "a Quizlet export";
-    case Format::kvtml: return "KVTML (Parley, KWordQuiz)";
-    case Format::ankiPackage: return "an Anki package (.apkg, .colpkg)";
-    case Format::detected: break;
-    }
-    return "an export";
-}
-
-std::string reachableListName(std::string name) {
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F') c = '_';
-    if (lettersInCapitals(name) == "EXIT") name += '_';
-    return name;
-}
-
-std::string defaultListPath(const std::string& input) {
-    return "notes/" + reachableListName(std::filesystem::path(input).stem().string()) + ".txt";
-}
-
 Columns pickedColumns(const ImportOptions& options) {
     Columns columns = options.columns.value_or(Columns{});
     if (options.swap) std::swap(columns.term, columns.definition);

@@ -10,6 +10,7 @@
 
 #include "import_entries.h"
 #include "list_check.h"
+#include "list_names.h"
 
 enum class Format { detected, tsv, csv, anki, quizlet, kvtml, ankiPackage };
 
@@ -44,25 +45,6 @@ std::string formatName(Format format);
 
 // The format named on the command line; nullopt for an unknown name.
 std::optional<Format> formatNamed(const std::string& name);
-
-// The format of another program that these bytes, refused as a list, look
-// like at their start: KVTML, Anki's header lines, or a separator splitting
-// nearly every line alike, with no | anywhere. nullopt for a list gone
-// wrong.
-std::optional<Format> exportFormatOf(const std::string& bytes);
-
-// The format's name for a person: "comma-separated text (CSV)".
-std::string formatDescription(Format format);
-
-// Where brevlin-import writes the list of input when no OUTPUT is given:
-// notes/NAME.txt, NAME being input's base name without its extension made
-// a name that Brevlin's prompt can take (reachableListName).
-std::string defaultListPath(const std::string& input);
-
-// The name as Brevlin's list prompt can take it: it reads one word, so
-// blanks and control characters become _, and "exit" in any case, which
-// ends Brevlin, gets a _ after it.
-std::string reachableListName(std::string name);
 
 // Reads the file's bytes as the options say. Entries empty means nothing
 // could be imported, and the findings then end with an error saying why.

@@ -13,7 +13,8 @@
 
 #include "command_words.h"
 #include "files.h"
-#include "import.h"
+#include "format_detection.h"
+#include "list_names.h"
 #include "list_check.h"
 #include "list_file.h"
 #include "list_records.h"
