@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "list_check.h"
 #include "list_file.h"
 
 namespace {
@@ -59,8 +60,23 @@ void loadWholeList(benchmark::State& state) {
     }
 }
 
+// What brevlin-check does with a list it reads: every finding, the search
+// for repeated terms included.
+void checkWholeList(benchmark::State& state) {
+    const std::string& path = listFor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        releaseFreedMemory(state);
+        std::string bytes;
+        if (readListFile(path, bytes) != ListRead::kRead) state.SkipWithError("list not read");
+        size_t findings = 0;
+        forEachFinding(bytes, [&findings](const Finding&) { ++findings; });
+        benchmark::DoNotOptimize(findings);
+    }
+}
+
 }  // namespace
 
 // Argument 0: WordNet, 117,659 records; 1: a generated list of 1,000,000.
 BENCHMARK(readOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadWholeList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(checkWholeList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "list_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -99,23 +100,43 @@ struct Repeat {
     size_t firstTermStart;  // the earlier record's
 };
 
-// The repeats, in line order. The terms are sorted rather than hashed into
-// a map, which would cost many times the list's size for a list of millions.
-std::vector<Repeat> repeatsWithOtherDefinitions(std::string_view text, std::vector<size_t> termStarts) {
-    std::sort(termStarts.begin(), termStarts.end(), [text](size_t a, size_t b) {
-        const int order = compareFolded(termAt(text, a), termAt(text, b));
-        return order != 0 ? order < 0 : a < b;
-    });
-    std::vector<Repeat> repeats;
-    for (size_t first = 0, i = 1; i <= termStarts.size(); ++i) {
-        if (i < termStarts.size() && compareFolded(termAt(text, termStarts[first]), termAt(text, termStarts[i])) == 0) {
-            if (definitionAt(text, termStarts[i]) != definitionAt(text, termStarts[first]))
-                repeats.push_back({termStarts[i], termStarts[first]});
-        } else {
-            first = i;
-        }
+// A term's hash over its bytes as the loader holds them (CR LF folded when
+// the list holds a CR), so that equal terms hash alike. FNV-1a.
+uint64_t termHash(std::string_view term, bool foldCrLf) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < term.size(); ++i) {
+        if (foldCrLf && term[i] == '\r' && i + 1 < term.size() && term[i + 1] == '\n') continue;
+        hash = (hash ^ static_cast<unsigned char>(term[i])) * 1099511628211ull;
     }
-    std::sort(repeats.begin(), repeats.end(), [](const Repeat& a, const Repeat& b) { return a.termStart < b.termStart; });
+    return hash;
+}
+
+// The repeats, in line order. Each term is looked up in an open-addressed
+// table of record numbers, four bytes a slot: a fraction of the list's own
+// size, where a map of strings would cost many times it.
+std::vector<Repeat> repeatsWithOtherDefinitions(std::string_view text, const std::vector<size_t>& termStarts) {
+    const bool foldCrLf = text.find('\r') != kNone;
+    const auto same = [foldCrLf](std::string_view x, std::string_view y) {
+        return foldCrLf ? compareFolded(x, y) == 0 : x == y;
+    };
+    size_t slots = 16;
+    while (slots < 2 * termStarts.size()) slots *= 2;
+    constexpr uint32_t kEmpty = UINT32_MAX;
+    std::vector<uint32_t> firstWithTerm(slots, kEmpty);
+    std::vector<Repeat> repeats;
+    for (size_t record = 0; record < termStarts.size(); ++record) {
+        const std::string_view term = termAt(text, termStarts[record]);
+        size_t slot = termHash(term, foldCrLf) & (slots - 1);
+        while (firstWithTerm[slot] != kEmpty && !same(termAt(text, termStarts[firstWithTerm[slot]]), term))
+            slot = (slot + 1) & (slots - 1);
+        if (firstWithTerm[slot] == kEmpty) {
+            firstWithTerm[slot] = static_cast<uint32_t>(record);
+            continue;
+        }
+        const size_t first = termStarts[firstWithTerm[slot]];
+        if (definitionAt(text, termStarts[record]) != definitionAt(text, first))
+            repeats.push_back({termStarts[record], first});
+    }
     return repeats;
 }
 
