@@ -3,6 +3,7 @@
 
 #include "menu_loop.h"
 #include "program_info.h"
+#include "standard_output.h"
 #include "terminal.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
         const std::string info = programInfo(argv[1]);
         if (!info.empty()) {
             std::cout << info;
-            return 0;
+            // An answer lost (a full disk, a closed output) is said, as the tools say it.
+            return statusAfterOutput("brevlin", 0);
         }
     }
     return runBrevlin();

@@ -57,6 +57,27 @@ TEST_F(Menu, HelpAndVersionAloneAnswerOtherArgumentsAreIgnored) {
     }
 }
 
+// An answer that cannot be written is not an answer given: status 2 and the
+// reason, as brevlin-check and brevlin-import say it.
+TEST_F(Menu, HelpThatCannotBeWrittenEndsWithStatusTwo) {
+    const struct {
+        const char* redirection;
+        const char* error;
+    } outputs[] = {
+        {"> /dev/full", "brevlin: standard output: No space left on device\n"},
+        {">&-", "brevlin: standard output: Bad file descriptor\n"},
+    };
+    for (const auto& output : outputs) {
+        for (const char* argument : {"--help", "--version"}) {
+            const ProgramRun run = runProgram(
+                {"sh", "-c", std::string("\"$@\" ") + output.redirection, "sh", BREVLIN_PATH, argument},
+                sandbox.folder());
+            EXPECT_EQ(run.exitStatus, 2) << output.redirection << " " << argument;
+            EXPECT_EQ(run.errors, output.error) << output.redirection << " " << argument;
+        }
+    }
+}
+
 TEST_F(Menu, NumbersOutsideZeroToFourEndTheProgram) {
     for (const char* choice : {"5\n", "6\n", "99\n", "-1\n", "2147483647\n", "  +5\n"}) {
         const RunResult result = choose(choice);
