@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blanks.h"
 #include "characters.h"
 #include "drawn_characters.h"
 
@@ -199,7 +200,6 @@ void removeUnderCursor(LineEditor& editor) {
         removeBetween(editor, editor.cursor, editor.cursor + characterAt(editor, editor.cursor).size());
 }
 
-bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
 // Words are what blanks part. Bytes of UTF-8 characters are never blanks, so
 // bytes serve in both modes; a mark on a blank keeps the two together.

@@ -4,10 +4,11 @@
 #include <map>
 #include <unordered_map>
 
+#include "blanks.h"
+
 namespace {
 
 bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 void warn(std::vector<Finding>& findings, size_t line, std::string text) {
     findings.push_back({line, false, std::move(text)});

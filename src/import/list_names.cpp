@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "case_folding.h"
+#include "list_folder.h"
 
 std::string reachableListName(std::string name) {
     for (char& c : name)
@@ -12,5 +13,5 @@ std::string reachableListName(std::string name) {
 }
 
 std::string defaultListPath(const std::string& input) {
-    return "notes/" + reachableListName(std::filesystem::path(input).stem().string()) + ".txt";
+    return listFileOfName(reachableListName(std::filesystem::path(input).stem().string()));
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "blanks.h"
 #include "caret_notation.h"
 #include "list_records.h"
 #include "unicode_text.h"
@@ -17,7 +18,6 @@ std::string_view withoutByteOrderMark(const std::string& bytes) {
     return std::string_view(bytes).substr(byteOrderMarkLength(bytes));
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isBlankLine(std::string_view text) {
     for (const char c : text)

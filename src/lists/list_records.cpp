@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "utf8.h"
+
 size_t byteOrderMarkLength(std::string_view bytes) {
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    return bytes.substr(0, kMark.size()) == kMark ? kMark.size() : 0;
+    const std::string_view mark = kUtf8ByteOrderMark;
+    return bytes.substr(0, mark.size()) == mark ? mark.size() : 0;
 }
 
 bool LineReader::next(Line& line) {

@@ -15,6 +15,7 @@
 #include "files.h"
 #include "import.h"
 #include "list_file.h"
+#include "list_folder.h"
 #include "standard_output.h"
 #include "vocabulary.h"
 
@@ -278,7 +279,7 @@ int import(const Options& options) {
     if (options.files.size() > 1) warnOfUnreachableName(output);
     // The default folder for lists is made at a user's first import.
     std::error_code ignored;  // a folder that cannot be made fails the write below
-    if (options.files.size() < 2) std::filesystem::create_directory("notes", ignored);
+    if (options.files.size() < 2) std::filesystem::create_directory(kListFolder, ignored);
     const std::string list = listBytes(imported.entries);
     if (!loadsWhole(list, imported.entries.size()))
         return failure(shownName(output) + ": not written: Brevlin would not load it");

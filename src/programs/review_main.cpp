@@ -7,6 +7,7 @@
 #include "database_place.h"
 #include "list_check.h"
 #include "list_file.h"
+#include "list_folder.h"
 #include "list_selection.h"
 #include "review_options.h"
 #include "review_session.h"
@@ -47,7 +48,7 @@ bool isPath(const std::string& list) {
 
 // The list to review: as named, else data.bin's, else asked at Brevlin's prompt.
 std::string chosenListPath(const std::string& named) {
-    if (!named.empty()) return isPath(named) ? named : "notes/" + named + ".txt";
+    if (!named.empty()) return isPath(named) ? named : listFileOfName(named);
     std::string path;
     if (readRememberedPath(path) && !path.empty()) return path;
     showBanner();

@@ -9,6 +9,7 @@
 #include "files.h"
 #include "input.h"
 #include "list_file.h"
+#include "list_folder.h"
 #include "list_records.h"
 #include "program_file.h"
 #include "refusal_hint.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const char kDataFile[] = "data.bin";
-const char kListFolder[] = "notes";
 
 #ifdef _WIN32
 constexpr bool kWindows = true;
@@ -107,7 +107,7 @@ bool askForListName(std::string& path) {
     const bool read = readWord(word);
     completeFrom(nullptr);
     if (!read) return false;
-    path = lettersInCapitals(word) == "EXIT" ? word : "notes/" + word + ".txt";
+    path = lettersInCapitals(word) == "EXIT" ? word : listFileOfName(word);
     return true;
 }
 

@@ -41,7 +41,7 @@ std::string fromUtf16(const std::string& bytes, bool bigEndian) {
 std::string asUtf8(const std::string& bytes) {
     if (startsWith(bytes, "\xFF\xFE")) return fromUtf16(bytes, false);
     if (startsWith(bytes, "\xFE\xFF")) return fromUtf16(bytes, true);
-    if (startsWith(bytes, "\xEF\xBB\xBF")) return bytes.substr(3);
+    if (startsWith(bytes, kUtf8ByteOrderMark)) return bytes.substr(kUtf8ByteOrderMark.size());
     return bytes;
 }
 

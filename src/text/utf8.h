@@ -11,3 +11,6 @@ constexpr bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c
 // Bytes of the UTF-8 character that bytes start with: 1 for a byte that
 // starts no valid sequence, 0 when bytes end inside a sequence valid so far.
 size_t utf8Length(std::string_view bytes);
+
+// The byte-order mark that some editors put before UTF-8 text.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
