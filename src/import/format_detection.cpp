@@ -148,7 +148,7 @@ std::optional<Format> exportFormatOf(const std::string& bytes) {
     const Format format = detectedFormat(text).format;
     // A | anywhere makes it a list gone wrong, not text split otherwise.
     const bool split = format != Format::kvtml && format != Format::anki;
-    if (format == Format::detected || (split && bytes.find('|') != std::string::npos)) return std::nullopt;
+    if (format == Format::unknown || (split && bytes.find('|') != std::string::npos)) return std::nullopt;
     return format;
 }
 
@@ -160,7 +160,7 @@ std::string formatDescription(Format format) {
     case Format::quizlet: return "a Quizlet export";
     case Format::kvtml: return "KVTML (Parley, KWordQuiz)";
     case Format::ankiPackage: return "an Anki package (.apkg, .colpkg)";
-    case Format::detected: break;
+    case Format::unknown: break;
     }
     return "an export";
 }

@@ -29,7 +29,7 @@ bool isBlankText(const std::string& text) { return text.find_first_not_of(" \t\r
 ImportOptions toldOptions(const std::string& text, const ImportOptions& options, Format& format) {
     ImportOptions told = options;
     format = options.format;
-    if (format == Format::detected) {
+    if (format == Format::unknown) {
         const Detected detected = detectedFormat(text);
         format = detected.format;
         if (told.separator.empty()) told.separator = detected.separator;
@@ -48,7 +48,7 @@ std::string typedOptions(const Detected& detected) {
 }
 
 SourceEntries rawEntries(const std::string& text, const ImportOptions& options, Imported& imported) {
-    Format format = Format::detected;
+    Format format = Format::unknown;
     const ImportOptions told = toldOptions(text, options, format);
     std::vector<Finding>& findings = imported.findings;
     const char separator = told.separator.size() == 1 ? told.separator[0] : format == Format::csv ? ',' : '\t';
@@ -59,7 +59,7 @@ SourceEntries rawEntries(const std::string& text, const ImportOptions& options, 
     case Format::quizlet: return quizletEntries(text, told, findings);
     case Format::kvtml: return kvtmlEntries(text, told, findings);
     case Format::ankiPackage:
-    case Format::detected: break;
+    case Format::unknown: break;
     }
     for (const Detected& likely : likelyFormats(text)) imported.suggestions.push_back(typedOptions(likely));
     findings.push_back({0, true,
@@ -124,7 +124,7 @@ Imported importList(const std::string& bytes, const ImportOptions& options) {
     Imported imported;
     // A package is binary: told, and read, before any text rule.
     const bool package =
-        options.format == Format::ankiPackage || (options.format == Format::detected && isZipArchive(bytes));
+        options.format == Format::ankiPackage || (options.format == Format::unknown && isZipArchive(bytes));
     const std::string text = package ? std::string() : utf8Text(bytes, options, imported.findings);
     if (hasError(imported.findings)) return imported;
     if (!package && isBlankText(text)) {

@@ -12,13 +12,15 @@
 #include "list_check.h"
 #include "list_names.h"
 
-enum class Format { detected, tsv, csv, anki, quizlet, kvtml, ankiPackage };
+// unknown: an import not given a format tells it from the content; detection
+// that finds none says unknown.
+enum class Format { unknown, tsv, csv, anki, quizlet, kvtml, ankiPackage };
 
 // How Anki's furigana, 漢字[かんじ], is written in a record.
 enum class Furigana { base, reading, both };
 
 struct ImportOptions {
-    Format format = Format::detected;
+    Format format = Format::unknown;     // unknown: told from the content
     bool header = false;                 // the first row names the columns
     bool noHeader = false;               // the first row is a record, whatever it looks like
     std::string separator;               // between fields; empty: the format's own

@@ -291,9 +291,9 @@ TEST(ImportList, HeaderRowsTold) {
              arabic + "|then", arabic + "1|now", arabic + "2|soon"}, {"1 warning header row (Foo, Bar)"}},
         {"ASCII among other rows of ASCII is a record", {}, "Foo,Bar\n" + arabic + ",then\nx,now\ny,soon",
          {"Foo|Bar", arabic + "|then", "x|now", "y|soon"}, {}},
-        {"--no-header keeps it", withoutHeader(Format::detected), "Spanish;English\ncasa;house",
+        {"--no-header keeps it", withoutHeader(Format::unknown), "Spanish;English\ncasa;house",
          {"Spanish|English", "casa|house"}, {}},
-        {"--header forces it out", withHeader(Format::detected), "Haus;house\ncasa;house", {"casa|house"}, {}},
+        {"--header forces it out", withHeader(Format::unknown), "Haus;house\ncasa;house", {"casa|house"}, {}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }

@@ -10,7 +10,7 @@ namespace {
 
 // The format and flags from one byte, the separators from another.
 ImportOptions optionsFrom(std::uint8_t choice, std::uint8_t separators) {
-    static const Format kFormats[] = {Format::detected, Format::tsv,     Format::csv,
+    static const Format kFormats[] = {Format::unknown, Format::tsv,     Format::csv,
                                       Format::anki,     Format::quizlet, Format::kvtml};
     static const char* const kSeparators[] = {"", ";", " - ", "|"};
     ImportOptions options;
