@@ -83,10 +83,13 @@ TEST_F(Import, TellsTheCommandsMostLikelyToWork) {
 }
 
 TEST_F(Import, AFileTooLargeForMemoryIsRefused) {
+    const std::string limit = "ulimit -v 150000 || exit 99; ";
+    const ProgramRun trial =
+        runProgram({"sh", "-c", limit + "exec '" + BREVLIN_IMPORT_PATH + "' --version"}, sandbox.folder());
+    if (trial.exitStatus != 0) GTEST_SKIP() << "this build cannot run in 150 MB of address space (a sanitizer's)";
     sandbox.writeFile("big.tsv", std::string(64 << 20, 'a') + "\t1");
     const ProgramRun run = runProgram(
-        {"sh", "-c", std::string("ulimit -v 150000; exec '") + BREVLIN_IMPORT_PATH + "' --format tsv big.tsv out.txt"},
-        sandbox.folder());
+        {"sh", "-c", limit + "exec '" + BREVLIN_IMPORT_PATH + "' --format tsv big.tsv out.txt"}, sandbox.folder());
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.errors, "brevlin-import: big.tsv: too large for memory; split it into smaller files\n");
     EXPECT_FALSE(sandbox.exists("out.txt"));
