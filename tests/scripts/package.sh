@@ -114,7 +114,8 @@ printf 'term,definition\r\nHaus,house\r\n"Hund, der",dog\r\n' >"$work/home/vocab
 (cd "$work/home/vocabulary" && "$prefix/bin/brevlin-import" words.csv >/dev/null &&
     "$prefix/bin/brevlin-check" notes/words.txt | grep -q 'notes/words.txt: accepted, 2 records')
 (cd "$work/home/vocabulary" && printf 'hallo\n\n' |
-    "$prefix/bin/brevlin-review" --database "$work/reviews.sqlite3" --new 1 german | grep -q "Next: in 10 minutes")
+    "$prefix/bin/brevlin-review" --database "$work/reviews.sqlite3" --new 1 german |
+    grep "Next: in 10 minutes" >/dev/null)  # all read: grep -q would close the pipe on the session
 check_installed_pages "$prefix/share/man/man1"
 [ "$prefix" = /usr ] && dpkg -r brevlin >/dev/null
 echo "the .deb: installed, a quiz on its samples, its manual pages clean"
