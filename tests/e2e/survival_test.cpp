@@ -372,6 +372,9 @@ TEST_F(Survival, ADataBinOfAnyLengthIsReadOnlyAsFarAsAPathGoes) {
     // A first line longer than any path is no remembered list; only the
     // start of a huge data.bin is read (its gigabyte of NUL bytes takes no
     // room on disk, and Brevlin's memory is limited below it).
+    const ProgramRun trial =
+        runProgram({"sh", "-c", "ulimit -v 300000 || exit 99\nexec \"$1\" --version", "sh", BREVLIN_PATH}, sandbox.folder());
+    if (trial.exitStatus != 0) GTEST_SKIP() << "this build cannot run in 300 MB of address space (a sanitizer's)";
     const std::string longPath = "notes/" + std::string(5000, 'x') + ".txt";
     const struct {
         const char* kind;
