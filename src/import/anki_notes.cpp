@@ -5,6 +5,7 @@
 
 #include "case_folding.h"
 #include "cloze.h"
+#include "counted.h"
 #include "html_text.h"
 #include "import_parsers.h"
 
@@ -49,10 +50,6 @@ std::optional<size_t> fieldNamed(const NoteType& type, const std::string& name) 
 
 bool inDecks(const Note& note, const std::set<int64_t>& decks) {
     return std::any_of(note.decks.begin(), note.decks.end(), [&decks](int64_t deck) { return decks.count(deck); });
-}
-
-std::string counted(size_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::string deckList(const Collection& collection) {

@@ -7,6 +7,7 @@
 
 #include "blanks.h"
 #include "caret_notation.h"
+#include "counted.h"
 #include "list_records.h"
 #include "unicode_text.h"
 
@@ -17,7 +18,6 @@ constexpr size_t kNone = std::string_view::npos;
 std::string_view withoutByteOrderMark(const std::string& bytes) {
     return std::string_view(bytes).substr(byteOrderMarkLength(bytes));
 }
-
 
 bool isBlankLine(std::string_view text) {
     for (const char c : text)
@@ -151,10 +151,6 @@ size_t firstControlCharacter(std::string_view text) {
 std::string hexByte(unsigned char byte) {
     const char digits[] = "0123456789ABCDEF";
     return std::string("0x") + digits[byte >> 4] + digits[byte & 0xF];
-}
-
-std::string counted(size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 const char kMustMatchBlanks[] = ": answers must match them; delete them unless meant";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command_words.h"
+#include "counted.h"
 #include "files.h"
 #include "import.h"
 #include "list_file.h"
@@ -238,10 +239,6 @@ void warnOfUnreachableName(const std::string& output) {
     std::cerr << shownName(output) << ": warning: Brevlin's list prompt reads one word and cannot take this name; "
               << "name it " << shownName((path.parent_path() / (reachableListName(name) + path.extension().string())).string())
               << '\n';
-}
-
-std::string counted(size_t count, const char* noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // Whether Brevlin's loader accepts the list's bytes with every record.

@@ -2,13 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-std::string counted(long long count, const char* unit) {
-    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
-}
-
-}  // namespace
+#include "counted.h"
 
 std::string nextReviewText(std::int64_t intervalSeconds) {
     const double seconds = static_cast<double>(intervalSeconds);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <sys/mount.h>
@@ -13,15 +11,6 @@
 #include "temporary_folder.h"
 
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string quoted(const std::string& text) {
     std::string quoted = "'";
@@ -38,17 +27,17 @@ class ReviewProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         system(("mkdir -p " + folder.at("notes")).c_str());
-        writeText(folder.at("notes/german.txt"), "hello|hallo\nthank you|danke\ngood morning|guten Morgen");
+        writeBytes(folder.at("notes/german.txt"), "hello|hallo\nthank you|danke\ngood morning|guten Morgen");
     }
 
     // Runs brevlin-review at the given local time with this input.
     ReviewRun run(const std::string& input, const std::string& time, const std::string& arguments) const {
-        writeText(folder.at("input"), input);
+        writeBytes(folder.at("input"), input);
         const std::string command = "cd " + quoted(folder.path()) + " && TZ=UTC faketime " + quoted(time) + " " +
                                     BREVLIN_REVIEW_PATH + " --database reviews.sqlite3 --no-fuzz " + arguments +
                                     " < input > output 2> errors";
         const int status = std::system(command.c_str());
-        return {fileText(folder.at("output")), fileText(folder.at("errors")),
+        return {fileBytes(folder.at("output")), fileBytes(folder.at("errors")),
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1};
     }
 
@@ -56,7 +45,7 @@ protected:
         const std::string command = "sqlite3 " + folder.at("reviews.sqlite3") + " " + quoted(query) + " > " +
                                     folder.at("sql");
         EXPECT_EQ(std::system(command.c_str()), 0) << query;
-        return fileText(folder.at("sql"));
+        return fileBytes(folder.at("sql"));
     }
 
     TemporaryFolder folder;
@@ -119,7 +108,7 @@ TEST_F(ReviewProgram, NearMissWrongAndOverrideKeys) {
     EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n1\n4\n");
     EXPECT_EQ(sql("SELECT state FROM cards ORDER BY id"), "1\n1\n2\n");
     run("", "2026-12-14 12:00:00", "--export-log log.csv");
-    const std::string log = fileText(folder.at("log.csv"));
+    const std::string log = fileBytes(folder.at("log.csv"));
     EXPECT_EQ(log.substr(0, log.find('\n')), "card_id,review_time,review_rating,review_state,review_duration");
     EXPECT_EQ(occurrences(log, "\n"), 4u);
 }
@@ -132,8 +121,8 @@ TEST_F(ReviewProgram, LearningStepsBringAWrongAnswerBack) {
 }
 
 TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
-    writeText(folder.at("foreign.sqlite3"), "not a database at all, but a file of text\n");
-    writeText(folder.at("notes/broken.txt"), "a|b\n");
+    writeBytes(folder.at("foreign.sqlite3"), "not a database at all, but a file of text\n");
+    writeBytes(folder.at("notes/broken.txt"), "a|b\n");
     const struct {
         std::string arguments, error;
     } cases[] = {
@@ -147,7 +136,7 @@ TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
         EXPECT_NE(refused.errors.find(c.error), std::string::npos) << refused.errors;
         EXPECT_EQ(refused.output.find("What is"), std::string::npos);
     }
-    EXPECT_EQ(fileText(folder.at("foreign.sqlite3")), "not a database at all, but a file of text\n");
+    EXPECT_EQ(fileBytes(folder.at("foreign.sqlite3")), "not a database at all, but a file of text\n");
     run("hallo\n\n", "2026-12-14 12:00:00", "german");
     sql("PRAGMA user_version = 7");
     const ReviewRun newer = run("hallo\n\n", "2026-12-14 12:00:00", "german");
@@ -165,9 +154,9 @@ TEST_F(ReviewProgram, KilledBetweenAnswersLosesNothingAnswered) {
 }
 
 TEST_F(ReviewProgram, TwoSessionsAtOnce) {
-    writeText(folder.at("notes/other.txt"), "one|eins\ntwo|zwei\nthree|drei");
-    writeText(folder.at("in1"), kAllRightTwice);
-    writeText(folder.at("in2"), "eins\n\nzwei\n\ndrei\n\neins\n\nzwei\n\ndrei\n\n");
+    writeBytes(folder.at("notes/other.txt"), "one|eins\ntwo|zwei\nthree|drei");
+    writeBytes(folder.at("in1"), kAllRightTwice);
+    writeBytes(folder.at("in2"), "eins\n\nzwei\n\ndrei\n\neins\n\nzwei\n\ndrei\n\n");
     const std::string session = std::string(BREVLIN_REVIEW_PATH) + " --database reviews.sqlite3 --ask definitions ";
     const std::string command = "cd " + quoted(folder.path()) + " && (" + session + "german < in1 > out1 & " +
                                 session + "other < in2 > out2; wait)";
@@ -183,7 +172,7 @@ TEST_F(ReviewProgram, FullDiskAndReadOnlyEndSayingWhatWasKept) {
     if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=600k") != 0) GTEST_SKIP() << "no tmpfs can be mounted";
     std::string words;
     for (int i = 0; i < 400; ++i) words += (i ? "\n" : "") + std::string(300, 'a') + std::to_string(i) + "|x";
-    writeText(folder.at("notes/long.txt"), words);
+    writeBytes(folder.at("notes/long.txt"), words);
     std::string input;
     for (int i = 0; i < 400; ++i) input += "x\n\n";
     const ReviewRun full = run(input, "2026-12-14 12:00:00", "--database disk/r.sqlite3 --new 400 --ask terms long");

@@ -193,9 +193,3 @@ std::string writeAnkiPackage(const std::string& folder, const std::string& name,
     return folder + "/" + name;
 }
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}

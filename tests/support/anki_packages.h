@@ -54,6 +54,3 @@ void runInFolder(const std::string& folder, const std::string& command);
 // Writes the package folder/name in this layout and returns its path.
 std::string writeAnkiPackage(const std::string& folder, const std::string& name, const PackageContents& contents,
                              PackageLayout layout);
-
-// The file's bytes.
-std::string fileBytes(const std::string& path);

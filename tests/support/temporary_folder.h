@@ -16,3 +16,9 @@ public:
 private:
     std::string path_;
 };
+
+// A file's bytes, read whole; empty when it cannot be read.
+std::string fileBytes(const std::string& path);
+
+// Makes the file hold these bytes.
+void writeBytes(const std::string& path, const std::string& bytes);
