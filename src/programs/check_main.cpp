@@ -18,11 +18,12 @@
 #include "list_check.h"
 #include "list_file.h"
 #include "list_records.h"
+#include "program_info.h"
 #include "standard_output.h"
 
 namespace {
 
-enum ExitStatus { kAllAccepted = 0, kSomeRefused = 1, kUsageError = 2 };
+enum ExitStatus { kAllAccepted = 0, kSomeRefused = 1 };
 
 const char kProgram[] = "brevlin-check";
 const char kTooLarge[] = "too large for memory; split it into smaller lists";
@@ -44,6 +45,7 @@ const char kHelp[] =
     "\n"
     "Exit status: 0 when every file is accepted, 1 when any is refused or --fix\n"
     "cannot change it, 2 for a usage error or output that cannot be written.\n";
+const ToolTexts kTexts{kProgram, kUsage, kHelp};
 
 struct Options {
     bool fix = false;
@@ -66,11 +68,6 @@ Options parse(int argc, char** argv) {
         else if (options.unknown.empty()) options.unknown = argument;
     }
     return options;
-}
-
-int usageError(const std::string& problem) {
-    std::cerr << kProgram << ": " << problem << '\n' << kUsage;
-    return kUsageError;
 }
 
 // Why a list file was not read.
@@ -186,16 +183,9 @@ bool check(const std::string& path, bool fixing) {
 }
 
 int run(const Options& options) {
-    if (!options.unknown.empty()) return usageError("unknown option " + options.unknown);
-    if (options.help) {
-        std::cout << kUsage << kHelp;
-        return kAllAccepted;
-    }
-    if (options.version) {
-        std::cout << kProgram << " " BREVLIN_VERSION "\n";
-        return kAllAccepted;
-    }
-    if (options.files.empty()) return usageError("no file given");
+    if (!options.unknown.empty()) return usageError(kTexts, "unknown option " + options.unknown);
+    if (const auto answered = answeredInformation(kTexts, options.help, options.version)) return *answered;
+    if (options.files.empty()) return usageError(kTexts, "no file given");
     bool allAccepted = true;
     for (const std::string& path : options.files) allAccepted = check(path, options.fix) && allAccepted;
     return allAccepted ? kAllAccepted : kSomeRefused;

@@ -17,6 +17,7 @@
 #include "import.h"
 #include "list_file.h"
 #include "list_folder.h"
+#include "program_info.h"
 #include "standard_output.h"
 #include "vocabulary.h"
 
@@ -25,7 +26,7 @@ namespace {
 const char kProgram[] = "brevlin-import";
 const char kTooLarge[] = "too large for memory; split it into smaller files";
 
-enum ExitStatus { kWritten = 0, kNothingImported = 1, kUsageError = 2 };
+enum ExitStatus { kWritten = 0, kNothingImported = 1 };
 
 const char kUsage[] = "usage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n";
 const char kHelp[] =
@@ -59,6 +60,7 @@ const char kHelp[] =
     "\n"
     "Exit status: 0 when the list is written, 1 when nothing could be imported,\n"
     "2 for a usage error.\n";
+const ToolTexts kTexts{kProgram, kUsage, kHelp};
 
 struct Options {
     ImportOptions import;
@@ -193,11 +195,6 @@ std::string usageProblem(const Options& options) {
     return {};
 }
 
-int usageError(const std::string& problem) {
-    std::cerr << "brevlin-import: " << problem << '\n' << kUsage;
-    return kUsageError;
-}
-
 // what names files as shownName shows them.
 int failure(const std::string& what) {
     std::cerr << "brevlin-import: " << what << '\n';
@@ -300,17 +297,10 @@ int importWithinMemory(const Options& options) {
 }
 
 int run(const Options& options) {
-    if (!options.problem.empty()) return usageError(options.problem);
-    if (options.help) {
-        std::cout << kUsage << kHelp;
-        return kWritten;
-    }
-    if (options.version) {
-        std::cout << kProgram << " " BREVLIN_VERSION "\n";
-        return kWritten;
-    }
+    if (!options.problem.empty()) return usageError(kTexts, options.problem);
+    if (const auto answered = answeredInformation(kTexts, options.help, options.version)) return *answered;
     const std::string problem = usageProblem(options);
-    if (!problem.empty()) return usageError(problem);
+    if (!problem.empty()) return usageError(kTexts, problem);
     return importWithinMemory(options);
 }
 

@@ -1,5 +1,7 @@
 #include "program_info.h"
 
+#include <iostream>
+
 namespace {
 
 const char kHelp[] =
@@ -21,4 +23,19 @@ std::string programInfo(const std::string& argument) {
     if (argument == "--help") return kHelp;
     if (argument == "--version") return "brevlin " BREVLIN_VERSION "\n";
     return {};
+}
+
+int usageError(const ToolTexts& tool, const std::string& problem) {
+    std::cerr << tool.name << ": " << problem << '\n' << tool.usage;
+    return 2;
+}
+
+std::optional<int> answeredInformation(const ToolTexts& tool, bool help, bool version) {
+    if (help)
+        std::cout << tool.usage << tool.help;
+    else if (version)
+        std::cout << tool.name << " " BREVLIN_VERSION "\n";
+    else
+        return std::nullopt;
+    return 0;
 }

@@ -3,7 +3,25 @@
 // ignored, as it always was.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The text that argument asks for; empty for an argument that is ignored.
 std::string programInfo(const std::string& argument);
+
+// What every command-line tool answers alike: its name, its usage line and
+// the help that follows the usage.
+struct ToolTexts {
+    const char* name;
+    const char* usage;
+    const char* help;
+};
+
+// Says what is wrong with the command line, then the usage, on standard
+// error; returns the usage error's status, 2.
+int usageError(const ToolTexts& tool, const std::string& problem);
+
+// Answers --help or --version on standard output when one was asked for,
+// with status 0 (whether it was written is for statusAfterOutput to say);
+// nothing when neither was.
+std::optional<int> answeredInformation(const ToolTexts& tool, bool help, bool version);

@@ -9,16 +9,18 @@
 #include "list_file.h"
 #include "list_folder.h"
 #include "list_selection.h"
+#include "program_info.h"
 #include "review_options.h"
 #include "review_session.h"
 #include "review_stats.h"
 #include "screens.h"
+#include "standard_output.h"
 #include "store.h"
 #include "terminal.h"
 
 namespace {
 
-enum ExitStatus { kDone = 0, kFailed = 1, kUsageError = 2 };
+enum ExitStatus { kDone = 0, kFailed = 1 };
 
 const char kProgram[] = "brevlin-review";
 const char kUsage[] = "usage: brevlin-review [OPTIONS] [LIST]\n";
@@ -40,6 +42,7 @@ const char kHelp[] =
     "\n"
     "After each verdict, 1 to 4 rate the answer Again, Hard, Good or Easy instead.\n"
     "Exit status: 0 when done, 1 for a refused list or database, 2 for a usage error.\n";
+const ToolTexts kTexts{kProgram, kUsage, kHelp};
 
 bool isPath(const std::string& list) {
     return list.find('/') != std::string::npos || list.find('\\') != std::string::npos ||
@@ -123,17 +126,8 @@ int main(int argc, char** argv) {
     const ConsoleRun console;
     std::string problem;
     const auto options = reviewOptionsFrom(argc, argv, problem);
-    if (!options) {
-        std::cerr << kProgram << ": " << problem << '\n' << kUsage;
-        return kUsageError;
-    }
-    if (options->help) {
-        std::cout << kUsage << kHelp;
-        return kDone;
-    }
-    if (options->version) {
-        std::cout << kProgram << ' ' << BREVLIN_VERSION << '\n';
-        return kDone;
-    }
+    if (!options) return usageError(kTexts, problem);
+    if (const auto answered = answeredInformation(kTexts, options->help, options->version))
+        return statusAfterOutput(kProgram, *answered);
     return review(*options);
 }

@@ -59,7 +59,6 @@ size_t occurrences(const std::string& text, const std::string& needle) {
 
 const char kAllRightTwice[] = "hallo\n\ndanke\n\nguten Morgen\n\nhallo\n\ndanke\n\nguten Morgen\n\n";
 
-}  // namespace
 
 TEST_F(ReviewProgram, AcrossDaysEachCardWhenDue) {
     ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--ask definitions german");
@@ -195,3 +194,18 @@ TEST_F(ReviewProgram, FullDiskAndReadOnlyEndSayingWhatWasKept) {
         << readOnly.output << readOnly.errors;
     umount(disk.c_str());
 }
+
+// An answer to --help or --version that cannot be written is not an answer
+// given: status 2 and the reason, as every Brevlin program says it.
+TEST_F(ReviewProgram, HelpThatCannotBeWrittenEndsWithStatusTwo) {
+    for (const char* argument : {"--help", "--version"}) {
+        const std::string command = std::string(BREVLIN_REVIEW_PATH) + " " + argument + " > /dev/full 2> " +
+                                    quoted(folder.at("errors"));
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << argument;
+        EXPECT_EQ(fileBytes(folder.at("errors")), "brevlin-review: standard output: No space left on device\n")
+            << argument;
+    }
+}
+
+}  // namespace
