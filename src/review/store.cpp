@@ -108,31 +108,63 @@ std::int64_t pragmaValue(sqlite3* db, const char* sql, StoreFailure& failure) {
     return statement.integer(0);
 }
 
+struct Identity {
+    std::int64_t application = 0;
+    std::int64_t version = 0;
+    std::int64_t tables = 0;
+    bool empty() const { return application == 0 && version == 0 && tables == 0; }
+};
+
+// Read inside one transaction (`begin` is BEGIN or BEGIN IMMEDIATE), so that a
+// session creating the schema meanwhile is seen wholly or not at all; the
+// transaction is left open for the caller to end.
+Identity identityOf(sqlite3* db, const char* begin, StoreFailure& failure) {
+    Identity found;
+    if (!execute(db, begin, failure)) return found;
+    found.application = pragmaValue(db, "PRAGMA application_id", failure);
+    found.version = pragmaValue(db, "PRAGMA user_version", failure);
+    found.tables = pragmaValue(db, "SELECT count(*) FROM sqlite_schema", failure);
+    return found;
+}
+
+bool ended(sqlite3* db, StoreFailure& failure) {
+    if (failure.problem == StoreProblem::None) return execute(db, "COMMIT", failure);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+// Makes the schema unless another session made it first; the write lock is
+// taken before looking again, so two new sessions never both create it.
+Identity createdIfEmpty(sqlite3* db, StoreFailure& failure) {
+    Identity found = identityOf(db, "BEGIN IMMEDIATE", failure);
+    if (failure.problem == StoreProblem::None && found.empty()) {
+        const std::string create = kSchema + std::string("PRAGMA application_id = ") +
+                                   std::to_string(kApplicationId) +
+                                   "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+        execute(db, create.c_str(), failure);
+        found = {kApplicationId, kSchemaVersion, 1};
+    }
+    ended(db, failure);
+    return found;
+}
+
 // Refuses what is not ours before anything is written: setting WAL mode
 // alone would change another program's file.
 bool identified(sqlite3* db, StoreFailure& failure) {
-    const std::int64_t application = pragmaValue(db, "PRAGMA application_id", failure);
-    const std::int64_t version = pragmaValue(db, "PRAGMA user_version", failure);
-    const std::int64_t tables = pragmaValue(db, "SELECT count(*) FROM sqlite_schema", failure);
+    Identity found = identityOf(db, "BEGIN", failure);
+    if (!ended(db, failure)) return false;
+    if (found.empty()) found = createdIfEmpty(db, failure);
     if (failure.problem != StoreProblem::None) return false;
-    const bool empty = application == 0 && version == 0 && tables == 0;
-    if (!empty && application != kApplicationId) {
+    if (found.application != kApplicationId) {
         failure = {StoreProblem::NotOurs, "not a brevlin-review database"};
         return false;
     }
-    if (version > kSchemaVersion) {
-        failure = {StoreProblem::Newer, "made by a newer brevlin-review (schema " + std::to_string(version) + ")"};
+    if (found.version > kSchemaVersion) {
+        failure = {StoreProblem::Newer,
+                   "made by a newer brevlin-review (schema " + std::to_string(found.version) + ")"};
         return false;
     }
-    if (!empty) return true;
-    const std::string create = std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA application_id = " +
-                               std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                               std::to_string(kSchemaVersion) + "; COMMIT;";
-    if (execute(db, create.c_str(), failure)) return true;
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // Another session made the schema first.
-    failure = {};
-    return pragmaValue(db, "PRAGMA application_id", failure) == kApplicationId;
+    return true;
 }
 
 void bindWords(Statement& statement, int first, const CardWords& words) {

@@ -159,9 +159,14 @@ TEST_F(ReviewProgram, TwoSessionsAtOnce) {
     const std::string session = std::string(BREVLIN_REVIEW_PATH) + " --database reviews.sqlite3 --ask definitions ";
     const std::string command = "cd " + quoted(folder.path()) + " && (" + session + "german < in1 > out1 & " +
                                 session + "other < in2 > out2; wait)";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "12\n");
-    EXPECT_EQ(sql("SELECT count(*) FROM cards WHERE state = 2"), "6\n");
+    // Both sessions start on no database: one makes it while the other looks.
+    // The window is narrow, so it is opened several times.
+    for (int round = 0; round < 8; ++round) {
+        std::system(("cd " + quoted(folder.path()) + " && rm -f reviews.sqlite3*").c_str());
+        ASSERT_EQ(std::system(command.c_str()), 0) << "round " << round;
+        EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "12\n") << "round " << round;
+        EXPECT_EQ(sql("SELECT count(*) FROM cards WHERE state = 2"), "6\n") << "round " << round;
+    }
 }
 
 // A small file system of its own: root alone may mount one.
