@@ -1,5 +1,5 @@
-// The key capabilities of a terminal, read through ncurses' terminfo library
-// where Brevlin is built with it.
+// The key and screen capabilities of a terminal, read through ncurses'
+// terminfo library where Brevlin is built with it.
 #include "described_keys.h"
 
 #ifdef BREVLIN_HAVE_TERMINFO
@@ -29,16 +29,30 @@ std::string sentBytes(const char* stored) {
     return bytes;
 }
 
+#ifdef BREVLIN_HAVE_TERMINFO
+// The description of term made current; false where the database lacks it.
+bool describe(const char* term) {
+    int found = 0;
+    if (term == nullptr) return false;
+    // A printing terminal is refused for curses but found, and read.
+    ::setupterm(term, STDOUT_FILENO, &found);
+    return found == 1 && cur_term != nullptr;
+}
+
+// A string capability as sent, or empty where the terminal lacks it.
+std::string stringCapability(const char* name) {
+    const char* value = ::tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+    return sentBytes(value);
+}
+#endif
+
 }  // namespace
 
 std::vector<KeyCapability> keyCapabilitiesOf([[maybe_unused]] const char* term) {
     std::vector<KeyCapability> keys;
 #ifdef BREVLIN_HAVE_TERMINFO
-    int found = 0;
-    if (term == nullptr) return keys;
-    // A printing terminal is refused for curses but found, and its keys read.
-    ::setupterm(term, STDOUT_FILENO, &found);
-    if (found != 1 || cur_term == nullptr) return keys;
+    if (!describe(term)) return keys;
     // The whole description, extended capabilities (kLFT5) included, which
     // ncurses shows for reading.
     const TERMTYPE& type = cur_term->type;
@@ -55,4 +69,22 @@ std::vector<KeyCapability> keyCapabilitiesOf([[maybe_unused]] const char* term) 
     ::del_curterm(cur_term);
 #endif
     return keys;
+}
+
+ScreenCapabilities screenCapabilitiesOf([[maybe_unused]] const char* term) {
+    ScreenCapabilities screen;
+#ifdef BREVLIN_HAVE_TERMINFO
+    if (!describe(term)) return screen;
+    screen.enterAlternate = stringCapability("smcup");
+    screen.leaveAlternate = stringCapability("rmcup");
+    // Both or neither: entering a screen that cannot be left would keep the
+    // shell's away.
+    if (screen.enterAlternate.empty() || screen.leaveAlternate.empty()) {
+        screen.enterAlternate.clear();
+        screen.leaveAlternate.clear();
+    }
+    screen.wrapsAtOnce = ::tigetflag("am") > 0 && ::tigetflag("xenl") <= 0;
+    ::del_curterm(cur_term);
+#endif
+    return screen;
 }

@@ -92,7 +92,7 @@ bool editKeys(ConsoleState& console, History& history, std::string& line) {
         std::string_view bytes;
         switch (readKey(console, key, bytes)) {
         case Wake::Key: break;
-        case Wake::Resumed: showLineAgain(console, kFromRowStart + lineOutputAgain(console)); continue;
+        case Wake::Resumed: showLineAgain(console, shownAfterResume(console)); continue;
         case Wake::Resized: showLineAfterResize(console); continue;
         case Wake::Ended: return false;
         }

@@ -35,11 +35,12 @@ std::string_view rowBreak(ConsoleState& console) {
 }
 
 // A resumed read need not show a line begun after the resume: it is all on
-// the screen.
+// the screen, unless the alternate screen has been left and entered again,
+// which shows all of it anew.
 void startLineKept(KeptOutput& output) {
     output.line.clear();
     output.lineStartAttribute = signalFlags.attribute;
-    signalFlags.resumed = 0;
+    if (!signalFlags.onAlternateScreen) signalFlags.resumed = 0;
 }
 
 // From the start of the row the output stands in, wrapped or not.
@@ -112,4 +113,8 @@ std::string screenAgain(ConsoleState& console) {
     ConsoleRows rows;
     return clearingSequence(colours) + (colours ? sgrSequence(console.output.screenStartAttribute) : "") +
            withRowBreaks(rows, keptAgain(console.output.screen), console.terminal.utf8, rowBreak(console));
+}
+
+std::string shownAfterResume(ConsoleState& console) {
+    return signalFlags.onAlternateScreen ? screenAgain(console) : kFromRowStart + lineOutputAgain(console);
 }

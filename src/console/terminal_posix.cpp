@@ -46,7 +46,7 @@ bool takeOneKey(ConsoleState& console, char* key) {
             if (key && !bytes.empty()) *key = bytes.front();
             return true;
         case Wake::Ended: return false;
-        case Wake::Resumed: writeAll(kFromRowStart + lineOutputAgain(console)); break;
+        case Wake::Resumed: writeAll(shownAfterResume(console)); break;
         case Wake::Resized: break;
         }
     }
@@ -69,6 +69,11 @@ Terminal detect() {
     return t;
 }
 
+// What only a capable terminal's description tells.
+ScreenCapabilities screenOf(const Terminal& t) {
+    return t.output ? screenCapabilitiesOf(std::getenv("TERM")) : ScreenCapabilities{};
+}
+
 void emitAttribute(int attribute) {
     std::cout << sgrSequence(attribute) << std::flush;
     signalFlags.coloursUsed = 1;
@@ -89,8 +94,12 @@ void setWindowColours(const Terminal& t) {
 ConsoleRun::ConsoleRun() : state_(std::make_unique<ConsoleState>()) {
     ConsoleState& console = *state_;
     console.terminal = detect();
+    const ScreenCapabilities screen = screenOf(console.terminal);
+    console.terminal.wrapsAtOnce = screen.wrapsAtOnce;
     const Terminal& t = console.terminal;
+    prepareAlternateScreen(screen);
     if (t.output || t.input) watchEndings();
+    if (t.output) enterAlternateScreen();
     if (t.output) startKeepingOutput(console);
     if (t.editing) startEditing(console);
     running = &console;

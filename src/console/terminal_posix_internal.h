@@ -34,6 +34,7 @@ struct Terminal {
     bool colours = false;  // colours may be shown
     bool editing = false;  // both are: Brevlin edits input lines itself
     bool utf8 = false;     // the user's locale encodes characters in UTF-8
+    bool wrapsAtOnce = false;  // the cursor leaves a full row by itself (am without xenl)
     C1Controls c1 = C1Controls::None;  // how its character set holds the C1 controls
 };
 
@@ -94,6 +95,7 @@ struct SignalFlags {
     volatile std::sig_atomic_t modeInForce = -1;  // an InputMode; -1 while the modes are as saved
     volatile std::sig_atomic_t coloursUsed = 0;
     volatile std::sig_atomic_t windowColoursSet = 0;
+    volatile std::sig_atomic_t onAlternateScreen = 0;
     volatile std::sig_atomic_t attribute = kWindowAttribute;  // the colour in force
     volatile std::sig_atomic_t resumed = 0;        // continued after a stop: a read shows itself again
     volatile std::sig_atomic_t resized = 0;        // the window changed its size, for a read
@@ -113,6 +115,11 @@ void writeAll(const std::string& text);
 bool saveInputModes();
 void setInputMode(InputMode mode);
 void setSavedInputModes();
+
+// The terminal's alternate screen, its bytes kept for the handlers: to be
+// prepared before watchEndings, entered after it. Without one, nothing.
+void prepareAlternateScreen(const ScreenCapabilities& screen);
+void enterAlternateScreen();
 
 // Every ending and every suspend puts the terminal back; a resize or a resume
 // wakes a read waiting on the wake pipe.
@@ -157,6 +164,9 @@ ScreenPoint promptEnd(const ConsoleState& console, int columns);
 std::string lineOutputAgain(const ConsoleState& console);
 // The screen cleared and written again as it was shown since its clearing.
 std::string screenAgain(ConsoleState& console);
+// What a read resumed after a stop shows before itself: the whole screen
+// where the alternate screen was left meanwhile, else the current row.
+std::string shownAfterResume(ConsoleState& console);
 // Erases the screen and its scrollback in the window's colours.
 std::string clearingSequence(bool colours);
 

@@ -36,6 +36,11 @@ alignas(16) char handlerStack[kHandlerStackSize];
 // Written before any handler is set, read by them.
 termios savedInputModes{};
 termios inputModes[kInputModeCount]{};
+// smcup and rmcup, as C strings: empty without an alternate screen, or with
+// one longer than any terminal's.
+constexpr size_t kScreenSwitchSize = 64;
+char enterAlternate[kScreenSwitchSize] = "";
+char leaveAlternate[kScreenSwitchSize] = "";
 
 void writeText(const char* text) { writeAll(text, std::strlen(text)); }
 
@@ -43,10 +48,14 @@ void putTerminalBack() {
     if (signalFlags.modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
     if (signalFlags.coloursUsed) writeText(kResetAttributes);
     if (signalFlags.windowColoursSet) writeText(kTerminalsOwnColours);
+    // Last, so that the shell's screen comes back with what was in force
+    // when it was left.
+    if (signalFlags.onAlternateScreen) writeText(leaveAlternate);
 }
 
 void takeTerminalAgain() {
     if (signalFlags.modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &inputModes[signalFlags.modeInForce]);
+    if (signalFlags.onAlternateScreen) writeText(enterAlternate);
     if (signalFlags.windowColoursSet) writeText(kBlackOnWhiteWindow);
     if (signalFlags.coloursUsed) {
         char sgr[kSgrSize];
@@ -178,6 +187,27 @@ void setSavedInputModes() {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
 }
 
+void prepareAlternateScreen(const ScreenCapabilities& screen) {
+    if (screen.enterAlternate.size() >= kScreenSwitchSize || screen.leaveAlternate.size() >= kScreenSwitchSize) return;
+    screen.enterAlternate.copy(enterAlternate, screen.enterAlternate.size());
+    enterAlternate[screen.enterAlternate.size()] = '\0';
+    screen.leaveAlternate.copy(leaveAlternate, screen.leaveAlternate.size());
+    leaveAlternate[screen.leaveAlternate.size()] = '\0';
+}
+
+// No signal between the switch and its flag: an ending leaves exactly the
+// screen entered.
+void enterAlternateScreen() {
+    if (enterAlternate[0] == '\0') return;
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
+    writeText(enterAlternate);
+    signalFlags.onAlternateScreen = 1;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void watchEndings() {
     stack_t stack{};
     stack.ss_sp = handlerStack;
@@ -209,6 +239,7 @@ void restoreTerminal() {
     signalFlags.modeInForce = -1;
     signalFlags.coloursUsed = 0;
     signalFlags.windowColoursSet = 0;
+    signalFlags.onAlternateScreen = 0;
 }
 
 Wake takeSignal() {

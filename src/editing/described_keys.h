@@ -26,3 +26,17 @@ TerminalKeys terminalKeys(const std::vector<KeyCapability>& capabilities);
 // The key capabilities of the terminal named term, as the terminal sends
 // them; none where the database lacks it or Brevlin was built without it.
 std::vector<KeyCapability> keyCapabilitiesOf(const char* term);
+
+// What a terminal's description says of its screen.
+struct ScreenCapabilities {
+    std::string enterAlternate;  // smcup: the bytes that switch to the alternate screen; empty without one
+    std::string leaveAlternate;  // rmcup: the bytes that switch back
+    // Whether the cursor moves to the next row at once after a character in
+    // the last column (am without xenl), so that a row break there would
+    // leave a blank row.
+    bool wrapsAtOnce = false;
+};
+
+// The screen of the terminal named term; nothing known where the database
+// lacks it or Brevlin was built without it.
+ScreenCapabilities screenCapabilitiesOf(const char* term);

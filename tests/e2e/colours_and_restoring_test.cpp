@@ -67,8 +67,9 @@ TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     session.type("animals\r");
     ASSERT_TRUE(session.waitFor(kMenuPrompt));
     const std::string& out = session.output();
-    // The window first, then every band, each followed by Normal.
-    EXPECT_EQ(out.rfind(kWindowColours + kNormal, 0), 0u);
+    // The alternate screen and the window first, then every band, each
+    // followed by Normal.
+    EXPECT_EQ(out.rfind(kEnterAlternate + kWindowColours + kNormal, 0), 0u);
     EXPECT_NE(out.find(kHeader + std::string(80, ' ') + kNormal), std::string::npos);
     EXPECT_NE(out.find(kHeader + band(" Brevlin v" BREVLIN_VERSION) + kNormal), std::string::npos);
     // Clearing erases in the window colours and keeps the colour in force.
@@ -121,10 +122,16 @@ TEST_F(AtATerminal, NoColorKeepsClearingButDropsColours) {
     ASSERT_TRUE(session.waitFor(kMenuPrompt));
     session.type("5\r");
     ASSERT_EQ(session.wait(), 0);
-    EXPECT_NE(session.output().find(kClear), std::string::npos);
-    EXPECT_EQ(session.output().find("\x1b]"), std::string::npos);
-    EXPECT_EQ(session.output().find("\x1b[0m"), std::string::npos);
-    EXPECT_EQ(occurrences(session.output(), "\x1b["), occurrences(session.output(), kClear) * 3);
+    // Between the alternate screen's switches, only clearing.
+    const std::string& out = session.output();
+    ASSERT_EQ(out.rfind(kEnterAlternate, 0), 0u);
+    ASSERT_EQ(out.substr(out.size() - kLeaveAlternate.size()), kLeaveAlternate);
+    const std::string between =
+        out.substr(kEnterAlternate.size(), out.size() - kEnterAlternate.size() - kLeaveAlternate.size());
+    EXPECT_NE(between.find(kClear), std::string::npos);
+    EXPECT_EQ(between.find("\x1b]"), std::string::npos);
+    EXPECT_EQ(between.find("\x1b[0m"), std::string::npos);
+    EXPECT_EQ(occurrences(between, "\x1b["), occurrences(between, kClear) * 3);
 }
 
 TEST_F(AtATerminal, TheKeyWaitTakesOneKeyWithoutEnterOrEcho) {

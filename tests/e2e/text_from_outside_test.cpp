@@ -35,8 +35,11 @@ TEST_F(AtATerminal, ControlBytesFromAListShowInCaretNotation) {
         ASSERT_TRUE(session.waitFor("The correct answer was " + kDefinitionShown + "\r\n")) << term;
         session.type("n\r5\r");
         ASSERT_EQ(session.wait(), 0) << term;
+        // Past Brevlin's own switch to the alternate screen, where the terminal has one.
+        const std::string& out = session.output();
+        const size_t own = out.rfind(kEnterAlternate, 0) == 0 ? kEnterAlternate.size() : 0;
         for (const std::string& raw : {std::string("\x1b]0;"), std::string("\x1b[?1049h"), std::string("\x1b[2Jb")})
-            EXPECT_EQ(session.output().find(raw), std::string::npos) << term << ": " << testing::PrintToString(raw);
+            EXPECT_EQ(out.find(raw, own), std::string::npos) << term << ": " << testing::PrintToString(raw);
     }
 }
 

@@ -41,8 +41,10 @@ size_t utf8Bytes(unsigned char lead) {
     return 1;
 }
 
+// A single number, as cursor moves take; anything else (several, a private
+// mode) leaves the fallback.
 int numberOr(std::string_view digits, int fallback) {
-    if (digits.empty()) return fallback;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return fallback;
     return std::stoi(std::string(digits));
 }
 
@@ -96,6 +98,10 @@ size_t ScreenModel::escape(std::string_view bytes) {
         else if (parameters.empty()) eraseFrom(row_, column_, rows_);
         break;
     case 'K': eraseFrom(row_, column_, row_ + 1); break;
+    case 'h':
+    case 'l':
+        if (parameters == "?1049") switchScreen(bytes[end] == 'h');
+        break;
     default: break;  // colours and the rest change no cell
     }
     if (bytes[end] != 'm') pending_ = false;
@@ -159,6 +165,24 @@ void ScreenModel::print(std::string_view character, int width) {
         column_ = 0;
         lineFeed();
     }
+}
+
+// As xterm's mode 1049: the cursor saved and a blank alternate screen, then
+// the main screen and the cursor back.
+void ScreenModel::switchScreen(bool toAlternate) {
+    if (toAlternate == alternate_) return;
+    alternate_ = toAlternate;
+    if (toAlternate) {
+        mainCells_ = cells_;
+        savedRow_ = row_;
+        savedColumn_ = column_;
+        eraseFrom(0, 0, rows_);
+    } else {
+        cells_ = mainCells_;
+        row_ = savedRow_;
+        column_ = savedColumn_;
+    }
+    pending_ = false;
 }
 
 void ScreenModel::lineFeed() {

@@ -2,8 +2,8 @@
 // receive and keeps the characters on each row and the cursor, so that a
 // test can read what a user would see. It knows only what Brevlin writes:
 // printable text (a letter and its marks, an emoji sequence or a flag in one
-// cell), CR, LF, BS, cursor moves, erasing, and sequences that
-// change no cell (colours, window colours).
+// cell), CR, LF, BS, cursor moves, erasing, the alternate screen (xterm's
+// mode 1049), and sequences that change no cell (colours, window colours).
 #pragma once
 
 #include <string>
@@ -30,6 +30,7 @@ public:
     int lastDrawnColumn() const { return drawnColumn_; }
     // Whether the cursor waits at the last column for the wrap.
     bool wrapPending() const { return pending_; }
+    bool onAlternateScreen() const { return alternate_; }
 
 private:
     size_t escape(std::string_view bytes);
@@ -37,6 +38,7 @@ private:
     void attachToCellBeforeCursor(std::string_view mark);
     void print(std::string_view character, int width);
     void lineFeed();
+    void switchScreen(bool toAlternate);
     void eraseFrom(int row, int column, int toRow);
 
     int columns_;
@@ -48,6 +50,10 @@ private:
     bool pending_ = false;
     int drawnRow_ = -1;
     int drawnColumn_ = -1;
+    bool alternate_ = false;
+    std::vector<std::vector<std::string>> mainCells_;  // the main screen while the alternate one is shown
+    int savedRow_ = 0;
+    int savedColumn_ = 0;
 };
 
 // The bytes as a terminal receives them from a program that wrote these:

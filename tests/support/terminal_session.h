@@ -82,7 +82,12 @@ private:
 // What Brevlin writes at a terminal, as the tests look for it.
 inline const std::string kInput = "\x1b[94;107m";
 inline const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
-inline const std::string kRestore = "\x1b[0m\x1b]110\x07\x1b]111\x07";
+// The alternate screen as xterm-256color, the sessions' terminal, enters and
+// leaves it.
+inline const std::string kEnterAlternate = "\x1b[?1049h\x1b[22;0;0t";
+inline const std::string kLeaveAlternate = "\x1b[?1049l\x1b[23;0;0t";
+// The colours put back, then the shell's screen.
+inline const std::string kRestore = "\x1b[0m\x1b]110\x07\x1b]111\x07" + kLeaveAlternate;
 inline const std::string kMenuPrompt = "Please enter your choice in numeric value: ";
 inline const std::string kNamePrompt = "(no spaces): ";
 inline const std::string kKeyPrompt = "Press any key to continue . . . ";
