@@ -1,0 +1,119 @@
+// The alternate screen at a terminal that has one: entered at start, left on
+// every ending and while stopped, so that the shell's screen comes back as it
+// was; nothing of it where the terminal has none or output is redirected.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "harness.h"
+#include "screen_model.h"
+#include "terminal_session.h"
+
+namespace {
+
+const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
+const std::string kNormal = "\x1b[30;107m";
+const std::string kColoursBack = "\x1b[0m\x1b]110\x07\x1b]111\x07";
+const std::string kQuestion = "What is the definition of Portugal: ";
+
+bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether some row of the screen holds text.
+bool shows(const ScreenModel& screen, const std::string& text, int rows) {
+    for (int row = 0; row < rows; ++row)
+        if (screen.row(row).find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(AtATerminal, TheAlternateScreenIsEnteredFirstAndLeftLast) {
+    const struct {
+        const char* term;
+        std::string enter;  // smcup of the terminal, empty without one
+        std::string leave;  // its rmcup
+    } cases[] = {
+        {"xterm-256color", kEnterAlternate, kLeaveAlternate},
+        {"screen", "\x1b[?1049h", "\x1b[?1049l"},
+        {"rxvt", "\x1b" "7\x1b[?47h", "\x1b[2J\x1b[?47l\x1b" "8"},
+        {"linux", "", ""},  // no smcup: as before
+    };
+    for (const auto& c : cases) {
+        SessionOptions options;
+        options.term = c.term;
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << c.term;
+        session.type("\x04");  // input ends on the prompt's row
+        expectExitedCleanly(session);
+        const std::string& out = session.output();
+        EXPECT_TRUE(startsWith(out, c.enter + kWindowColours + kNormal)) << c.term;
+        // The row ended, the colours put back, then the shell's screen.
+        EXPECT_TRUE(endsWith(out, "\r\n" + kColoursBack + c.leave)) << c.term << ": " << testing::PrintToString(out);
+        if (!c.enter.empty()) {
+            EXPECT_EQ(occurrences(out, c.enter), 1u) << c.term;
+            EXPECT_EQ(occurrences(out, c.leave), 1u) << c.term;
+        }
+    }
+}
+
+TEST_F(AtATerminal, NoAlternateScreenWhereNothingObeysIt) {
+    const struct {
+        const char* what;
+        const char* term;
+        bool outputPiped;
+    } cases[] = {
+        {"a dumb terminal", "dumb", false},
+        {"output through a pipe", "xterm-256color", true},
+    };
+    for (const auto& c : cases) {
+        SessionOptions options;
+        options.term = c.term;
+        options.outputPiped = c.outputPiped;
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << c.what;
+        session.type("exit\r");
+        expectExitedCleanly(session);
+        EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << c.what;
+    }
+}
+
+// Ctrl-Z gives the shell its screen back; fg shows Brevlin's whole screen
+// again, with the line being typed.
+TEST_F(AtATerminal, CtrlZLeavesTheAlternateScreenAndFgDrawsItAgain) {
+    SessionOptions options;
+    options.jobControl = true;
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor(kNamePrompt));
+    session.type("capitals\r1\r");
+    ASSERT_TRUE(session.waitFor(kQuestion));
+    session.type("Lis");
+    ASSERT_TRUE(session.waitFor("Lis"));
+    kill(session.pid(), SIGTSTP);
+    ASSERT_TRUE(session.waitUntilStopped());
+    ASSERT_TRUE(session.waitFor(kColoursBack + kLeaveAlternate));
+    ScreenModel stopped(80, 25);
+    stopped.write(session.output());
+    EXPECT_FALSE(stopped.onAlternateScreen());
+    EXPECT_FALSE(shows(stopped, "Portugal", 25));  // the shell's screen, blank as it was
+
+    const size_t beforeResume = session.mark();
+    kill(session.pid(), SIGCONT);
+    ASSERT_TRUE(session.waitUntilContinued());
+    ASSERT_TRUE(session.waitFor(kQuestion + "Lis"));
+    EXPECT_TRUE(startsWith(session.output().substr(beforeResume), kEnterAlternate + kWindowColours));
+    ScreenModel resumed(80, 25);
+    resumed.write(session.output());
+    EXPECT_TRUE(resumed.onAlternateScreen());
+    EXPECT_TRUE(shows(resumed, " Brevlin v" BREVLIN_VERSION, 25));
+    EXPECT_EQ(resumed.row(resumed.cursorRow()), kQuestion + "Lis");
+    session.type("bon\r");
+    ASSERT_TRUE(session.waitFor("That's correct!"));
+    session.type("n\r5\r");
+    expectExitedCleanly(session);
+    EXPECT_TRUE(endsWith(session.output(), kColoursBack + kLeaveAlternate));
+}
