@@ -151,6 +151,7 @@ void startEditing(ConsoleState& console) {
     const Terminal& t = console.terminal;
     console.editing.editor.utf8 = t.utf8;
     console.editing.editor.c1 = t.c1;
+    console.editing.editor.breaksFullRows = !t.wrapsAtOnce;
     console.describedKeys = terminalKeys(keyCapabilitiesOf(std::getenv("TERM")));
     console.ownInputBuffer = std::cin.rdbuf();
     console.inputBuffer = std::make_unique<EditedInput>(console);

@@ -29,9 +29,14 @@ int readWindowColumns() {
     return kConsoleColumns;
 }
 
-// A window exactly 80 columns wide wraps by itself: the bytes stay as written.
+// A terminal that wraps at once, in a window whose rows end where the
+// console's do (80 columns, or 40), has already started the next row when a
+// row fills; any other needs the row break, so that no two rows are held as
+// one wrapped line.
 std::string_view rowBreak(ConsoleState& console) {
-    return windowColumns(console) == kConsoleColumns ? "" : kRowBreak;
+    const int columns = windowColumns(console);
+    const bool rowsEndTogether = columns <= kConsoleColumns && kConsoleColumns % columns == 0;
+    return console.terminal.wrapsAtOnce && rowsEndTogether ? "" : kRowBreak;
 }
 
 // A resumed read need not show a line begun after the resume: it is all on
@@ -58,7 +63,7 @@ std::string laidOut(ConsoleState& console, std::string_view bytes) {
     keepWritten(output.screen, bytes, kKeptScreenLimit);
     std::string sent = withRowBreaks(output.rows, bytes, console.terminal.utf8, rowBreak(console));
     keepLine(output, sent);
-    signalFlags.cursorAtRowStart = output.rows.column == 0 ? 1 : 0;
+    signalFlags.cursorAtRowStart = output.rows.column == 0 || output.rows.wrapped ? 1 : 0;
     return sent;
 }
 

@@ -17,10 +17,15 @@ void startRow(ConsoleRows& rows, size_t at) {
 
 // A cursor home (ESC [ H, as clearing writes it) starts a row.
 void afterEscape(ConsoleRows& rows, std::string_view sequence, const std::string& out) {
-    if (sequence.size() >= 3 && sequence[1] == '[' && sequence.back() == 'H') startRow(rows, out.size());
+    if (sequence.size() >= 3 && sequence[1] == '[' && sequence.back() == 'H') {
+        startRow(rows, out.size());
+        rows.wrapped = false;
+    }
 }
 
-void afterControl(ConsoleRows& rows, char byte, const std::string& out) {
+void control(ConsoleRows& rows, char byte, std::string& out) {
+    if (byte != '\n' || !rows.wrapped) out += byte;
+    if (byte != '\r') rows.wrapped = false;
     if (byte == '\r' || byte == '\n') startRow(rows, out.size());
     // A full row's cursor stands on its last column.
     if (byte == '\b') rows.column = std::max(std::min(rows.column, kConsoleColumns - 1) - 1, 0);
@@ -34,6 +39,7 @@ void character(ConsoleRows& rows, std::string_view bytes, bool utf8, std::string
         startRow(rows, out.size());
     }
     rows.column += width;
+    rows.wrapped = rowBreak.empty() && rows.column == kConsoleColumns;
     out += bytes;
 }
 
@@ -90,8 +96,7 @@ std::string withRowBreaks(ConsoleRows& rows, std::string_view bytes, bool utf8, 
             out += unit;
             afterEscape(rows, unit, out);
         } else if (byte < 0x20 || byte == 0x7F) {
-            out += unit;
-            afterControl(rows, unit[0], out);
+            control(rows, unit[0], out);
         } else {
             character(rows, unit, utf8, rowBreak, out);
         }

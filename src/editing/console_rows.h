@@ -15,6 +15,10 @@ struct ConsoleRows {
     std::string pending;         // the start of a character or escape sequence cut by a write
     size_t rowStart = 0;         // where in the bytes last sent the last row began, when newRow
     bool newRow = false;         // whether a row began within the bytes last sent
+    // Without a row break: the terminal went to the next row by itself when
+    // the row filled, so a line feed before the next character would leave
+    // a blank row.
+    bool wrapped = false;
 };
 
 // Bytes of the escape sequence at the start of text (which starts with ESC),
@@ -27,6 +31,9 @@ size_t escapeLength(std::string_view text);
 int columnAfterTab(int column, int columns);
 
 // The bytes to send for bytes written: unchanged, but for rowBreak put in
-// wherever a character would go past the 80th column. An empty rowBreak
-// only follows the column, for a window that wraps at 80 itself.
+// wherever a character would go past the 80th column. An empty rowBreak is
+// for a terminal that has gone to the next row by itself after the 80th
+// column (it wraps at once, and its rows end where the console's do): the
+// column is only followed, and the line feed of a line end right after a
+// full row is left out, as the row has ended already.
 std::string withRowBreaks(ConsoleRows& rows, std::string_view bytes, bool utf8, std::string_view rowBreak);

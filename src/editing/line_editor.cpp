@@ -21,9 +21,10 @@ constexpr size_t kHistoryBytes = 64 * 1024;
 
 Fold foldOf(const LineEditor& editor) { return {editor.shown.columns, editor.shown.window}; }
 
-// Where the window does not wrap after the rows' last column, the editor
-// starts each new row itself.
-bool breaksRows(const LineEditor& editor) { return !wrapsAtRowEnd(foldOf(editor)); }
+// Where the window does not wrap after the rows' last column, or the
+// terminal would hold two rows as one wrapped line, the editor starts each
+// new row itself.
+bool breaksRows(const LineEditor& editor) { return editor.breaksFullRows || !wrapsAtRowEnd(foldOf(editor)); }
 
 // What takes the cursor off the last column written, where the text or the
 // prompt ends at the end of a row or of a window's row inside it.

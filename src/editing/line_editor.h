@@ -49,6 +49,9 @@ using History = std::vector<std::string>;
 struct LineEditor {
     bool utf8 = false;                 // characters are UTF-8 sequences, else single bytes
     C1Controls c1 = C1Controls::None;  // the C1 controls typed, drawn visibly as this character set holds them
+    // The terminal holds its wrap at the last column (xenl): a full row is
+    // ended by a row break of the editor's own, never by the wrap.
+    bool breaksFullRows = false;
     std::string text;                  // the bytes typed, handed over as they are
     size_t cursor = 0;                 // byte offset in text where the next character goes
     std::string killed;                // the text last removed by Ctrl-U, Ctrl-K, Ctrl-W or Alt-d

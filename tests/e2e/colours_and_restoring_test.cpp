@@ -71,11 +71,11 @@ TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     // followed by Normal.
     EXPECT_EQ(out.rfind(kEnterAlternate + kWindowColours + kNormal, 0), 0u);
     EXPECT_NE(out.find(kHeader + std::string(80, ' ') + kNormal), std::string::npos);
-    EXPECT_NE(out.find(kHeader + band(" Brevlin v" BREVLIN_VERSION) + kNormal), std::string::npos);
+    EXPECT_NE(out.find(kHeader + kRowBreak + band(" Brevlin v" BREVLIN_VERSION) + kNormal), std::string::npos);
     // Clearing erases in the window colours and keeps the colour in force.
     EXPECT_NE(out.find(kNormal + kClear + kInput), std::string::npos);
     // The menu in Normal after the banner, then the prompt in Input.
-    EXPECT_NE(out.find(kNormal + "****************************************\r\n"), std::string::npos);
+    EXPECT_NE(out.find(kNormal + kRowBreak + "****************************************\r\n"), std::string::npos);
     EXPECT_NE(out.find(kInput + "\r\n" + kMenuPrompt), std::string::npos);
     session.type("5\r");
     ASSERT_EQ(session.wait(), 0);
@@ -86,12 +86,11 @@ TEST_F(AtATerminal, BandsShowInTheirColoursAndPutNormalBack) {
     TerminalSession session(sandbox.folder());
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     session.type("broken\r");
-    EXPECT_TRUE(session.waitFor(kWarning + band("notes/broken.txt corrupt or missing! ") + kNormal + kWarning +
-                                band("Please check directory for file and run program again!") + kNormal + kWarning +
-                                band("NOTE: File must be in same directory as program for program to work properly!") +
-                                kNormal + kWarning +
-                                band("File cannot contain ANY blank lines including at the end of the file.") +
-                                kNormal));
+    EXPECT_TRUE(session.waitFor(
+        kWarning + band("notes/broken.txt corrupt or missing! ") + kNormal + kWarning + kRowBreak +
+        band("Please check directory for file and run program again!") + kNormal + kWarning + kRowBreak +
+        band("NOTE: File must be in same directory as program for program to work properly!") + kNormal + kWarning +
+        kRowBreak + band("File cannot contain ANY blank lines including at the end of the file.") + kNormal));
     ASSERT_TRUE(session.waitFor(kKeyPrompt));
     session.type("k");
     ASSERT_TRUE(session.waitFor(kNamePrompt));
@@ -100,7 +99,7 @@ TEST_F(AtATerminal, BandsShowInTheirColoursAndPutNormalBack) {
     session.type("3\r");
     ASSERT_TRUE(session.waitFor("quiz to be? "));
     session.type("1 a\r");
-    EXPECT_TRUE(session.waitFor(kCategory + band(" Question: 1/1") + kNormal));
+    EXPECT_TRUE(session.waitFor(kCategory + kRowBreak + band(" Question: 1/1") + kNormal));
     ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
     session.type("katze\r");
     EXPECT_TRUE(session.waitFor(kMessage + band("That's correct!") + kNormal));

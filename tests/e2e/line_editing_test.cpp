@@ -198,7 +198,7 @@ TEST_F(AtATerminal, TheTypedTextIsShownWhereItIsTyped) {
         std::string back;       // from the end of the line to after the inserted character
         std::vector<std::string> rows;
     } steps[] = {
-        {std::string(37, 'x'), "!", "!Lisbon", "x \b\x1b[1A\x1b[37C",
+        {std::string(37, 'x'), "!", "!Lisbon", "x" + kRowBreak + "\x1b[1A\x1b[37C",
          {kQuestion + "!Lisbon" + std::string(37, 'x'), ""}},
         {std::string(40, 'x'), "?", "?!Lisbon", "x\x1b[1A\x1b[4D",
          {kQuestion + "?!Lisbon" + std::string(36, 'x'), std::string(41, 'x')}},

@@ -24,8 +24,8 @@ void expectHint(TerminalSession& session, const std::string& name, const std::ve
     ASSERT_TRUE(session.waitFor(kNamePrompt));
     session.type(name + "\r");
     std::string bands;
-    for (const std::string& row : hintRows) bands += kWarning + band(row) + kNormal;
-    EXPECT_TRUE(session.waitFor(kWarning + band(kLastWarning) + kNormal + bands))
+    for (const std::string& row : hintRows) bands += kWarning + kRowBreak + band(row) + kNormal;
+    EXPECT_TRUE(session.waitFor(kWarning + kRowBreak + band(kLastWarning) + kNormal + bands))
         << testing::PrintToString(session.output().substr(session.mark()));
     ASSERT_TRUE(session.waitFor(kKeyPrompt));
 }

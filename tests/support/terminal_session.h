@@ -86,6 +86,9 @@ inline const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
 // leaves it.
 inline const std::string kEnterAlternate = "\x1b[?1049h\x1b[22;0;0t";
 inline const std::string kLeaveAlternate = "\x1b[?1049l\x1b[23;0;0t";
+// The row break the console writes between a full row and the next, as the
+// terminal receives it (the driver turns its line feed into CR LF).
+inline const std::string kRowBreak = "\r\r\n";
 // The colours put back, then the shell's screen.
 inline const std::string kRestore = "\x1b[0m\x1b]110\x07\x1b]111\x07" + kLeaveAlternate;
 inline const std::string kMenuPrompt = "Please enter your choice in numeric value: ";
