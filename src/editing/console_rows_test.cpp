@@ -66,3 +66,30 @@ TEST(ConsoleRows, WithoutARowBreakTheBytesStayAsWrittenAndRowsAreStillFound) {
     withRowBreaks(rows, "more", true, "");
     EXPECT_FALSE(rows.newRow);
 }
+
+// A terminal that has gone to the next row by itself after a full row: a line
+// feed before the next character would leave a blank row, so it is left out.
+TEST(ConsoleRows, WhereTheTerminalWrappedItselfTheLineEndAfterAFullRowIsLeftOut) {
+    const struct {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::string sent;
+        int column;
+    } cases[] = {
+        {"a line feed", {x80 + "\n" + "y"}, x80 + "y", 1},
+        {"a line end after colours", {x80 + "\x1b[30;107m\r\n" + "y"}, x80 + "\x1b[30;107m\ry", 1},
+        {"in a later write", {x80, "\n", "y"}, x80 + "y", 1},
+        {"only the first of two", {x80 + "\n\n" + "y"}, x80 + "\ny", 1},
+        {"not after a character", {x80 + "y\n"}, x80 + "y\n", 0},
+        {"not after a short row", {"ab\n"}, "ab\n", 0},
+        {"not after clearing", {x80 + "\x1b[H\n"}, x80 + "\x1b[H\n", 0},
+    };
+    for (const auto& c : cases) {
+        ConsoleRows rows;
+        EXPECT_EQ(sent(rows, c.pieces, true, ""), c.sent) << c.what;
+        EXPECT_EQ(rows.column, c.column) << c.what;
+    }
+    // With a row break the line end stays.
+    ConsoleRows rows;
+    EXPECT_EQ(sent(rows, {x80 + "\n" + "y"}, true, "|"), x80 + "\ny");
+}

@@ -708,3 +708,35 @@ TEST(LineEditorKeys, RecallKeepsAtMost64KibOfLinesTheOldestGoingFirst) {
         EXPECT_EQ(history, c.kept) << c.entered.size() << " lines";
     }
 }
+
+// Where the terminal holds its wrap, a typed line past the row's end is
+// broken by the editor itself, never held as one wrapped line, whatever the
+// editing that rewrites it.
+TEST(LineEditorScreen, WhereTheTerminalHoldsItsWrapFullRowsAreBrokenNotWrapped) {
+    const std::string prompt(70, '>');
+    const struct {
+        const char* what;
+        std::string keys;
+        std::string text;
+    } cases[] = {
+        {"typed past the row", std::string(20, 'x'), std::string(20, 'x')},
+        {"filling the row exactly", std::string(10, 'x'), std::string(10, 'x')},
+        {"inserted at the start", std::string(15, 'x') + kHome + "!", "!" + std::string(15, 'x')},
+        {"shortened again", std::string(15, 'x') + "\x7f\x7f\x7f\x7f\x7f\x7f", std::string(9, 'x')},
+        {"recalled whole after Ctrl-U", std::string(12, 'y') + "\x15" + std::string(11, 'z'), std::string(11, 'z')},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor;
+        editor.utf8 = true;
+        editor.breaksFullRows = true;
+        ScreenModel screen(80, 10, true);
+        screen.write(prompt);
+        screen.write(startLine(editor, History(), 80, 70));
+        typeInto(editor, c.keys);
+        screen.write(asSentToTerminal(refresh(editor)));
+        const std::string shown = prompt + c.text;
+        EXPECT_EQ(screen.row(0), shown.substr(0, 80)) << c.what;
+        EXPECT_EQ(screen.row(1), shown.size() > 80 ? shown.substr(80) : "") << c.what;
+        EXPECT_FALSE(screen.wrappedIntoNext(0)) << c.what;
+    }
+}

@@ -224,3 +224,57 @@ TEST_F(AtATerminal, BelowEightyColumnsTypedTextFoldsAsTheScreensRowsDo) {
         EXPECT_NE(session.output().find("That's correct!", asked), std::string::npos) << columns;
     }
 }
+
+// At exactly 80 columns every full row ends in a row break of its own where
+// the terminal holds its wrap, so that no two rows are one wrapped line; a
+// terminal that wraps at once gets no extra break, and neither shows a blank
+// row. The line being typed keeps the same rule.
+TEST_F(AtATerminal, FullRowsAtEightyColumnsAreNeitherMergedNorFollowedByABlankRow) {
+    const struct {
+        const char* term;
+        bool holdsWrap;  // xenl in its terminfo
+    } cases[] = {
+        {"xterm-256color", true},
+        {"ansi", false},
+    };
+    const std::string typed(60, 'x');
+    std::vector<std::string> expected;
+    const std::string banner = expectedBanner();
+    for (size_t at = 0; at < banner.size(); at += kConsoleWidth) expected.push_back(banner.substr(at, kConsoleWidth));
+    for (size_t at = 0, end = 0; at < kMenuRows.size(); at = end + 1) {
+        end = kMenuRows.find('\n', at);
+        expected.push_back(kMenuRows.substr(at, end - at));
+    }
+    expected.push_back("");
+    const std::string promptRow = kMenuPrompt + typed;
+    expected.push_back(promptRow.substr(0, kConsoleWidth));
+    expected.push_back(promptRow.substr(kConsoleWidth));
+    for (std::string& row : expected) row.erase(row.find_last_not_of(' ') + 1);
+
+    for (const auto& c : cases) {
+        SessionOptions options;
+        options.term = c.term;
+        sandbox.remove("data.bin");
+        TerminalSession session(sandbox.folder(), options);
+        ASSERT_TRUE(session.waitFor(kNamePrompt)) << c.term;
+        session.type("capitals\r");
+        ASSERT_TRUE(session.waitFor(kMenuPrompt)) << c.term;
+        session.type(typed);
+        ASSERT_TRUE(until(session, [&] {
+            ScreenModel screen(kConsoleWidth, kRowsShown, c.holdsWrap);
+            screen.write(session.output());
+            return screen.row(screen.cursorRow()) == expected.back();
+        })) << c.term << testing::PrintToString(session.output().substr(session.mark()));
+        ScreenModel screen(kConsoleWidth, kRowsShown, c.holdsWrap);
+        screen.write(session.output());
+        for (size_t row = 0; row < expected.size(); ++row) {
+            EXPECT_EQ(screen.row(static_cast<int>(row)), expected[row]) << c.term << ", row " << row;
+            // A terminal that wraps at once has wrapped its full rows itself.
+            if (c.holdsWrap) {
+                EXPECT_FALSE(screen.wrappedIntoNext(static_cast<int>(row))) << c.term << ", row " << row;
+            }
+        }
+        session.type("\x15" "5\r");
+        expectExitedCleanly(session);
+    }
+}

@@ -1,6 +1,7 @@
 #include "screen_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,8 @@ int numberOr(std::string_view digits, int fallback) {
 
 ScreenModel::ScreenModel(int columns, int rows, bool deferredWrap)
     : columns_(columns), rows_(rows), deferredWrap_(deferredWrap),
-      cells_(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(columns), " ")) {}
+      cells_(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(columns), " ")),
+      wrapped_(static_cast<size_t>(rows), false) {}
 
 void ScreenModel::write(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -143,14 +145,7 @@ void ScreenModel::attachToCellBeforeCursor(std::string_view mark) {
 }
 
 void ScreenModel::print(std::string_view character, int width) {
-    if (pending_) {
-        column_ = 0;
-        lineFeed();
-    }
-    if (column_ + width > columns_) {  // a wide character does not fit: the next row
-        column_ = 0;
-        lineFeed();
-    }
+    if (pending_ || column_ + width > columns_) wrap();  // a wide character that does not fit too
     auto& cells = cells_[static_cast<size_t>(row_)];
     cells[static_cast<size_t>(column_)] = std::string(character);
     if (width == 2) cells[static_cast<size_t>(column_ + 1)] = "";
@@ -162,9 +157,15 @@ void ScreenModel::print(std::string_view character, int width) {
         column_ = columns_ - 1;
         pending_ = true;
     } else {
-        column_ = 0;
-        lineFeed();
+        wrap();
     }
+}
+
+// The terminal's own wrap: the row goes on in the next, as one line.
+void ScreenModel::wrap() {
+    wrapped_[static_cast<size_t>(row_)] = true;
+    column_ = 0;
+    lineFeed();
 }
 
 // As xterm's mode 1049: the cursor saved and a blank alternate screen, then
@@ -172,7 +173,9 @@ void ScreenModel::print(std::string_view character, int width) {
 void ScreenModel::switchScreen(bool toAlternate) {
     if (toAlternate == alternate_) return;
     alternate_ = toAlternate;
+    std::swap(wrapped_, mainWrapped_);
     if (toAlternate) {
+        wrapped_.assign(static_cast<size_t>(rows_), false);
         mainCells_ = cells_;
         savedRow_ = row_;
         savedColumn_ = column_;
@@ -193,13 +196,17 @@ void ScreenModel::lineFeed() {
     }
     cells_.erase(cells_.begin());
     cells_.emplace_back(static_cast<size_t>(columns_), " ");
+    wrapped_.erase(wrapped_.begin());
+    wrapped_.push_back(false);
     --drawnRow_;
 }
 
 void ScreenModel::eraseFrom(int row, int column, int toRow) {
-    for (int r = row; r < toRow; ++r)
+    for (int r = row; r < toRow; ++r) {
+        wrapped_[static_cast<size_t>(r)] = false;
         for (int c = (r == row ? column : 0); c < columns_; ++c)
             cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = " ";
+    }
 }
 
 std::string ScreenModel::row(int index) const {

@@ -31,6 +31,9 @@ public:
     // Whether the cursor waits at the last column for the wrap.
     bool wrapPending() const { return pending_; }
     bool onAlternateScreen() const { return alternate_; }
+    // Whether the row went on into the next by the terminal's own wrap, so
+    // that the terminal holds the two as one line (and a resize reflows them).
+    bool wrappedIntoNext(int index) const { return wrapped_[static_cast<size_t>(index)]; }
 
 private:
     size_t escape(std::string_view bytes);
@@ -39,6 +42,7 @@ private:
     void print(std::string_view character, int width);
     void lineFeed();
     void switchScreen(bool toAlternate);
+    void wrap();
     void eraseFrom(int row, int column, int toRow);
 
     int columns_;
@@ -50,7 +54,9 @@ private:
     bool pending_ = false;
     int drawnRow_ = -1;
     int drawnColumn_ = -1;
+    std::vector<bool> wrapped_;  // per row: wrapped into the next
     bool alternate_ = false;
+    std::vector<bool> mainWrapped_;
     std::vector<std::vector<std::string>> mainCells_;  // the main screen while the alternate one is shown
     int savedRow_ = 0;
     int savedColumn_ = 0;
