@@ -34,7 +34,8 @@ private:
 // foreground in the low four bits, background in the next four).
 void setTextAttribute(int attribute);
 
-// Erases the screen and its scrollback, cursor to the top left.
+// Erases the screen and its scrollback (the alternate screen has none),
+// cursor to the top left.
 void clearScreen();
 
 // What the next line read is: each kind recalls only its own earlier lines

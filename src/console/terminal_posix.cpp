@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr char kClear[] = "\x1b[H\x1b[2J\x1b[3J";  // home, erase the screen and its scrollback
+constexpr char kClear[] = "\x1b[H\x1b[2J";       // home, erase the screen
+constexpr char kClearScrollback[] = "\x1b[3J";  // and its scrollback, as "cls" empties the console's buffer
 
 // The console of the run, for the services; null before and after it.
 ConsoleState* running = nullptr;
@@ -118,7 +119,10 @@ ConsoleRun::~ConsoleRun() {
 
 std::string clearingSequence(bool colours) {
     // Erasing fills with the current background, so erase in the window's.
-    return (colours ? sgrSequence(kWindowAttribute) : "") + kClear;
+    // The alternate screen has no scrollback of its own, and tmux takes
+    // erasing it as erasing the shell's.
+    const char* scrollback = signalFlags.onAlternateScreen ? "" : kClearScrollback;
+    return (colours ? sgrSequence(kWindowAttribute) : "") + kClear + scrollback;
 }
 
 void setTextAttribute(int attribute) {

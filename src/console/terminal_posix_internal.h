@@ -167,7 +167,8 @@ std::string screenAgain(ConsoleState& console);
 // What a read resumed after a stop shows before itself: the whole screen
 // where the alternate screen was left meanwhile, else the current row.
 std::string shownAfterResume(ConsoleState& console);
-// Erases the screen and its scrollback in the window's colours.
+// Erases the screen in the window's colours, and its scrollback where it
+// has one (not the alternate screen).
 std::string clearingSequence(bool colours);
 
 // --- The edited input stream (edited_input_posix.cpp) ---

@@ -3,8 +3,11 @@
 // was; nothing of it where the terminal has none or output is redirected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
+#include <vector>
+#include <unistd.h>
 
 #include "harness.h"
 #include "screen_model.h"
@@ -116,4 +119,87 @@ TEST_F(AtATerminal, CtrlZLeavesTheAlternateScreenAndFgDrawsItAgain) {
     session.type("n\r5\r");
     expectExitedCleanly(session);
     EXPECT_TRUE(endsWith(session.output(), kColoursBack + kLeaveAlternate));
+}
+
+namespace {
+
+// tmux on a socket of the test's own, in the sandbox.
+ProgramRun tmux(const std::string& folder, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"tmux", "-S", folder + "/tmux.socket", "-f", "/dev/null"});
+    return runProgram(arguments, folder);
+}
+
+// The pane's rows, the scrollback above them too when asked.
+std::vector<std::string> paneRows(const std::string& folder, bool withScrollback) {
+    std::vector<std::string> arguments = {"capture-pane", "-p", "-t", "brevlin"};
+    if (withScrollback) arguments.insert(arguments.end(), {"-S", "-"});
+    const std::string text = tmux(folder, arguments).output;
+    std::vector<std::string> rows;
+    for (size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        rows.push_back(text.substr(at, end - at));
+    }
+    return rows;
+}
+
+// Waits about ten seconds at most for the pane to show what is asked.
+template <typename Shows>
+bool paneUntil(const std::string& folder, Shows shows) {
+    for (int tries = 0; tries < 200; ++tries) {
+        if (shows(paneRows(folder, false))) return true;
+        usleep(50 * 1000);
+    }
+    return false;
+}
+
+bool holds(const std::vector<std::string>& rows, const std::string& text) {
+    for (const std::string& row : rows)
+        if (row.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// tmux reflows wrapped lines on a resize and erases the shell's scrollback
+// with the screen's: the banner's rows stay whole through 80, 50 and 120
+// columns, and what the shell showed before Brevlin is all there after it.
+TEST_F(AtATerminal, InTmuxRowsStayWholeThroughResizesAndTheShellsScrollbackSurvives) {
+    if (runProgram({"tmux", "-V"}, sandbox.folder()).exitStatus != 0) GTEST_SKIP() << "tmux is not installed";
+    constexpr int kBefore = 40;  // more lines than the pane's rows: some in its scrollback
+    const std::string command = "i=1; while [ $i -le " + std::to_string(kBefore) +
+                                " ]; do echo before-$i; i=$((i+1)); done; " BREVLIN_PATH "; echo after-brevlin; sleep 60";
+    ASSERT_EQ(tmux(sandbox.folder(), {"new-session", "-d", "-x", "80", "-y", "24", "-s", "brevlin", "sh", "-c", command})
+                  .exitStatus,
+              0);
+    const std::string banner = expectedBanner();
+    std::vector<std::string> bannerRows;
+    for (size_t at = 0; at < banner.size(); at += 80) {
+        std::string row = banner.substr(at, 80);
+        row.erase(row.find_last_not_of(' ') + 1);
+        bannerRows.push_back(row);
+    }
+    const auto showsBanner = [&](size_t columns) {
+        return [&bannerRows, columns](const std::vector<std::string>& rows) {
+            if (rows.size() < bannerRows.size()) return false;
+            for (size_t r = 0; r < bannerRows.size(); ++r)
+                if (rows[r] != bannerRows[r].substr(0, columns)) return false;
+            return true;
+        };
+    };
+    EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) { return holds(rows, "(no spaces):"); }));
+    tmux(sandbox.folder(), {"send-keys", "-t", "brevlin", "capitals", "Enter"});
+    EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) { return holds(rows, "5. Exit Program"); }));
+    EXPECT_TRUE(paneUntil(sandbox.folder(), showsBanner(80)));
+    for (const size_t columns : {50, 120}) {
+        tmux(sandbox.folder(), {"resize-window", "-t", "brevlin", "-x", std::to_string(columns), "-y", "24"});
+        EXPECT_TRUE(paneUntil(sandbox.folder(), showsBanner(std::min<size_t>(columns, 80)))) << columns << " columns";
+    }
+    tmux(sandbox.folder(), {"send-keys", "-t", "brevlin", "5", "Enter"});
+    EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) { return holds(rows, "after-brevlin"); }));
+    const std::vector<std::string> all = paneRows(sandbox.folder(), true);
+    for (int line = 1; line <= kBefore; ++line)
+        EXPECT_NE(std::find(all.begin(), all.end(), "before-" + std::to_string(line)), all.end()) << "before-" << line << " lost";
+    EXPECT_FALSE(holds(all, "Brevlin v")) << "Brevlin's screen left in the shell's";
+    tmux(sandbox.folder(), {"kill-server"});
 }

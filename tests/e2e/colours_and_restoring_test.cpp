@@ -130,7 +130,7 @@ TEST_F(AtATerminal, NoColorKeepsClearingButDropsColours) {
     EXPECT_NE(between.find(kClear), std::string::npos);
     EXPECT_EQ(between.find("\x1b]"), std::string::npos);
     EXPECT_EQ(between.find("\x1b[0m"), std::string::npos);
-    EXPECT_EQ(occurrences(between, "\x1b["), occurrences(between, kClear) * 3);
+    EXPECT_EQ(occurrences(between, "\x1b["), occurrences(between, kClear) * occurrences(kClear, "\x1b["));
 }
 
 TEST_F(AtATerminal, TheKeyWaitTakesOneKeyWithoutEnterOrEcho) {

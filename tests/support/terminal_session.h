@@ -81,7 +81,10 @@ private:
 
 // What Brevlin writes at a terminal, as the tests look for it.
 inline const std::string kInput = "\x1b[94;107m";
-inline const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
+// Clearing on the alternate screen, which has no scrollback to erase.
+inline const std::string kClear = "\x1b[H\x1b[2J";
+// Clearing where the terminal has no alternate screen: the scrollback too.
+inline const std::string kClearWithScrollback = kClear + "\x1b[3J";
 // The alternate screen as xterm-256color, the sessions' terminal, enters and
 // leaves it.
 inline const std::string kEnterAlternate = "\x1b[?1049h\x1b[22;0;0t";
