@@ -70,15 +70,8 @@ bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
     return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
 }
 
-bool namesIso8859(const char* lcAll, const char* lcCtype, const char* lang) {
-    const std::string locale = localeName(lcAll, lcCtype, lang);
-    if (locale.find("8859") != std::string::npos) return true;
-    return !readsUtf8(lcAll, lcCtype, lang) && locale.find('.') == std::string::npos;
-}
-
 C1Controls c1ControlsOf(const char* lcAll, const char* lcCtype, const char* lang) {
-    if (readsUtf8(lcAll, lcCtype, lang)) return C1Controls::Utf8;
-    return namesIso8859(lcAll, lcCtype, lang) ? C1Controls::SingleBytes : C1Controls::None;
+    return readsUtf8(lcAll, lcCtype, lang) ? C1Controls::Utf8 : C1Controls::SingleBytes;
 }
 
 RewrittenOutput::int_type RewrittenOutput::overflow(int_type c) {

@@ -35,10 +35,6 @@ bool coloursAllowed(const char* noColor);
 // ISO-8859-1) keeps one byte per character.
 bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 
-// Whether the locale so named is of an ISO-8859 character set: named so, or
-// a bare language and country, which is ISO-8859-1 or -15.
-bool namesIso8859(const char* lcAll, const char* lcCtype, const char* lang);
-
 // How the C1 controls come from a terminal under the locale so named.
 C1Controls c1ControlsOf(const char* lcAll, const char* lcCtype, const char* lang);
 

@@ -48,17 +48,20 @@ TEST(ConsoleDecision, Utf8InputFromTheFirstOfLcAllLcCtypeAndLangThatIsSet) {
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
 }
 
-TEST(ConsoleDecision, Iso8859FromTheLocaleNamedOrABareLanguageAndCountry) {
+// Every locale that is not UTF-8 may have its terminal obey the bytes 0x80
+// to 0x9F, whatever its character set draws there.
+TEST(ConsoleDecision, C1ControlsAreCharactersUnderUtf8AndBytesUnderEveryOtherLocale) {
     const struct {
         const char* lcAll;
         const char* lang;
-        bool iso8859;
+        C1Controls c1;
     } cases[] = {
-        {nullptr, "en_US.ISO-8859-1", true}, {"de_DE.iso88591", nullptr, true}, {"en_US.ISO-8859-15@euro", nullptr, true},
-        {nullptr, "en_US", true},            {"fr_FR@euro", nullptr, true},      {nullptr, "en_US.UTF-8", false},
-        {nullptr, "ru_RU.KOI8-R", false},    {"C", "en_US", false},              {nullptr, nullptr, false},
-        {"POSIX", nullptr, false},
+        {nullptr, "en_US.ISO-8859-1", C1Controls::SingleBytes}, {"de_DE.iso88591", nullptr, C1Controls::SingleBytes},
+        {nullptr, "en_US", C1Controls::SingleBytes},            {nullptr, "ru_RU.KOI8-R", C1Controls::SingleBytes},
+        {"ja_JP.eucJP", nullptr, C1Controls::SingleBytes},      {nullptr, "zh_CN.GB18030", C1Controls::SingleBytes},
+        {nullptr, "en_US.UTF-8", C1Controls::Utf8},             {"C", "en_US", C1Controls::Utf8},
+        {nullptr, nullptr, C1Controls::Utf8},                   {"POSIX", nullptr, C1Controls::Utf8},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(namesIso8859(c.lcAll, nullptr, c.lang), c.iso8859) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+        EXPECT_EQ(c1ControlsOf(c.lcAll, nullptr, c.lang), c.c1) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
 }

@@ -41,14 +41,18 @@ TEST(DrawnCharacters, EachCharacterIsDrawnVisiblyOrAsItIsUnderEachLocale) {
         {kLatin1, "\x9b", "M-^[", 4},
         {kLatin1, "\x80", "M-^@", 4},
         {kLatin1, "\x9f", "M-^_", 4},
-        // Neighbours that are no controls: NBSP, a Latin-1 letter, a lone
-        // byte that is no UTF-8, KOI8-R's box drawing at 0x9B.
+        // A lone byte 0x80 to 0x9F, no UTF-8, which some terminals obey as
+        // C1; and under KOI8-R, where a terminal may obey it too.
+        {kUtf8, "\x9b", "M-^[", 4},
+        {kC, "\x90", "M-^P", 4},
+        {kKoi8, "\x9b", "M-^[", 4},
+        // Neighbours that are no controls: NBSP, a Latin-1 letter, KOI8-R's
+        // letters.
         {kUtf8, "\xc2\xa0", "\xc2\xa0", 1},
         {kUtf8, "\xc3\xa9", "\xc3\xa9", 1},
-        {kUtf8, "\x9b", "\x9b", 1},
         {kLatin1, "\xa0", "\xa0", 1},
         {kLatin1, "\xe9", "\xe9", 1},
-        {kKoi8, "\x9b", "\x9b", 1},
+        {kKoi8, "\xc1", "\xc1", 1},
         // C0 controls and DEL, in every locale, and the tab.
         {kUtf8, "\x1b", "^[", 2},
         {kC, "\x07", "^G", 2},
@@ -80,7 +84,8 @@ TEST(DrawnCharacters, ATextIsDrawnCharacterByCharacter) {
         {kUtf8, "\xe2\x80\x9c" "x\xe2\x80\x9d", "\xe2\x80\x9c" "x\xe2\x80\x9d"},  // quotes whose bytes hold 0x9C, 0x9D
         {kC, "\xc2\x9b\xc2\x9b", "<U+009B><U+009B>"},
         {kLatin1, "caf\xe9\x9b" "2J", "caf\xe9M-^[2J"},
-        {kKoi8, "\x9b\xc2\x9b", "\x9b\xc2\x9b"},
+        {kKoi8, "\x9b\xc2\x9b", "M-^[\xc2M-^["},  // a terminal may obey 0x9B here too
+        {kUtf8, "a\x9b" "2Jb", "aM-^[2Jb"},
         {kUtf8, "a\tb", "a^Ib"},
         {kUtf8, "", ""},
     };

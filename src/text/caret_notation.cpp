@@ -1,5 +1,9 @@
 #include "caret_notation.h"
 
+#include <algorithm>
+
+#include "utf8.h"
+
 bool isControlByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return (byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F;
@@ -43,7 +47,10 @@ void appendVisible(std::string& shown, std::string_view control) {
 size_t controlLength(std::string_view text, C1Controls c1) {
     if (text.empty()) return 0;
     if (isControlByte(text[0])) return 1;
-    if (c1 == C1Controls::SingleBytes && isC1(text[0])) return 1;
+    if (c1 == C1Controls::None) return 0;
+    // Under UTF-8 a byte 0x80 to 0x9F where a character starts begins no
+    // valid sequence: a stray byte, which some terminals take as a C1 control.
+    if (isC1(text[0])) return 1;
     const bool utf8C1 = static_cast<unsigned char>(text[0]) == kUtf8C1Lead && text.size() > 1 && isC1(text[1]);
     return c1 == C1Controls::Utf8 && utf8C1 ? 2 : 0;
 }
@@ -52,10 +59,14 @@ std::string visibleControls(const std::string& text, C1Controls c1) {
     std::string shown;
     shown.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const size_t length = controlLength(std::string_view(text).substr(i), c1);
+        const std::string_view rest = std::string_view(text).substr(i);
+        const size_t length = controlLength(rest, c1);
         if (length == 0) {
-            shown += text[i];
-            ++i;
+            // A whole UTF-8 sequence, so that its continuation bytes are not
+            // taken for stray ones.
+            const size_t kept = c1 == C1Controls::Utf8 ? std::max<size_t>(utf8Length(rest), 1) : 1;
+            shown.append(rest.substr(0, kept));
+            i += kept;
             continue;
         }
         appendVisible(shown, std::string_view(text).substr(i, length));

@@ -17,14 +17,15 @@ bool isControlByte(char c);
 std::string caretNotation(const std::string& text);
 
 // The C1 controls (0x80 to 0x9F; CSI, OSC, ST among them) as a terminal
-// receives them under its locale's character set: as the characters U+0080
-// to U+009F in UTF-8, as single bytes in ISO-8859, not at all in others
-// (KOI8-R draws letters there).
+// may receive them under its locale's character set: in UTF-8 as the
+// characters U+0080 to U+009F, and as stray bytes that are no valid UTF-8;
+// as single bytes in every other character set (even where it draws
+// something there, as KOI8-R does, a terminal may obey them). None: C0 only.
 enum class C1Controls { Utf8, SingleBytes, None };
 
-// Bytes of the control at the start of text that visibleControls shows
-// visibly: 1 for a C0 byte, DEL or a single-byte C1 control, 2 for a C1
-// control in UTF-8, 0 when text starts with none.
+// Bytes of the control at the start of text (a character's start) that
+// visibleControls shows visibly: 1 for a C0 byte, DEL or a C1 byte, 2 for a
+// C1 character in UTF-8, 0 when text starts with none.
 size_t controlLength(std::string_view text, C1Controls c1);
 
 // caretNotation, and the C1 controls as well: U+009B as <U+009B>, the byte

@@ -37,6 +37,13 @@ TEST(CaretNotation, C1ControlsShowByTheLocalesCharacterSet) {
         {"\x9b\xc2\x9b", C1Controls::None, "\x9b\xc2\x9b"},
         {"\x1b\xc2\x9b", C1Controls::Utf8, "^[<U+009B>"},
         {"\x1b\x9b", C1Controls::SingleBytes, "^[M-^["},
+        // Stray bytes that are no UTF-8, beside sequences whose own bytes
+        // hold 0x80 to 0x9F.
+        {"a\x9b" "31m", C1Controls::Utf8, "aM-^[31m"},
+        {"\xe6\x97\xa5\x9d\xe2\x80\x9c", C1Controls::Utf8, "\xe6\x97\xa5M-^]\xe2\x80\x9c"},
+        {"\xe2\x80", C1Controls::Utf8, "\xe2M-^@"},  // cut short: its last byte stands alone
+        // U+009B in UTF-8 under a locale of single bytes: its 0x9B shown.
+        {"\xc2\x9b", C1Controls::SingleBytes, "\xc2M-^["},
     };
     for (const auto& c : cases) EXPECT_EQ(visibleControls(c.text, c.c1), c.shown) << testing::PrintToString(c.text);
 }

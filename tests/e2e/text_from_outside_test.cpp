@@ -74,7 +74,13 @@ TEST_F(AtATerminal, C1ControlsFromAListShowByTheLocalesCharacterSet) {
         {"C.UTF-8", "a\xc2\x9b" "2Jb", "a<U+009B>2Jb"},
         {"C", "a\xc2\x9d" "0;owned\xc2\x9c" "b", "a<U+009D>0;owned<U+009C>b"},
         {"en_US.ISO-8859-1", "a\x9b" "2Jb", "aM-^[2Jb"},
-        {"ru_RU.KOI8-R", "a\x9b" "2Jb", "a\x9b" "2Jb"},  // box drawing there, no control
+        // A byte that is no UTF-8, which some terminals obey as CSI.
+        {"C.UTF-8", "a\x9b" "2Jb", "aM-^[2Jb"},
+        // KOI8-R draws box drawing there, but a terminal may obey it; the
+        // same for the bytes of U+009B in UTF-8 under a multibyte locale.
+        {"ru_RU.KOI8-R", "a\x9b" "2Jb", "aM-^[2Jb"},
+        {"ru_RU.KOI8-R", "a\xc2\x9b" "2Jb", "a\xc2M-^[2Jb"},
+        {"ja_JP.eucJP", "a\xc2\x9b" "2Jb", "a\xc2M-^[2Jb"},
     };
     for (const auto& c : cases) {
         sandbox.writeList("c1", c.term + "|x");
@@ -89,11 +95,14 @@ TEST_F(AtATerminal, C1ControlsFromAListShowByTheLocalesCharacterSet) {
 }
 
 TEST(TextFromOutside, RedirectedOutputCarriesC1ControlsUnchanged) {
-    Sandbox sandbox;
-    sandbox.writeList("c1", "a\xc2\x9b" "2Jb|x");
-    const RunResult result = sandbox.run("c1\n1\nx\nn\n5\n");
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_NE(result.output.find("What is the definition of a\xc2\x9b" "2Jb: "), std::string::npos);
+    for (const std::string term : {"a\xc2\x9b" "2Jb", "a\x9b" "2Jb"}) {
+        Sandbox sandbox;
+        sandbox.writeList("c1", term + "|x");
+        const RunResult result = sandbox.run("c1\n1\nx\nn\n5\n");
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_NE(result.output.find("What is the definition of " + term + ": "), std::string::npos)
+            << testing::PrintToString(term);
+    }
 }
 
 namespace {
