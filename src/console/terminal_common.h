@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "caret_notation.h"
+#include "locale_characters.h"
 
 // The SGR escape sequence that shows a console attribute on an ANSI terminal.
 std::string sgrSequence(int attribute);
@@ -27,16 +28,6 @@ bool isCapableTerminal(bool isTty, const char* term);
 // Whether NO_COLOR (given its value, or null) leaves colours on.
 bool coloursAllowed(const char* noColor);
 
-// Whether typed characters are read as UTF-8 under the locale named by the
-// environment (LC_ALL, else LC_CTYPE, else LANG; null when unset): under a
-// UTF-8 locale, and under C, POSIX or none, as current systems do, where a
-// byte that is no valid UTF-8 still stands alone. A locale of another
-// character set (en_US.ISO-8859-1, ru_RU.KOI8-R, or a bare en_US, which is
-// ISO-8859-1) keeps one byte per character.
-bool readsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
-
-// How the C1 controls come from a terminal under the locale so named.
-C1Controls c1ControlsOf(const char* lcAll, const char* lcCtype, const char* lang);
 
 // In front of std::cout's own buffer: every write passes through rewrite,
 // which may flush out first, and what it returns is sent on.

@@ -6,10 +6,12 @@
 #include <iostream>
 
 #include "caret_notation.h"
+#include "locale_characters.h"
 
 std::string shownText(const std::string& text) {
     static const bool obeyed = standardOutputObeysControlBytes();
-    return obeyed ? caretNotation(text) : text;
+    static const C1Controls c1 = c1ControlsOfEnvironment();
+    return obeyed ? visibleControls(text, c1) : text;
 }
 
 std::string shownName(const std::string& name) { return shownText(name); }

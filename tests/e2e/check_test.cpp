@@ -379,6 +379,32 @@ TEST_F(Check, ControlBytesInANameAreVisibleAtATerminalOnly) {
     EXPECT_EQ(check({name}).output, name + ": accepted, 1 record\n");
 }
 
+TEST_F(Check, C1ControlsInANameAreVisibleAtATerminalUnderEveryLocale) {
+    const struct {
+        const char* locale;
+        std::string byte;     // in the name, between "title" and "2J.txt"
+        std::string printed;  // printf's octal for it
+        std::string shown;
+    } cases[] = {
+        {"C.UTF-8", "\xc2\x9b", "\\302\\233", "<U+009B>"},
+        {"C.UTF-8", "\x9b", "\\233", "M-^["},  // no UTF-8: a stray byte
+        {"en_US.ISO-8859-1", "\x9b", "\\233", "M-^["},
+        {"ru_RU.KOI8-R", "\xc2\x9b", "\\302\\233", "\xc2M-^["},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "title" + c.byte + "2J.txt";
+        sandbox.writeFile(name, "a|1");
+        sandbox.writeFile("at-terminal.sh", std::string("LC_ALL=") + c.locale + " exec \"$1\" \"$(printf 'title" +
+                                                c.printed + "2J.txt')\"\n");
+        const ProgramRun atTerminal =
+            runProgram({"script", "-qec", std::string("sh at-terminal.sh ") + BREVLIN_CHECK_PATH, "/dev/null"},
+                       sandbox.folder());
+        if (atTerminal.exitStatus == 127) GTEST_SKIP() << "no script(1) to give it a terminal";
+        EXPECT_EQ(atTerminal.output, "title" + c.shown + "2J.txt: accepted, 1 record\r\n") << c.locale;
+        EXPECT_EQ(check({name}).output, name + ": accepted, 1 record\n") << c.locale;
+    }
+}
+
 TEST_F(Check, FixKeepsThePermissionBitsAndLinks) {
     sandbox.writeFile("list.txt", "a|1\n");
     const std::string list = sandbox.folder() + "/list.txt";
