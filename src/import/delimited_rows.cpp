@@ -11,9 +11,11 @@ void addRow(std::vector<Row>& rows, Row& row) {
     row = Row{};
 }
 
-// Reads one quoted field from just after its opening quote; returns where
-// the text after the closing quote starts.
-size_t readQuoted(std::string_view text, size_t at, std::string& field, size_t& line) {
+// Reads one quoted field of the row from just after its opening quote;
+// returns where the text after the closing quote starts.
+size_t readQuoted(std::string_view text, size_t at, Row& row, size_t& line) {
+    const size_t openedOn = line;
+    std::string& field = row.fields.back();
     for (; at < text.size(); ++at) {
         if (text[at] == '"') {
             if (at + 1 < text.size() && text[at + 1] == '"') {
@@ -26,6 +28,7 @@ size_t readQuoted(std::string_view text, size_t at, std::string& field, size_t& 
         if (text[at] == '\n') ++line;
         field += text[at];
     }
+    row.unclosedQuoteLine = openedOn;
     return at;
 }
 
@@ -39,7 +42,7 @@ std::vector<Row> quotedRows(std::string_view text, char separator) {
     for (size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (c == '"' && !fieldStarted) {
-            at = readQuoted(text, at + 1, row.fields.back(), line);
+            at = readQuoted(text, at + 1, row, line);
             fieldStarted = true;
         } else if (c == separator) {
             row.fields.emplace_back();

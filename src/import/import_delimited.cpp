@@ -59,11 +59,19 @@ SourceEntries withHeaderCounted(SourceEntries source, bool header) {
     return source;
 }
 
+// Only the last row can hold one: it takes the rest of the file.
+void reportUnclosedQuote(const std::vector<Row>& rows, std::vector<Finding>& findings) {
+    if (!rows.empty() && rows.back().unclosedQuoteLine != 0)
+        findings.push_back({rows.back().unclosedQuoteLine, false,
+                            "a quote opened here is never closed: the field runs to the end of the file"});
+}
+
 }  // namespace
 
 SourceEntries delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
                                std::vector<Finding>& findings) {
     std::vector<Row> rows = quotedRows(text, separator);
+    reportUnclosedQuote(rows, findings);
     const bool header = droppedHeader(rows, options, findings);
     reportExtraFields(rows, separator, pickedColumns(options), findings);
     return withHeaderCounted(entriesOf(rows, pickedColumns(options), findings), header);
