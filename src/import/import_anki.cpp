@@ -116,7 +116,7 @@ SourceEntries ankiEntries(const std::string& text, const ImportOptions& options,
         rows.push_back(fieldsOnly(row, header));
     }
     reportExtraFields(rows, header.separator, pickedColumns(options), findings);
-    SourceEntries notes = entriesOf(rows, pickedColumns(options), findings);
+    SourceEntries notes = entriesOf(std::move(rows), pickedColumns(options), findings);
     std::vector<Entry> entries;
     for (const Entry& note : notes.entries) addClozeEntries(note, entries, findings);
     notes.entries = std::move(entries);

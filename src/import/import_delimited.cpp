@@ -74,7 +74,7 @@ SourceEntries delimitedEntries(const std::string& text, char separator, const Im
     reportUnclosedQuote(rows, findings);
     const bool header = droppedHeader(rows, options, findings);
     reportExtraFields(rows, separator, pickedColumns(options), findings);
-    return withHeaderCounted(entriesOf(rows, pickedColumns(options), findings), header);
+    return withHeaderCounted(entriesOf(std::move(rows), pickedColumns(options), findings), header);
 }
 
 // Each row split once, what follows the separator again kept in the
@@ -83,5 +83,5 @@ SourceEntries quizletEntries(const std::string& text, const ImportOptions& optio
     std::vector<Row> rows = plainRows(text, options.separator.empty() ? "\t" : options.separator,
                                       options.recordSeparator.empty() ? "\n" : options.recordSeparator);
     const bool header = droppedHeader(rows, options, findings);
-    return withHeaderCounted(entriesOf(rows, pickedColumns(options), findings), header);
+    return withHeaderCounted(entriesOf(std::move(rows), pickedColumns(options), findings), header);
 }

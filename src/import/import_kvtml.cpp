@@ -132,7 +132,7 @@ SourceEntries version2Entries(const pugi::xml_node& root, const std::string& tex
         }
         rows.push_back(std::move(row));
     }
-    return entriesOf(rows, columns, findings);
+    return entriesOf(std::move(rows), columns, findings);
 }
 
 SourceEntries version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
@@ -144,7 +144,7 @@ SourceEntries version1Entries(const pugi::xml_node& root, const std::string& tex
         for (const pugi::xml_node& translation : entry.children("t")) row.fields.emplace_back(translation.text().get());
         rows.push_back(std::move(row));
     }
-    return entriesOf(rows, pickedColumns(options), findings);
+    return entriesOf(std::move(rows), pickedColumns(options), findings);
 }
 
 }  // namespace
