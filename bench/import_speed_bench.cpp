@@ -3,7 +3,8 @@
 // rows beside Python's csv module. Each run is the program started on a
 // file and writing the list to a file, the baselines alike, so that
 // start-up, reading and writing count on both sides. The counters give each
-// run's peak memory beside its input's size, in mebibytes.
+// run's peak memory (where GNU time is installed) beside its input's size,
+// in mebibytes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,10 +49,18 @@ const std::string& quotedCsvRows() {
     return path;
 }
 
+// The peak of a program is taken by GNU time, which it runs under: the
+// rusage of a child forked from this process would count the pages of the
+// benchmarks run before it.
+constexpr const char* kTime = "/usr/bin/time";
+constexpr const char* kPeakFile = "/tmp/brevlin-bench-peak.txt";
+
 // Runs the program with its standard output into a file (or nowhere) and
 // its messages nowhere; the child's exit status, its peak in the counters.
-int runChild(benchmark::State& state, const std::vector<std::string>& arguments, const std::string& output,
+int runChild(benchmark::State& state, std::vector<std::string> arguments, const std::string& output,
              const std::string& input) {
+    const bool timed = access(kTime, X_OK) == 0;
+    if (timed) arguments.insert(arguments.begin(), {kTime, "-f", "%M", "-o", kPeakFile});
     const pid_t child = fork();
     if (child == 0) {
         const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -66,9 +74,10 @@ int runChild(benchmark::State& state, const std::vector<std::string>& arguments,
         _exit(kNotFound);
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return -1;
-    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / kMebibyte;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    double peakKibibytes = 0;
+    if (timed && std::ifstream(kPeakFile) >> peakKibibytes)
+        state.counters["peak_MiB"] = peakKibibytes * 1024.0 / kMebibyte;
     state.counters["input_MiB"] = static_cast<double>(std::filesystem::file_size(input)) / kMebibyte;
     return WEXITSTATUS(status);
 }
@@ -77,8 +86,8 @@ void runEachIteration(benchmark::State& state, const std::vector<std::string>& a
                       const std::string& input) {
     for (auto _ : state) {
         const int status = runChild(state, arguments, output, input);
-        if (status == kNotFound) {
-            state.SkipWithError((arguments[0] + " is not installed: no baseline").c_str());
+        if (status == kNotFound || status == kNotFound - 1) {
+            state.SkipWithError((arguments[0] + " is not installed or cannot run: no baseline").c_str());
             return;
         }
         if (status != 0) {
@@ -88,18 +97,18 @@ void runEachIteration(benchmark::State& state, const std::vector<std::string>& a
     }
 }
 
-void tsvByAwk(benchmark::State& state) {
+void convertTsvByAwk(benchmark::State& state) {
     const std::string& input = tabSeparatedRows();
     runEachIteration(state, {"awk", "-F\t", "{ print $1 \"|\" $2 }", input}, "/tmp/brevlin-bench-awk.txt", input);
 }
 
-void tsvByBrevlinImport(benchmark::State& state) {
+void convertTsvByBrevlinImport(benchmark::State& state) {
     const std::string& input = tabSeparatedRows();
     runEachIteration(state, {BREVLIN_IMPORT_PATH, "--force", input, "/tmp/brevlin-bench-tsv.txt"}, "/dev/null",
                      input);
 }
 
-void csvByPython(benchmark::State& state) {
+void convertCsvByPython(benchmark::State& state) {
     const std::string& input = quotedCsvRows();
     runEachIteration(state,
                      {"python3", "-c",
@@ -110,7 +119,7 @@ void csvByPython(benchmark::State& state) {
                      "/tmp/brevlin-bench-python.txt", input);
 }
 
-void csvByBrevlinImport(benchmark::State& state) {
+void convertCsvByBrevlinImport(benchmark::State& state) {
     const std::string& input = quotedCsvRows();
     runEachIteration(state, {BREVLIN_IMPORT_PATH, "--force", input, "/tmp/brevlin-bench-csv.txt"}, "/dev/null",
                      input);
@@ -134,7 +143,7 @@ const std::string& kvtmlOfThousandsOfLanguages() {
     return path;
 }
 
-void kvtmlOfThousandsOfLanguagesByBrevlinImport(benchmark::State& state) {
+void convertKvtmlOfManyLanguagesByBrevlinImport(benchmark::State& state) {
     const std::string& input = kvtmlOfThousandsOfLanguages();
     runEachIteration(state, {BREVLIN_IMPORT_PATH, "--force", input, "/tmp/brevlin-bench-languages.txt"}, "/dev/null",
                      input);
@@ -142,8 +151,8 @@ void kvtmlOfThousandsOfLanguagesByBrevlinImport(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(kvtmlOfThousandsOfLanguagesByBrevlinImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(tsvByAwk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(tsvByBrevlinImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(csvByPython)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(csvByBrevlinImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(convertKvtmlOfManyLanguagesByBrevlinImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(convertTsvByAwk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(convertTsvByBrevlinImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(convertCsvByPython)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(convertCsvByBrevlinImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
