@@ -1,9 +1,9 @@
 #include "import_entries.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string_view>
-#include <functional>
 
 #include "blanks.h"
 
@@ -124,9 +124,11 @@ SourceEntries entriesOf(std::vector<Row> rows, Columns columns, std::vector<Find
             ++source.leftOut;
             continue;
         }
-        // Both columns may be one: the definition is copied before the term is moved.
-        std::string definition = row.fields[columns.definition];
-        source.entries.push_back({row.line, std::move(row.fields[columns.term]), std::move(definition)});
+        Entry entry{row.line, std::move(row.fields[columns.term]), {}};
+        // Both columns may be one.
+        entry.definition =
+            columns.definition == columns.term ? entry.term : std::move(row.fields[columns.definition]);
+        source.entries.push_back(std::move(entry));
     }
     return source;
 }

@@ -119,6 +119,8 @@ TEST(ImportList, SpreadsheetText) {
         {"separator given", withSeparators(Format::csv, ";"), "a;1,5", {"a|1,5"}, {}},
         {"columns", withColumns(Format::tsv, {2, 0}), "a\tx\t1\nb\ty\t2", {"1|a", "2|b"}, {}},
         {"swap", withColumns(Format::tsv, {0, 1}, true), "a\t1", {"1|a"}, {}},
+        {"one column as term and definition", withColumns(Format::tsv, {1, 1}), "a\tlong enough to be no short string",
+         {"long enough to be no short string|long enough to be no short string"}, {}},
         {"a row too short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
          {"2 warning only 1 of 2 columns: record left out"}},
         {"blank lines give no row", as(Format::tsv), "a\t1\n\n\nb\t2\n", {"a|1", "b|2"}, {}},
