@@ -107,37 +107,64 @@ bool parsed(const std::string& text, pugi::xml_document& document, std::vector<F
     return true;
 }
 
+// A language as a person knows it: its name, else its locale, else its id.
+std::string languageName(const pugi::xml_node& identifier) {
+    for (const char* shown : {"name", "locale"}) {
+        const std::string text = identifier.child(shown).text().get();
+        if (!text.empty()) return text;
+    }
+    return identifier.attribute("id").value();
+}
+
 SourceEntries version2Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
                                    std::vector<Finding>& findings) {
     std::vector<std::string> languages;  // identifier ids in their order
-    for (const pugi::xml_node& identifier : root.child("identifiers").children("identifier"))
+    std::vector<std::string> columnNames;
+    for (const pugi::xml_node& identifier : root.child("identifiers").children("identifier")) {
         languages.push_back(identifier.attribute("id").value());
+        columnNames.push_back(languageName(identifier));
+    }
     // One language: a word list with hints, the word and its comment.
     const bool oneLanguage = languages.size() == 1;
+    if (oneLanguage) columnNames.push_back("comment");
+    const Columns columns = pickedColumns(options);
+    // Only the columns taken, or as many as a message about them shows: a
+    // file may declare thousands of languages, and a row of all of them
+    // for every entry would cost their product in memory.
+    const size_t width = std::min(oneLanguage ? size_t{2} : languages.size(),
+                                  std::max(std::max(columns.term, columns.definition) + 1, kColumnsShown + 1));
     std::vector<Row> rows;
     LineCounter lines(text);
     for (const pugi::xml_node& entry : root.child("entries").children("entry")) {
         Row row{lines.lineOf(entry), {}};
-        for (const std::string& language : languages) {
+        for (size_t column = 0; column < width; ++column) {
+            const std::string& language = languages[oneLanguage ? 0 : column];
             const pugi::xml_node translation = entry.find_child_by_attribute("translation", "id", language.c_str());
-            row.fields.emplace_back(translation.child("text").text().get());
-            if (oneLanguage) row.fields.emplace_back(translation.child("comment").text().get());
+            const bool comment = oneLanguage && column == 1;
+            row.fields.emplace_back(translation.child(comment ? "comment" : "text").text().get());
         }
         rows.push_back(std::move(row));
     }
-    return entriesOf(rows, pickedColumns(options), findings);
+    return pickedEntries(std::move(rows), options, columnNames, findings);
 }
 
 SourceEntries version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
                                    std::vector<Finding>& findings) {
     std::vector<Row> rows;
+    // The languages, as the first entry names them (l="de").
+    std::vector<std::string> columnNames;
     LineCounter lines(text);
     for (const pugi::xml_node& entry : root.children("e")) {
         Row row{lines.lineOf(entry), {entry.child("o").text().get()}};
         for (const pugi::xml_node& translation : entry.children("t")) row.fields.emplace_back(translation.text().get());
+        if (rows.empty()) {
+            columnNames.emplace_back(entry.child("o").attribute("l").value());
+            for (const pugi::xml_node& translation : entry.children("t"))
+                columnNames.emplace_back(translation.attribute("l").value());
+        }
         rows.push_back(std::move(row));
     }
-    return entriesOf(rows, pickedColumns(options), findings);
+    return pickedEntries(std::move(rows), options, columnNames, findings);
 }
 
 }  // namespace

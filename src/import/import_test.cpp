@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "described_findings.h"
@@ -71,6 +72,19 @@ std::string utf16(const std::u16string& text, bool bigEndian) {
     return bytes;
 }
 
+// German sentences as Excel saves them on Windows, and the records they give.
+std::string windows1252German() {
+    return "Wie hei\xDF" "en Sie?\tWhat is your name?\nDie Stra\xDF" "e ist gr\xFC" "n.\tThe street is green.\n"
+           "Sch\xF6nes Wetter heute.\tNice weather today.\nIch m\xF6" "chte ein Br\xF6tchen.\tI would like a roll.";
+}
+
+Lines germanRecords() {
+    return {"Wie hei\xC3\x9F" "en Sie?|What is your name?",
+            "Die Stra\xC3\x9F" "e ist gr\xC3\xBC" "n.|The street is green.",
+            "Sch\xC3\xB6nes Wetter heute.|Nice weather today.",
+            "Ich m\xC3\xB6" "chte ein Br\xC3\xB6tchen.|I would like a roll."};
+}
+
 struct ImportCase {
     const char* name;
     ImportOptions options;
@@ -106,9 +120,19 @@ TEST(ImportList, SpreadsheetText) {
         {"separator given", withSeparators(Format::csv, ";"), "a;1,5", {"a|1,5"}, {}},
         {"columns", withColumns(Format::tsv, {2, 0}), "a\tx\t1\nb\ty\t2", {"1|a", "2|b"}, {}},
         {"swap", withColumns(Format::tsv, {0, 1}, true), "a\t1", {"1|a"}, {}},
+        {"one column as term and definition", withColumns(Format::tsv, {1, 1}), "a\tlong enough to be no short string",
+         {"long enough to be no short string|long enough to be no short string"}, {}},
         {"a row too short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
          {"2 warning only 1 of 2 columns: record left out"}},
         {"blank lines give no row", as(Format::tsv), "a\t1\n\n\nb\t2\n", {"a|1", "b|2"}, {}},
+        {"a quote never closed runs to the end, told on the line it opened", as(Format::csv), "a,1\nb,\"2\nc,3",
+         {"a|1", "b|2 c,3"},
+         {"2 warning a quote opened here is never closed: the field runs to the end of the file",
+          "2 warning line break inside the definition: joined"}},
+        {"a quote never closed, opened below its row's first line", as(Format::csv), "a,1\nb,\"2\n3\",\"x\ny",
+         {"a|1", "b|2 3"},
+         {"2 warning 3 fields where the other rows have 2: not in the list: x\ny;",
+          "2 warning line break inside the definition: joined", "3 warning a quote opened here is never closed"}},
         {"a row with more fields than the others names what is not in the list", {},
          "\xD8\xAB\xD9\x85,then\n\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x86\xD9\x87\xD8\xA7\xD9\x8A\xD8\xA9"
          "\xD8\x8C \xD9\x83\xD9\x84,In the end, everything, changes.\nb,2",
@@ -118,8 +142,7 @@ TEST(ImportList, SpreadsheetText) {
          {"2 warning 4 fields where the other rows have 2: not in the list:  everything, changes.; quote"}},
         {"fields beyond the usual that the columns take are in the list", withColumns(Format::tsv, {0, 2}),
          "a\tx\nb\ty\t2\tz\nc\tw", {"b|2"},
-         {"1 warning only 2 of 3 columns", "2 warning 4 fields where the other rows have 2: not in the list: z;",
-          "3 warning only 2 of 3 columns"}},
+         {"0 warning column 3 is empty in 2 of 3 rows", "2 warning 4 fields where the other rows have 2: not in the list: z;"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -156,14 +179,22 @@ TEST(ImportList, Encodings) {
          {"Stra\xC3\x9F" "e|street", "\xE7\x8C\xAB|cat"}, {}},
         {"UTF-16 big-endian, a character beyond the first plane", {}, utf16(u"\U0001F600\tsmile", true),
          {"\xF0\x9F\x98\x80|smile"}, {}},
-        {"UTF-16 with a lone surrogate", {}, utf16(u"a\xD800\t1", false), {"a\xEF\xBF\xBD|1"}, {}},
+        {"UTF-16 with a lone surrogate", {}, utf16(u"a\xD800\t1", false), {"a\xEF\xBF\xBD|1"},
+         {"1 warning a lone UTF-16 surrogate or odd last byte (1 in the file, the first here): written as U+FFFD"}},
+        {"lone surrogates of either half, the first on a later line", {},
+         utf16(u"a\t1\r\nb\xDC00\t2\r\nc\t\xD83D", true), {"a|1", "b\xEF\xBF\xBD|2", "c|\xEF\xBF\xBD"},
+         {"2 warning a lone UTF-16 surrogate or odd last byte (2 in the file, the first here)"}},
+        {"a UTF-16 byte-order mark before UTF-8 text", {}, "\xFF\xFE" "Stra\xC3\x9F" "e\tstreet\n\xE7\x8C\xAB\tcat",
+         {"Stra\xC3\x9F" "e|street", "\xE7\x8C\xAB|cat"},
+         {"0 warning a UTF-16 byte-order mark before UTF-8 text: read as UTF-8"}},
+        {"a UTF-8 byte-order mark before UTF-16 text", {}, "\xEF\xBB\xBF" + utf16(u"Stra\u00DFe\tstreet", false),
+         {"Stra\xC3\x9F" "e|street"}, {"0 warning a UTF-8 byte-order mark before UTF-16 text: read as UTF-16"}},
+        {"a UTF-8 byte-order mark before text that is not UTF-8", {}, "\xEF\xBB\xBF" + windows1252German(),
+         germanRecords(), {"0 warning a UTF-8 byte-order mark before text that is not UTF-8: read as "}},
+        {"a UTF-8 byte-order mark before NUL bytes", {}, std::string("\xEF\xBB\xBF" "a\0\t\0" "1\0", 9), {},
+         {"0 error a UTF-8 byte-order mark before text with NUL bytes"}},
         {"the encoding given", withEncoding("WINDOWS-1252"), "caf\xE9\t\x80 1", {"caf\xC3\xA9|\xE2\x82\xAC 1"}, {}},
-        {"Windows-1252 guessed and said", {},
-         "Wie hei\xDF" "en Sie?\tWhat is your name?\nDie Stra\xDF" "e ist gr\xFC" "n.\tThe street is green.\n"
-         "Sch\xF6nes Wetter heute.\tNice weather today.\nIch m\xF6" "chte ein Br\xF6tchen.\tI would like a roll.",
-         {"Wie hei\xC3\x9F" "en Sie?|What is your name?", "Die Stra\xC3\x9F" "e ist gr\xC3\xBC" "n.|The street is green.",
-          "Sch\xC3\xB6nes Wetter heute.|Nice weather today.", "Ich m\xC3\xB6" "chte ein Br\xC3\xB6tchen.|I would like a roll."},
-         {"0 warning not UTF-8: read as "}},
+        {"Windows-1252 guessed and said", {}, windows1252German(), germanRecords(), {"0 warning not UTF-8: read as "}},
         {"an encoding unknown", withEncoding("NO-SUCH-CODE-PAGE"), "a\t1", {}, {"0 error not in the encoding NO-SUCH"}},
         {"bytes not in the encoding given", withEncoding("UTF-8"), "a\xFF\t1", {}, {"0 error not in the encoding UTF-8"}},
     };
@@ -365,6 +396,121 @@ TEST(ImportList, CountsTheRowsReadAndLeftOut) {
         EXPECT_EQ(imported.entries.size(), c.written) << c.name;
         EXPECT_EQ(imported.leftOut, c.leftOut) << c.name;
     }
+}
+
+// The --columns that a message suggests, from 0; none when it suggests none.
+std::optional<Columns> suggestedColumns(const std::string& text) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex("--columns ([0-9]+),([0-9]+) takes"))) return std::nullopt;
+    return Columns{std::stoul(match[1]) - 1, std::stoul(match[2]) - 1};
+}
+
+// Columns empty in most rows, or beyond the rows' ends: one finding that
+// names the file's columns and the --columns that takes the ones with text,
+// and that --columns imports the records.
+TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
+    const std::string fiveLanguages =
+        "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><identifiers>"
+        "<identifier id=\"0\"><name>English</name><locale>en</locale></identifier>"
+        "<identifier id=\"1\"><name>Deutsch</name></identifier>"
+        "<identifier id=\"2\"><locale>fr</locale></identifier>"
+        "<identifier id=\"3\"><name>Espa\xC3\xB1ol</name></identifier>"
+        "<identifier id=\"4\"><name>Svenska</name></identifier></identifiers><entries>\n"
+        "<entry id=\"0\"><translation id=\"0\"><text>dog</text></translation>"
+        "<translation id=\"1\"><text>Hund</text></translation><translation id=\"2\"><text>chien</text></translation>"
+        "<translation id=\"3\"><text>perro</text></translation><translation id=\"4\"><text>hund</text></translation>"
+        "</entry>\n"
+        "<entry id=\"1\"><translation id=\"0\"><text>cat</text></translation>"
+        "<translation id=\"1\"><text>Katze</text></translation><translation id=\"2\"><text>chat</text></translation>"
+        "<translation id=\"3\"><text>gato</text></translation><translation id=\"4\"><text>katt</text></translation>"
+        "</entry>\n</entries></kvtml>";
+    const struct {
+        const char* name;
+        ImportOptions options;
+        std::string bytes;
+        Lines records;             // with the columns as given
+        std::string finding;       // the one finding about them, whole
+        Lines suggestedRecords;    // with the --columns it suggests
+    } cases[] = {
+        {"an empty second column, text in the third", as(Format::tsv), "Hund\t\tdog\nKatze\t\tcat\nMaus\t\tmouse", {},
+         "0 error column 2 is empty in 3 of 3 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
+         "takes the ones with text",
+         {"Hund|dog", "Katze|cat", "Maus|mouse"}},
+        {"told from the content", {}, "Hund,,dog\nKatze,,cat\n", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
+         "takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"--columns beyond the rows' ends", withColumns(Format::tsv, {0, 4}), "Hund\tdog\tchien\nKatze\tcat\tchat", {},
+         "0 error there is no column 5: the rows have at most 3; the file's columns: 1 Hund, 2 dog, 3 chien; "
+         "--columns 1,2 takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"both columns beyond", withColumns(Format::tsv, {5, 4}), "Hund\tdog\nKatze\tcat", {},
+         "0 error there is no column 6: the rows have at most 2 and there is no column 5: the rows have at most 2; "
+         "the file's columns: 1 Hund, 2 dog; --columns 1,2 takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"a header names the columns", withHeader(Format::tsv), "Deutsch\tNotiz\tEnglish\nHund\t\tdog\nKatze\t\tcat",
+         {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Deutsch, 2 Notiz, 3 English; --columns "
+         "1,3 takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"Anki's #columns names them", as(Format::anki),
+         "#separator:tab\n#html:true\n#columns:Front\tBack\tExtra\nHund\t\tdog\nKatze\t\tcat", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Front, 2 Back, 3 Extra; --columns 1,3 "
+         "takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"rows with text in both are imported, with a warning", as(Format::tsv), "a\t\tx\nb\t2\ty\nc\t\tz",
+         {"b|2"},
+         "0 warning column 2 is empty in 2 of 3 rows; the file's columns: 1 a, 2 (empty), 3 x; --columns 1,3 takes "
+         "the ones with text",
+         {"a|x", "b|y", "c|z"}},
+        {"--swap: the columns as typed", withColumns(Format::tsv, {0, 1}, true), "Hund\t\tdog\nKatze\t\tcat", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
+         "takes the ones with text",
+         {"dog|Hund", "cat|Katze"}},
+        {"a term column without text", withColumns(Format::tsv, {1, 2}), "Hund\t\tdog\nKatze\t\tcat", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
+         "takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"long first-row texts shortened", as(Format::tsv),
+         "Gr\xC3\xB6\xC3\x9F" "enwahnsinnige \xC3\x9C" "bertreibung\t\tx\nb\t\ty", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Gr\xC3\xB6\xC3\x9F"
+         "enwahnsinnige \xC3\x9C" "bertr..., 2 (empty), 3 x; --columns 1,3 takes the ones with text",
+         {"Gr\xC3\xB6\xC3\x9F" "enwahnsinnige \xC3\x9C" "bertreibung|x", "b|y"}},
+        {"no two columns with text", as(Format::tsv), "a\t\nb\t\nc\t", {},
+         "0 error column 2 is empty in 3 of 3 rows; the file's columns: 1 a, 2 (empty); no two columns have text in "
+         "most rows: check the separator",
+         {}},
+        {"KVTML's languages", withColumns(Format::kvtml, {3, 5}), fiveLanguages, {},
+         "0 error there is no column 6: the rows have at most 5; the file's columns: 1 English, 2 Deutsch, 3 fr, "
+         "4 Espa\xC3\xB1ol, 5 Svenska; --columns 4,1 takes the ones with text",
+         {"perro|dog", "gato|cat"}},
+    };
+    for (const auto& c : cases) {
+        if (c.options.format == Format::kvtml && !BREVLIN_KVTML) continue;
+        const Imported imported = importList(c.bytes, c.options);
+        EXPECT_EQ(records(imported.entries), c.records) << c.name;
+        const Lines findings = described(imported.findings);
+        EXPECT_EQ(findings, Lines{c.finding}) << c.name;
+        const std::optional<Columns> suggested = suggestedColumns(c.finding);
+        EXPECT_EQ(suggested.has_value(), !c.suggestedRecords.empty()) << c.name;
+        if (!suggested) continue;
+        ImportOptions taken = c.options;
+        taken.columns = suggested;
+        const Imported again = importList(c.bytes, taken);
+        EXPECT_EQ(records(again.entries), c.suggestedRecords) << c.name;
+        EXPECT_TRUE(again.findings.empty()) << c.name << ": " << described(again.findings).front();
+    }
+}
+
+// A column empty in some rows only is a warning on each of them, as any
+// empty field is.
+TEST(ImportList, ColumnsWithTextInMostRowsKeepTheirFindingsByLine) {
+    const ImportCase cases[] = {
+        {"one row of three short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
+         {"2 warning only 1 of 2 columns: record left out"}},
+        {"half the rows empty", as(Format::tsv), "a\t1\nb\t", {"a|1"}, {"2 warning empty definition"}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
 }
 
 // Whatever an import gives, Brevlin's loader takes with the same records.
