@@ -90,10 +90,11 @@ StoreProblem problemOf(int code) {
     }
 }
 
+// The first failure is kept: a later step that succeeds must not hide it.
 bool failed(sqlite3* db, int code, StoreFailure& failure) {
-    failure.problem = problemOf(code);
-    if (failure.problem == StoreProblem::None) return false;
-    failure.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const StoreProblem problem = problemOf(code);
+    if (problem == StoreProblem::None) return false;
+    if (failure.problem == StoreProblem::None) failure = {problem, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
     return true;
 }
 
