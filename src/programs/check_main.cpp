@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_line.h"
 #include "command_words.h"
 #include "files.h"
 #include "format_detection.h"
@@ -51,22 +52,20 @@ struct Options {
     bool fix = false;
     bool help = false;
     bool version = false;
-    std::string unknown;  // the first option not understood
+    std::string problem;  // what is wrong with the command line
     std::vector<std::string> files;
 };
 
 Options parse(int argc, char** argv) {
+    CommandLine line = commandLineOf(argc, argv, {{"--fix", "--help", "--version"}, {}});
     Options options;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') options.files.push_back(argument);
-        else if (argument == "--") optionsEnded = true;
-        else if (argument == "--fix") options.fix = true;
-        else if (argument == "--help") options.help = true;
-        else if (argument == "--version") options.version = true;
-        else if (options.unknown.empty()) options.unknown = argument;
+    for (const GivenOption& option : line.options) {
+        options.fix |= option.name == "--fix";
+        options.help |= option.name == "--help";
+        options.version |= option.name == "--version";
     }
+    options.problem = std::move(line.problem);
+    options.files = std::move(line.operands);
     return options;
 }
 
@@ -183,7 +182,7 @@ bool check(const std::string& path, bool fixing) {
 }
 
 int run(const Options& options) {
-    if (!options.unknown.empty()) return usageError(kTexts, "unknown option " + options.unknown);
+    if (!options.problem.empty()) return usageError(kTexts, options.problem);
     if (const auto answered = answeredInformation(kTexts, options.help, options.version)) return *answered;
     if (options.files.empty()) return usageError(kTexts, "no file given");
     bool allAccepted = true;

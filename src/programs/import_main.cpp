@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "command_words.h"
 #include "counted.h"
 #include "files.h"
@@ -145,40 +146,27 @@ void takeValue(Options& options, const std::string& option, const std::string& v
     }
 }
 
-bool takesValue(const std::string& option) {
-    return option == "--format" || option == "--encoding" || option == "--separator" || option == "--record-separator" ||
-           option == "--columns" || option == "--deck" || option == "--furigana";
-}
-
 void takeFlag(Options& options, const std::string& option) {
     if (option == "--header") options.import.header = true;
     else if (option == "--no-header") options.import.noHeader = true;
     else if (option == "--swap") options.import.swap = true;
     else if (option == "--force") options.force = true;
     else if (option == "--help") options.help = true;
-    else if (option == "--version") options.version = true;
-    else options.problem = "unknown option " + option;
+    else options.version = true;
 }
 
 Options parse(int argc, char** argv) {
+    const OptionNames names{{"--header", "--no-header", "--swap", "--force", "--help", "--version"},
+                            {"--format", "--encoding", "--separator", "--record-separator", "--columns", "--deck",
+                             "--furigana"}};
+    CommandLine line = commandLineOf(argc, argv, names);
     Options options;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc && options.problem.empty(); ++i) {
-        std::string argument = argv[i];
-        const size_t equals = argument.find('=');
-        const std::string option = argument.substr(0, equals);
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            options.files.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (takesValue(option) && equals != std::string::npos) {
-            takeValue(options, option, argument.substr(equals + 1));
-        } else if (takesValue(argument)) {
-            if (i + 1 < argc) takeValue(options, argument, argv[++i]);
-            else options.problem = argument + " needs a value";
-        } else {
-            takeFlag(options, argument);
-        }
+    options.problem = std::move(line.problem);
+    options.files = std::move(line.operands);
+    for (size_t i = 0; i < line.options.size() && options.problem.empty(); ++i) {
+        const GivenOption& option = line.options[i];
+        if (option.valued) takeValue(options, option.name, option.value);
+        else takeFlag(options, option.name);
     }
     return options;
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "command_line.h"
+
 namespace {
 
 bool wholeNumber(const std::string& text, int& value) {
@@ -27,60 +29,43 @@ bool sides(const std::string& text, AskedSides& value) {
     return true;
 }
 
-// Takes the value of an option given as --name VALUE or --name=VALUE.
-bool valueOf(const std::string& name, const std::vector<std::string>& arguments, size_t& i, std::string& value) {
-    const std::string& argument = arguments[i];
-    if (argument.rfind(name + "=", 0) == 0) {
-        value = argument.substr(name.size() + 1);
-        return true;
+// Applies one option; says what is wrong with its value, if anything.
+std::string taken(const GivenOption& option, ReviewOptions& options) {
+    const std::string& name = option.name;
+    const std::string& value = option.value;
+    SchedulerSettings& scheduler = options.session.scheduler;
+    const auto bad = [&value](const char* what) { return std::string(what) + ": " + value; };
+    if (name == "--help") options.help = true;
+    else if (name == "--version") options.version = true;
+    else if (name == "--stats") options.stats = true;
+    else if (name == "--no-fuzz") scheduler.fuzz = false;
+    else if (name == "--database") options.database = value;
+    else if (name == "--export-log") options.exportLog = value;
+    else if (name == "--ask" && !sides(value, options.session.sides))
+        return bad("--ask takes definitions, terms or both");
+    else if (name == "--new" && !wholeNumber(value, options.session.newPerDay))
+        return bad("--new takes a whole number");
+    else if (name == "--retention" && !retention(value, scheduler.retention))
+        return bad("--retention takes a number from 0.7 to 0.99");
+    else if (name == "--parameters") {
+        const auto parameters = parametersFrom(value);
+        if (!parameters) return bad("--parameters takes FSRS-6's 21 numbers, parted by commas");
+        scheduler.w = *parameters;
     }
-    if (argument != name || i + 1 >= arguments.size()) return false;
-    value = arguments[++i];
-    return true;
+    return {};
 }
 
 }  // namespace
 
 std::optional<ReviewOptions> reviewOptionsFrom(int argc, const char* const* argv, std::string& problem) {
+    const OptionNames names{{"--help", "--version", "--stats", "--no-fuzz"},
+                            {"--ask", "--new", "--retention", "--parameters", "--database", "--export-log"}};
+    const CommandLine line = commandLineOf(argc, argv, names);
+    problem = line.problem;
+    if (problem.empty() && line.operands.size() > 1) problem = "one list at most: " + line.operands[1];
     ReviewOptions options;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    bool optionsEnded = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        std::string value;
-        const auto given = [&](const char* name) { return valueOf(name, arguments, i, value); };
-        const auto bad = [&](const char* what) {
-            problem = std::string(what) + ": " + value;
-            return std::nullopt;
-        };
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            if (!options.list.empty()) {
-                problem = "one list at most: " + argument;
-                return std::nullopt;
-            }
-            options.list = argument;
-        } else if (argument == "--") optionsEnded = true;
-        else if (argument == "--help") options.help = true;
-        else if (argument == "--version") options.version = true;
-        else if (argument == "--stats") options.stats = true;
-        else if (argument == "--no-fuzz") options.session.scheduler.fuzz = false;
-        else if (given("--ask")) {
-            if (!sides(value, options.session.sides)) return bad("--ask takes definitions, terms or both");
-        } else if (given("--new")) {
-            if (!wholeNumber(value, options.session.newPerDay)) return bad("--new takes a whole number");
-        } else if (given("--retention")) {
-            if (!retention(value, options.session.scheduler.retention))
-                return bad("--retention takes a number from 0.7 to 0.99");
-        } else if (given("--parameters")) {
-            const auto parameters = parametersFrom(value);
-            if (!parameters) return bad("--parameters takes FSRS-6's 21 numbers, parted by commas");
-            options.session.scheduler.w = *parameters;
-        } else if (given("--database")) options.database = value;
-        else if (given("--export-log")) options.exportLog = value;
-        else {
-            problem = "unknown option or missing value: " + argument;
-            return std::nullopt;
-        }
-    }
+    for (size_t i = 0; i < line.options.size() && problem.empty(); ++i) problem = taken(line.options[i], options);
+    if (!problem.empty()) return std::nullopt;
+    if (!line.operands.empty()) options.list = line.operands[0];
     return options;
 }

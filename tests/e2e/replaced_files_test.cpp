@@ -129,7 +129,9 @@ TEST_F(ReplacedFiles, NoProgramReplacesADeviceNode) {
             ++appended;
         }
         close(fd);
-        usleep(200);
+        // A pause longer than a busy machine takes to wake a waiting mend, so
+        // that the appender does not take the lock back again and again first.
+        usleep(1000);
     }
     if (write(count, &appended, sizeof appended) != sizeof appended) _exit(1);
     _exit(0);
