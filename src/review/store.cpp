@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -273,6 +275,13 @@ std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& fail
 
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     std::vector<StoredCard> cards;
+    // Ids count up from 1 and cards are never removed: the largest is their
+    // number, found in the table's last page. Room made for them at once
+    // spares a long list its copies as it grows; a stranger's edits
+    // cannot make it ask for more than a bound.
+    constexpr std::int64_t kMostReserved = std::int64_t{1} << 22;
+    cards.reserve(static_cast<size_t>(
+        std::clamp<std::int64_t>(pragmaValue(store.db(), "SELECT max(id) FROM cards", failure), 0, kMostReserved)));
     Statement select(store.db(),
                      "SELECT id, words_hash, state, step, stability, difficulty, last_day, due, first_day FROM cards");
     int code;
