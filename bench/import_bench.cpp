@@ -17,6 +17,16 @@ std::string plainTsv(size_t size) {
     return bytes;
 }
 
+// Three columns, the second empty in two rows of three: the rows with text
+// imported, the others told in one finding.
+std::string mostlyEmptyColumn(size_t size) {
+    std::string bytes;
+    for (size_t record = 0; bytes.size() < size; ++record)
+        bytes += "term" + std::to_string(record) + (record % 3 == 0 ? "\tdefinition\t" : "\t\t") + "other " +
+                 std::to_string(record) + "\n";
+    return bytes;
+}
+
 // One record whose definition is size bytes of filler, after a head.
 std::string oneField(const std::string& head, char filler, size_t size) {
     return head + "term\t" + std::string(size, filler) + "x\n";
@@ -28,6 +38,7 @@ std::string shape(int which, size_t size) {
     case 1: return oneField("#html:true\n", '<', size);  // < never closed
     case 2: return oneField("#html:true\n", '&', size);  // & never closed
     case 3: return oneField("", ' ', size);              // blanks before the definition
+    case 5: return mostlyEmptyColumn(size);
     default: return oneField("", 'x', size);             // one long field
     }
 }
@@ -49,6 +60,7 @@ void importUnclosedTags(benchmark::State& state) { importShape(state, 1); }
 void importUnclosedReferences(benchmark::State& state) { importShape(state, 2); }
 void importLeadingBlanks(benchmark::State& state) { importShape(state, 3); }
 void importOneLongField(benchmark::State& state) { importShape(state, 4); }
+void importMostlyEmptyColumn(benchmark::State& state) { importShape(state, 5); }
 
 }  // namespace
 
@@ -57,3 +69,4 @@ BENCHMARK(importUnclosedTags)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importUnclosedReferences)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importLeadingBlanks)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importOneLongField)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(importMostlyEmptyColumn)->Arg(50 << 20)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@ struct AnkiHeader {
     std::set<size_t> columnsNotFields;  // from 0
     size_t lines = 0;                    // how many lines the header takes
     size_t end = 0;                      // where the notes start
+    std::string columns;                 // #columns: the columns' names, parted by the separator
 };
 
 const struct {
@@ -52,13 +53,15 @@ void obey(AnkiHeader& header, const std::string& key, const std::string& value, 
     if (key == "separator") {
         if (!separatorNamed(value, header.separator))
             findings.push_back({line, false, "unknown separator " + value + ": tab taken"});
+    } else if (key == "columns") {
+        header.columns = value;
     } else if (key == "html") {
         header.html = lettersInLowerCase(value) == "true";
     } else if (key == "tags column" || key == "guid column" || key == "notetype column" || key == "deck column") {
         const long column = std::strtol(value.c_str(), nullptr, 10);
         if (column >= 1) header.columnsNotFields.insert(static_cast<size_t>(column - 1));
     }
-    // Every other line (#columns, #deck, #notetype, #tags...) names what
+    // Every other line (#deck, #notetype, #tags...) names what
     // only Anki keeps: read and passed over.
 }
 
@@ -84,6 +87,13 @@ Row fieldsOnly(const Row& row, const AnkiHeader& header) {
         if (header.columnsNotFields.count(column) == 0)
             fields.fields.push_back(header.html ? htmlText(row.fields[column]) : row.fields[column]);
     return fields;
+}
+
+// The fields' names that #columns gives, without the columns that are no
+// fields.
+std::vector<std::string> fieldNames(const AnkiHeader& header) {
+    const std::vector<Row> named = quotedRows(header.columns, header.separator);
+    return named.empty() ? std::vector<std::string>() : fieldsOnly(named.front(), header).fields;
 }
 
 // A cloze note's records, one a cloze number: the text with that deletion
@@ -116,7 +126,13 @@ SourceEntries ankiEntries(const std::string& text, const ImportOptions& options,
         rows.push_back(fieldsOnly(row, header));
     }
     reportExtraFields(rows, header.separator, pickedColumns(options), findings);
-    SourceEntries notes = entriesOf(rows, pickedColumns(options), findings);
+    const Columns picked = pickedColumns(options);
+    const auto isCloze = [picked](const Row& row) {
+        for (const size_t column : {picked.term, picked.definition})
+            if (column < row.fields.size() && !clozeCards(row.fields[column]).empty()) return true;
+        return false;
+    };
+    SourceEntries notes = pickedEntries(rows, options, fieldNames(header), findings, isCloze);
     std::vector<Entry> entries;
     for (const Entry& note : notes.entries) addClozeEntries(note, entries, findings);
     notes.entries = std::move(entries);

@@ -1,5 +1,6 @@
 // Spreadsheet text (tsv, csv) and Quizlet's export.
 #include <algorithm>
+#include <optional>
 
 #include "header_words.h"
 #include "import_parsers.h"
@@ -40,23 +41,29 @@ std::string namedRow(const Row& row) {
 
 // Leaves out the first row when it is a header, given or recognised; a
 // recognised one is reported, so that a real record is never lost unseen.
-// Whether it was left out.
-bool droppedHeader(std::vector<Row>& rows, const ImportOptions& options, std::vector<Finding>& findings) {
-    if (rows.empty()) return false;
-    if (options.noHeader) return false;
-    if (!options.header && !looksLikeHeader(rows, pickedColumns(options))) return false;
+// The row left out, if one was.
+std::optional<Row> droppedHeader(std::vector<Row>& rows, const ImportOptions& options, std::vector<Finding>& findings) {
+    if (rows.empty()) return std::nullopt;
+    if (options.noHeader) return std::nullopt;
+    if (!options.header && !looksLikeHeader(rows, pickedColumns(options))) return std::nullopt;
     if (!options.header)
         findings.push_back(
             {rows[0].line, false, "header row (" + namedRow(rows[0]) + "): left out; --no-header keeps it"});
+    Row header = std::move(rows[0]);
     rows.erase(rows.begin());
-    return true;
+    return header;
 }
 
 // A header left out is a row read and left out.
-SourceEntries withHeaderCounted(SourceEntries source, bool header) {
+SourceEntries withHeaderCounted(SourceEntries source, const std::optional<Row>& header) {
     source.rows += header ? 1 : 0;
     source.leftOut += header ? 1 : 0;
     return source;
+}
+
+// The header's names for the columns; none without a header.
+std::vector<std::string> columnNames(const std::optional<Row>& header) {
+    return header ? header->fields : std::vector<std::string>();
 }
 
 }  // namespace
@@ -64,9 +71,9 @@ SourceEntries withHeaderCounted(SourceEntries source, bool header) {
 SourceEntries delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
                                std::vector<Finding>& findings) {
     std::vector<Row> rows = quotedRows(text, separator);
-    const bool header = droppedHeader(rows, options, findings);
+    const std::optional<Row> header = droppedHeader(rows, options, findings);
     reportExtraFields(rows, separator, pickedColumns(options), findings);
-    return withHeaderCounted(entriesOf(rows, pickedColumns(options), findings), header);
+    return withHeaderCounted(pickedEntries(rows, options, columnNames(header), findings), header);
 }
 
 // Each row split once, what follows the separator again kept in the
@@ -74,6 +81,6 @@ SourceEntries delimitedEntries(const std::string& text, char separator, const Im
 SourceEntries quizletEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings) {
     std::vector<Row> rows = plainRows(text, options.separator.empty() ? "\t" : options.separator,
                                       options.recordSeparator.empty() ? "\n" : options.recordSeparator);
-    const bool header = droppedHeader(rows, options, findings);
-    return withHeaderCounted(entriesOf(rows, pickedColumns(options), findings), header);
+    const std::optional<Row> header = droppedHeader(rows, options, findings);
+    return withHeaderCounted(pickedEntries(rows, options, columnNames(header), findings), header);
 }

@@ -107,13 +107,26 @@ bool parsed(const std::string& text, pugi::xml_document& document, std::vector<F
     return true;
 }
 
+// A language as a person knows it: its name, else its locale, else its id.
+std::string languageName(const pugi::xml_node& identifier) {
+    for (const char* shown : {"name", "locale"}) {
+        const std::string text = identifier.child(shown).text().get();
+        if (!text.empty()) return text;
+    }
+    return identifier.attribute("id").value();
+}
+
 SourceEntries version2Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
                                    std::vector<Finding>& findings) {
     std::vector<std::string> languages;  // identifier ids in their order
-    for (const pugi::xml_node& identifier : root.child("identifiers").children("identifier"))
+    std::vector<std::string> columnNames;
+    for (const pugi::xml_node& identifier : root.child("identifiers").children("identifier")) {
         languages.push_back(identifier.attribute("id").value());
+        columnNames.push_back(languageName(identifier));
+    }
     // One language: a word list with hints, the word and its comment.
     const bool oneLanguage = languages.size() == 1;
+    if (oneLanguage) columnNames.push_back("comment");
     std::vector<Row> rows;
     LineCounter lines(text);
     for (const pugi::xml_node& entry : root.child("entries").children("entry")) {
@@ -125,19 +138,26 @@ SourceEntries version2Entries(const pugi::xml_node& root, const std::string& tex
         }
         rows.push_back(std::move(row));
     }
-    return entriesOf(rows, pickedColumns(options), findings);
+    return pickedEntries(rows, options, columnNames, findings);
 }
 
 SourceEntries version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
                                    std::vector<Finding>& findings) {
     std::vector<Row> rows;
+    // The languages, as the first entry names them (l="de").
+    std::vector<std::string> columnNames;
     LineCounter lines(text);
     for (const pugi::xml_node& entry : root.children("e")) {
         Row row{lines.lineOf(entry), {entry.child("o").text().get()}};
         for (const pugi::xml_node& translation : entry.children("t")) row.fields.emplace_back(translation.text().get());
+        if (rows.empty()) {
+            columnNames.emplace_back(entry.child("o").attribute("l").value());
+            for (const pugi::xml_node& translation : entry.children("t"))
+                columnNames.emplace_back(translation.attribute("l").value());
+        }
         rows.push_back(std::move(row));
     }
-    return entriesOf(rows, pickedColumns(options), findings);
+    return pickedEntries(rows, options, columnNames, findings);
 }
 
 }  // namespace

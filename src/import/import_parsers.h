@@ -3,6 +3,7 @@
 // left to the caller. A reader that finds nothing it can read adds an error.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,17 @@ SourceEntries ankiEntries(const std::string& text, const ImportOptions& options,
 // KVTML 2, the XML of Parley and KWordQuiz.
 SourceEntries kvtmlEntries(const std::string& text, const ImportOptions& options,
                                 std::vector<Finding>& findings);
+
+// The entries of rows in the columns the options pick. Where those columns
+// are missing or empty in most rows, one finding says so instead of one a
+// row, naming the file's columns (columnNames; without them, the first row's
+// texts) and the --columns that takes the ones with text; the rows without
+// both are left out, counted. A row that standsAlone (an Anki cloze note,
+// whose other field may well be empty) is an entry whatever its columns hold,
+// and not counted among the rows looked at.
+SourceEntries pickedEntries(const std::vector<Row>& rows, const ImportOptions& options,
+                            const std::vector<std::string>& columnNames, std::vector<Finding>& findings,
+                            const std::function<bool(const Row&)>& standsAlone = {});
 
 // The columns the options pick among these, from 0.
 Columns pickedColumns(const ImportOptions& options);

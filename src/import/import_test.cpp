@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "described_findings.h"
@@ -118,8 +119,7 @@ TEST(ImportList, SpreadsheetText) {
          {"2 warning 4 fields where the other rows have 2: not in the list:  everything, changes.; quote"}},
         {"fields beyond the usual that the columns take are in the list", withColumns(Format::tsv, {0, 2}),
          "a\tx\nb\ty\t2\tz\nc\tw", {"b|2"},
-         {"1 warning only 2 of 3 columns", "2 warning 4 fields where the other rows have 2: not in the list: z;",
-          "3 warning only 2 of 3 columns"}},
+         {"0 warning column 3 is empty in 2 of 3 rows", "2 warning 4 fields where the other rows have 2: not in the list: z;"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -365,6 +365,121 @@ TEST(ImportList, CountsTheRowsReadAndLeftOut) {
         EXPECT_EQ(imported.entries.size(), c.written) << c.name;
         EXPECT_EQ(imported.leftOut, c.leftOut) << c.name;
     }
+}
+
+// The --columns that a message suggests, from 0; none when it suggests none.
+std::optional<Columns> suggestedColumns(const std::string& text) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex("--columns ([0-9]+),([0-9]+) takes"))) return std::nullopt;
+    return Columns{std::stoul(match[1]) - 1, std::stoul(match[2]) - 1};
+}
+
+// Columns empty in most rows, or beyond the rows' ends: one finding that
+// names the file's columns and the --columns that takes the ones with text,
+// and that --columns imports the records.
+TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
+    const std::string fiveLanguages =
+        "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><identifiers>"
+        "<identifier id=\"0\"><name>English</name><locale>en</locale></identifier>"
+        "<identifier id=\"1\"><name>Deutsch</name></identifier>"
+        "<identifier id=\"2\"><locale>fr</locale></identifier>"
+        "<identifier id=\"3\"><name>Espa\xC3\xB1ol</name></identifier>"
+        "<identifier id=\"4\"><name>Svenska</name></identifier></identifiers><entries>\n"
+        "<entry id=\"0\"><translation id=\"0\"><text>dog</text></translation>"
+        "<translation id=\"1\"><text>Hund</text></translation><translation id=\"2\"><text>chien</text></translation>"
+        "<translation id=\"3\"><text>perro</text></translation><translation id=\"4\"><text>hund</text></translation>"
+        "</entry>\n"
+        "<entry id=\"1\"><translation id=\"0\"><text>cat</text></translation>"
+        "<translation id=\"1\"><text>Katze</text></translation><translation id=\"2\"><text>chat</text></translation>"
+        "<translation id=\"3\"><text>gato</text></translation><translation id=\"4\"><text>katt</text></translation>"
+        "</entry>\n</entries></kvtml>";
+    const struct {
+        const char* name;
+        ImportOptions options;
+        std::string bytes;
+        Lines records;             // with the columns as given
+        std::string finding;       // the one finding about them, whole
+        Lines suggestedRecords;    // with the --columns it suggests
+    } cases[] = {
+        {"an empty second column, text in the third", as(Format::tsv), "Hund\t\tdog\nKatze\t\tcat\nMaus\t\tmouse", {},
+         "0 error column 2 is empty in 3 of 3 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
+         "takes the ones with text",
+         {"Hund|dog", "Katze|cat", "Maus|mouse"}},
+        {"told from the content", {}, "Hund,,dog\nKatze,,cat\n", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
+         "takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"--columns beyond the rows' ends", withColumns(Format::tsv, {0, 4}), "Hund\tdog\tchien\nKatze\tcat\tchat", {},
+         "0 error there is no column 5: the rows have at most 3; the file's columns: 1 Hund, 2 dog, 3 chien; "
+         "--columns 1,2 takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"both columns beyond", withColumns(Format::tsv, {5, 4}), "Hund\tdog\nKatze\tcat", {},
+         "0 error there is no column 6: the rows have at most 2 and there is no column 5: the rows have at most 2; "
+         "the file's columns: 1 Hund, 2 dog; --columns 1,2 takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"a header names the columns", withHeader(Format::tsv), "Deutsch\tNotiz\tEnglish\nHund\t\tdog\nKatze\t\tcat",
+         {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Deutsch, 2 Notiz, 3 English; --columns "
+         "1,3 takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"Anki's #columns names them", as(Format::anki),
+         "#separator:tab\n#html:true\n#columns:Front\tBack\tExtra\nHund\t\tdog\nKatze\t\tcat", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Front, 2 Back, 3 Extra; --columns 1,3 "
+         "takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"rows with text in both are imported, with a warning", as(Format::tsv), "a\t\tx\nb\t2\ty\nc\t\tz",
+         {"b|2"},
+         "0 warning column 2 is empty in 2 of 3 rows; the file's columns: 1 a, 2 (empty), 3 x; --columns 1,3 takes "
+         "the ones with text",
+         {"a|x", "b|y", "c|z"}},
+        {"--swap: the columns as typed", withColumns(Format::tsv, {0, 1}, true), "Hund\t\tdog\nKatze\t\tcat", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
+         "takes the ones with text",
+         {"dog|Hund", "cat|Katze"}},
+        {"a term column without text", withColumns(Format::tsv, {1, 2}), "Hund\t\tdog\nKatze\t\tcat", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
+         "takes the ones with text",
+         {"Hund|dog", "Katze|cat"}},
+        {"long first-row texts shortened", as(Format::tsv),
+         "Gr\xC3\xB6\xC3\x9F" "enwahnsinnige \xC3\x9C" "bertreibung\t\tx\nb\t\ty", {},
+         "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Gr\xC3\xB6\xC3\x9F"
+         "enwahnsinnige \xC3\x9C" "bertr..., 2 (empty), 3 x; --columns 1,3 takes the ones with text",
+         {"Gr\xC3\xB6\xC3\x9F" "enwahnsinnige \xC3\x9C" "bertreibung|x", "b|y"}},
+        {"no two columns with text", as(Format::tsv), "a\t\nb\t\nc\t", {},
+         "0 error column 2 is empty in 3 of 3 rows; the file's columns: 1 a, 2 (empty); no two columns have text in "
+         "most rows: check the separator",
+         {}},
+        {"KVTML's languages", withColumns(Format::kvtml, {3, 5}), fiveLanguages, {},
+         "0 error there is no column 6: the rows have at most 5; the file's columns: 1 English, 2 Deutsch, 3 fr, "
+         "4 Espa\xC3\xB1ol, 5 Svenska; --columns 4,1 takes the ones with text",
+         {"perro|dog", "gato|cat"}},
+    };
+    for (const auto& c : cases) {
+        if (c.options.format == Format::kvtml && !BREVLIN_KVTML) continue;
+        const Imported imported = importList(c.bytes, c.options);
+        EXPECT_EQ(records(imported.entries), c.records) << c.name;
+        const Lines findings = described(imported.findings);
+        EXPECT_EQ(findings, Lines{c.finding}) << c.name;
+        const std::optional<Columns> suggested = suggestedColumns(c.finding);
+        EXPECT_EQ(suggested.has_value(), !c.suggestedRecords.empty()) << c.name;
+        if (!suggested) continue;
+        ImportOptions taken = c.options;
+        taken.columns = suggested;
+        const Imported again = importList(c.bytes, taken);
+        EXPECT_EQ(records(again.entries), c.suggestedRecords) << c.name;
+        EXPECT_TRUE(again.findings.empty()) << c.name << ": " << described(again.findings).front();
+    }
+}
+
+// A column empty in some rows only is a warning on each of them, as any
+// empty field is.
+TEST(ImportList, ColumnsWithTextInMostRowsKeepTheirFindingsByLine) {
+    const ImportCase cases[] = {
+        {"one row of three short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
+         {"2 warning only 1 of 2 columns: record left out"}},
+        {"half the rows empty", as(Format::tsv), "a\t1\nb\t", {"a|1"}, {"2 warning empty definition"}},
+    };
+    for (const ImportCase& c : cases) expectImported(c);
 }
 
 // Whatever an import gives, Brevlin's loader takes with the same records.

@@ -174,8 +174,13 @@ Finding findingOf(size_t line, FindingKind kind, const std::string& rest, bool f
 // Walks the lines in order, telling each finding as soon as it is known.
 class Checker {
 public:
-    Checker(std::vector<Repeat> repeats, size_t definitionsWithBar, bool fixMends, const FindingSink& found)
-        : repeats_(std::move(repeats)), found_(found), fixMends_(fixMends), definitionsWithBar_(definitionsWithBar) {
+    Checker(std::vector<Repeat> repeats, size_t definitionsWithBar, bool fixMends, const FindingSink& found,
+            const std::string& importCommand)
+        : repeats_(std::move(repeats)),
+          found_(found),
+          importCommand_(importCommand),
+          fixMends_(fixMends),
+          definitionsWithBar_(definitionsWithBar) {
         for (const Repeat& repeat : repeats_) firstTermStarts_.push_back(repeat.firstTermStart);
         std::sort(firstTermStarts_.begin(), firstTermStarts_.end());
         firstTermStarts_.erase(std::unique(firstTermStarts_.begin(), firstTermStarts_.end()), firstTermStarts_.end());
@@ -233,7 +238,7 @@ private:
         if (encodingReported_ || firstNonUtf8(text) == std::string_view::npos) return;
         add(number, FindingKind::kNotUtf8,
             ": Brevlin shows its bytes as they are, and letters typed at a UTF-8 terminal will not match them; "
-            "convert it with brevlin-import --encoding NAME");
+            "convert it with " + importCommand_ + " --encoding NAME");
         encodingReported_ = true;
     }
 
@@ -262,6 +267,7 @@ private:
     std::vector<size_t> firstTermStarts_;  // of the records that repeats repeat, sorted
     std::vector<size_t> firstLines_;       // their lines, known once passed
     const FindingSink& found_;
+    const std::string& importCommand_;  // brevlin-import as typed here
     const bool fixMends_;      // whether --fix makes the list one that loads, and is worth advising
     size_t termStart_ = 0;     // where the current record's term starts
     const size_t definitionsWithBar_;
@@ -274,7 +280,8 @@ private:
 
 std::string findingSubject(FindingKind kind) {
     switch (kind) {
-    case FindingKind::kImport: break;
+    case FindingKind::kImport:
+    case FindingKind::kImportColumnsWithoutText: break;
     case FindingKind::kEmptyFile: return "the file is empty";
     case FindingKind::kNoRecords: return "no records, only blank lines";
     case FindingKind::kLastRecordWithoutBar: return "the last record has no |";
@@ -298,7 +305,7 @@ std::string findingLine(const std::string& file, const Finding& finding) {
            (finding.error ? ": error: " : ": warning: ") + finding.text;
 }
 
-void forEachFinding(const std::string& bytes, const FindingSink& found) {
+void forEachFinding(const std::string& bytes, const FindingSink& found, const CompanionCommands& commands) {
     const std::string_view text = withoutByteOrderMark(bytes);
     Outline outline = outlineOf(text);
     const size_t last = outline.lastRecordLine;
@@ -309,7 +316,7 @@ void forEachFinding(const std::string& bytes, const FindingSink& found) {
     }
     const bool fixMends = loadsOnceMended(outline);
     Checker checker(repeatsWithOtherDefinitions(text, std::move(outline.termStarts)), outline.definitionsWithBar,
-                    fixMends, found);
+                    fixMends, found, commands.import);
     LineReader reader(text);
     Line line;
     for (size_t i = 0; i <= last && reader.next(line); ++i) {
@@ -320,7 +327,7 @@ void forEachFinding(const std::string& bytes, const FindingSink& found) {
         found(findingOf(last + 1, FindingKind::kLineEndAfterLastRecord,
                         std::string(": it makes one more, empty record; save without a final line end (vim: :set "
                                     "nofixeol noeol)") +
-                            (fixMends ? " or run brevlin-check --fix" : ""),
+                            (fixMends ? " or run " + commands.check + " --fix" : ""),
                         fixMends));
 }
 

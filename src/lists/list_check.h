@@ -12,6 +12,7 @@
 // import's mends and doubts are told by their text alone.
 enum class FindingKind {
     kImport,
+    kImportColumnsWithoutText,  // an import's chosen columns are empty or missing in most rows
     // errors: why Brevlin refuses the list
     kEmptyFile,
     kNoRecords,
@@ -48,11 +49,18 @@ std::string findingLine(const std::string& file, const Finding& finding);
 
 using FindingSink = std::function<void(const Finding&)>;
 
+// How the findings' hints name the companion programs, as typed where they
+// are read.
+struct CompanionCommands {
+    std::string check = "brevlin-check";
+    std::string import = "brevlin-import";
+};
+
 // Tells found every finding in a list of these bytes, in line order, each as
 // soon as it is known, so that the findings of a list of millions of lines
 // are never all held at once. An error among them exactly when the loader
 // refuses the bytes. Besides the bytes it holds one offset per record.
-void forEachFinding(const std::string& bytes, const FindingSink& found);
+void forEachFinding(const std::string& bytes, const FindingSink& found, const CompanionCommands& commands = {});
 
 struct Mend {
     std::string bytes;                 // the list with the mends made

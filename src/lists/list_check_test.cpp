@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,30 @@ TEST(Mended, MakesOnlyTheMendsWithOneReading) {
         const Mend mend = mended(c.bytes);
         EXPECT_EQ(mend.bytes, c.mended) << c.name;
         EXPECT_EQ(mend.changes, c.changes) << c.name;
+    }
+}
+
+// The hints that name a companion program name it by the command given.
+TEST(FindingsIn, NameTheCompanionProgramsByTheCommandsGiven) {
+    const CompanionCommands commands{"./build/brevlin-check", "'/opt/my apps/brevlin-import'"};
+    const struct {
+        const char* name;
+        std::string bytes;
+        FindingKind kind;
+        std::string hintEnd;
+    } cases[] = {
+        {"a line end after the last record", "a|1\n", FindingKind::kLineEndAfterLastRecord,
+         " or run ./build/brevlin-check --fix"},
+        {"not UTF-8", "b\xE4r|bear", FindingKind::kNotUtf8,
+         "convert it with '/opt/my apps/brevlin-import' --encoding NAME"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Finding> findings;
+        forEachFinding(c.bytes, [&findings](const Finding& finding) { findings.push_back(finding); }, commands);
+        ASSERT_EQ(findings.size(), 1u) << c.name;
+        EXPECT_EQ(findings[0].kind, c.kind) << c.name;
+        const std::string& text = findings[0].text;
+        EXPECT_EQ(text.substr(text.size() - std::min(text.size(), c.hintEnd.size())), c.hintEnd) << c.name;
     }
 }
 

@@ -13,12 +13,14 @@
 
 #include "command_line.h"
 #include "command_words.h"
+#include "companion_programs.h"
 #include "files.h"
 #include "format_detection.h"
 #include "list_names.h"
 #include "list_check.h"
 #include "list_file.h"
 #include "list_records.h"
+#include "program_file.h"
 #include "program_info.h"
 #include "standard_output.h"
 
@@ -131,46 +133,48 @@ void printVerdict(const std::string& shown, std::optional<size_t> records) {
     else std::cout << shown << ": refused\n";
 }
 
-void printFindings(const std::string& shown, const std::string& bytes) {
-    forEachFinding(bytes, [&shown](const Finding& finding) { std::cout << findingLine(shown, finding) << '\n'; });
+void printFindings(const std::string& shown, const std::string& bytes, const CompanionCommands& commands) {
+    forEachFinding(
+        bytes, [&shown](const Finding& finding) { std::cout << findingLine(shown, finding) << '\n'; }, commands);
 }
 
 // A refused file that is another program's export is told so, with the
 // command that makes a list of it; --fix could never mend it.
-void printExportHint(const std::string& path, const std::string& shown, const std::string& bytes) {
+void printExportHint(const std::string& path, const std::string& shown, const std::string& bytes,
+                     const CompanionCommands& commands) {
     const auto format = exportFormatOf(bytes);
     if (!format) return;
     // The list would replace the export itself: --force says so.
     const bool inPlace = std::filesystem::path(defaultListPath(path)).lexically_normal() ==
                          std::filesystem::path(path).lexically_normal();
     std::cout << shown << ": this is no Brevlin list but " << formatDescription(*format)
-              << "; make a list of it with: brevlin-import " << (inPlace ? "--force " : "") << commandWord(path)
+              << "; make a list of it with: " << commands.import << (inPlace ? " --force " : " ") << commandWord(path)
               << '\n';
 }
 
 // Prints the verdict and the findings; returns whether the file is accepted
 // and, when fixing, mended as far as --fix can.
 bool checkRead(const std::string& path, const std::string& shown, std::string bytes, bool fixing,
-               bool& verdictShown) {
+               const CompanionCommands& commands, bool& verdictShown) {
     const bool fixed = !fixing || fix(path, bytes) != Fix::kNotWritten;
     const std::optional<size_t> records = recordCount(bytes);
     printVerdict(shown, records);
     verdictShown = true;
-    if (!records) printExportHint(path, shown, bytes);
-    printFindings(shown, bytes);
+    if (!records) printExportHint(path, shown, bytes, commands);
+    printFindings(shown, bytes, commands);
     return records.has_value() && fixed;
 }
 
 // The same for the file at path; a list too large for memory is refused
 // rather than the program ended.
-bool check(const std::string& path, bool fixing) {
+bool check(const std::string& path, bool fixing, const CompanionCommands& commands) {
     const std::string shown = shownName(path);
     std::string bytes;
     ListRead outcome = readListFile(path, bytes);
     bool verdictShown = false;
     if (outcome == ListRead::kRead) {
         try {
-            return checkRead(path, shown, std::move(bytes), fixing, verdictShown);
+            return checkRead(path, shown, std::move(bytes), fixing, commands, verdictShown);
         } catch (const std::bad_alloc&) {
         } catch (const std::length_error&) {
         }
@@ -185,14 +189,16 @@ int run(const Options& options) {
     if (!options.problem.empty()) return usageError(kTexts, options.problem);
     if (const auto answered = answeredInformation(kTexts, options.help, options.version)) return *answered;
     if (options.files.empty()) return usageError(kTexts, "no file given");
+    const CompanionCommands commands{companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")};
     bool allAccepted = true;
-    for (const std::string& path : options.files) allAccepted = check(path, options.fix) && allAccepted;
+    for (const std::string& path : options.files) allAccepted = check(path, options.fix, commands) && allAccepted;
     return allAccepted ? kAllAccepted : kSomeRefused;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    noteProgramArgument(argv[0]);
     holdStandardDescriptors();
     return statusAfterOutput(kProgram, run(parse(argc, argv)));
 }

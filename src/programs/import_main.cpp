@@ -13,11 +13,13 @@
 
 #include "command_line.h"
 #include "command_words.h"
+#include "companion_programs.h"
 #include "counted.h"
 #include "files.h"
 #include "import.h"
 #include "list_file.h"
 #include "list_folder.h"
+#include "program_file.h"
 #include "program_info.h"
 #include "standard_output.h"
 #include "vocabulary.h"
@@ -212,7 +214,8 @@ void printFindings(const std::string& input, const std::vector<Finding>& finding
 
 void printSuggestions(const std::string& input, const std::vector<std::string>& suggestions) {
     for (const std::string& options : suggestions)
-        std::cerr << kProgram << ": try: " << kProgram << ' ' << options << ' ' << commandWord(input) << '\n';
+        std::cerr << kProgram << ": try: " << companionCommandHere(kProgram) << ' ' << options << ' '
+                  << commandWord(input) << '\n';
 }
 
 // An OUTPUT whose name Brevlin's one-word prompt cannot take is written,
@@ -295,6 +298,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    noteProgramArgument(argv[0]);
     holdStandardDescriptors();
     // The list is the command's work: a reader of its messages that quits
     // early (| head) makes them fail, reported at the end, never stops it.

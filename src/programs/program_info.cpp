@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kHelp[] =
+const char kHelpStart[] =
     "usage: brevlin [--help | --version]\n"
     "Drills a vocabulary list: two practice drills, a quiz and a test, each answer\n"
     "judged at once. Start it in a folder that holds notes/: it asks for a list's\n"
@@ -13,14 +13,15 @@ const char kHelp[] =
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
-    "A list holds one term|definition record a line, no line end after the last.\n"
-    "brevlin-check tells why a list is refused; brevlin-import makes a list of\n"
-    "another trainer's export (a spreadsheet, Anki, Quizlet, KVTML).\n";
+    "A list holds one term|definition record a line, no line end after the last.\n";
 
 }  // namespace
 
-std::string programInfo(const std::string& argument) {
-    if (argument == "--help") return kHelp;
+std::string programInfo(const std::string& argument, const std::string& checkCommand,
+                        const std::string& importCommand) {
+    if (argument == "--help")
+        return kHelpStart + checkCommand + " tells why a list is refused; " + importCommand +
+               " makes a list of\nanother trainer's export (a spreadsheet, Anki, Quizlet, KVTML).\n";
     if (argument == "--version") return "brevlin " BREVLIN_VERSION "\n";
     return {};
 }

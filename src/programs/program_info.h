@@ -7,7 +7,9 @@
 #include <string>
 
 // The text that argument asks for; empty for an argument that is ignored.
-std::string programInfo(const std::string& argument);
+// The help names the companion programs by these commands.
+std::string programInfo(const std::string& argument, const std::string& checkCommand,
+                        const std::string& importCommand);
 
 // What every command-line tool answers alike: its name, its usage line and
 // the help that follows the usage.

@@ -18,9 +18,26 @@ TEST(ProgramInfo, AnswersHelpAndVersionAndNothingElse) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        const std::string info = programInfo(c.argument);
+        const std::string info = programInfo(c.argument, "brevlin-check", "brevlin-import");
         EXPECT_EQ(info.substr(0, c.start.size()), c.start) << c.argument;
         EXPECT_EQ(info.empty(), c.start.empty()) << c.argument;
+    }
+}
+
+TEST(ProgramInfo, HelpNamesTheCompanionsByTheCommandsGiven) {
+    const struct {
+        std::string check;
+        std::string import;
+    } cases[] = {
+        {"brevlin-check", "brevlin-import"},
+        {"./build/brevlin-check", "./build/brevlin-import"},
+        {"'/opt/my apps/brevlin-check'", "/usr/bin/brevlin-import"},
+    };
+    for (const auto& c : cases) {
+        const std::string help = programInfo("--help", c.check, c.import);
+        EXPECT_NE(help.find("\n" + c.check + " tells why a list is refused; " + c.import + " makes a list of\n"),
+                  std::string::npos)
+            << help;
     }
 }
 

@@ -4,11 +4,13 @@
 #include <iostream>
 #include <string>
 
+#include "companion_programs.h"
 #include "database_place.h"
 #include "list_check.h"
 #include "list_file.h"
 #include "list_folder.h"
 #include "list_selection.h"
+#include "program_file.h"
 #include "program_info.h"
 #include "review_options.h"
 #include "review_session.h"
@@ -70,10 +72,14 @@ int refused(const std::string& path) {
         return kFailed;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    forEachFinding(bytes, [&](const Finding& finding) {
-        std::cerr << path << ':' << finding.line << ": " << (finding.error ? "error: " : "warning: ") << finding.text
-                  << '\n';
-    });
+    const CompanionCommands commands{companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")};
+    forEachFinding(
+        bytes,
+        [&](const Finding& finding) {
+            std::cerr << path << ':' << finding.line << ": " << (finding.error ? "error: " : "warning: ")
+                      << finding.text << '\n';
+        },
+        commands);
     return kFailed;
 }
 
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
     // First of all, as in brevlin: the window has its colours before anything
     // is written, and its end puts the terminal back.
     const ConsoleRun console;
+    noteProgramArgument(argv[0]);
     std::string problem;
     const auto options = reviewOptionsFrom(argc, argv, problem);
     if (!options) return usageError(kTexts, problem);

@@ -1,6 +1,7 @@
 #include "store.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <sqlite3.h>
 
@@ -10,6 +11,7 @@ namespace {
 constexpr int kApplicationId = 0x4272766C;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyMilliseconds = 10000;
+constexpr int kRetryMilliseconds = 20;
 
 const char kSchema[] = R"(
 CREATE TABLE cards (
@@ -102,6 +104,20 @@ bool failed(sqlite3* db, int code, StoreFailure& failure) {
 
 bool execute(sqlite3* db, const char* sql, StoreFailure& failure) {
     return !failed(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), failure);
+}
+
+// The same for a statement that SQLite may answer "busy" at once, without
+// waiting, where waiting could deadlock (turning on the write-ahead log while
+// another session holds the write lock): tried again until the busy timeout
+// has passed.
+bool executeWhenFree(sqlite3* db, const char* sql, StoreFailure& failure) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+    int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    while ((code & 0xFF) == SQLITE_BUSY && std::chrono::steady_clock::now() < giveUp) {
+        sqlite3_sleep(kRetryMilliseconds);
+        code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
+    return !failed(db, code, failure);
 }
 
 std::int64_t pragmaValue(sqlite3* db, const char* sql, StoreFailure& failure) {
@@ -269,7 +285,7 @@ std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& fail
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     sqlite3_extended_result_codes(db, 0);
     if (!identified(db, failure)) return std::nullopt;
-    if (!execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", failure)) return std::nullopt;
+    if (!executeWhenFree(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", failure)) return std::nullopt;
     return store;
 }
 

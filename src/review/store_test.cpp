@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -116,6 +118,28 @@ TEST(ReviewStore, TwoOpeningsAtOnceLoseNothing) {
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0].memory.lastDay, 20004);
     EXPECT_EQ(cards[0].memory.state, CardState::Review);
+}
+
+// The moment two new sessions meet: one has made the schema and not yet
+// turned on the write-ahead log while the other holds the write lock. SQLite
+// answers "busy" at once there, where waiting could deadlock.
+TEST(ReviewStore, OpensWhileAnotherSessionHoldsTheWriteLockOfANewDatabase) {
+    TemporaryFolder folder;
+    const std::string path = folder.at("r.sqlite3");
+    opened(path);
+    runSql(path, "PRAGMA journal_mode = DELETE");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread ending([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    StoreFailure failure;
+    const auto store = openStore(path, failure);
+    ending.join();
+    sqlite3_close(writer);
+    EXPECT_TRUE(store) << failure.detail;
 }
 
 TEST(ReviewStore, RefusesWhatIsNotOursAndNeverChangesIt) {

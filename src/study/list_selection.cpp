@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "case_folding.h"
+#include "companion_programs.h"
 #include "files.h"
 #include "input.h"
 #include "list_file.h"
@@ -130,6 +131,7 @@ RefusedList refusedListAt(const std::string& path) {
     RefusedList list;
     list.path = path;
     list.windows = kWindows;
+    list.checkCommand = companionCommandHere("brevlin-check");
     std::error_code error;
     const std::string samples = sampleListsBeside(programFile(), kWindows);
     if (std::filesystem::is_directory(samples, error)) list.sampleLists = samples;

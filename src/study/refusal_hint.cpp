@@ -16,7 +16,7 @@ std::string copyCommand(const RefusedList& list) {
 }
 
 std::string check(const RefusedList& list, bool fix) {
-    return std::string("brevlin-check ") + (fix ? "--fix " : "") + commandWord(list.path, list.windows);
+    return list.checkCommand + (fix ? " --fix " : " ") + commandWord(list.path, list.windows);
 }
 
 // The first error of the list's findings, which is why it is refused: what

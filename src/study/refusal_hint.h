@@ -20,6 +20,7 @@ struct RefusedList {
     std::string bytes;         // when Read
     std::string sampleLists;   // the installed sample lists' folder; empty when there are none
     bool windows = false;      // commands for the Windows command prompt
+    std::string checkCommand = "brevlin-check";  // as it runs when typed here
 };
 
 // One line: what is wrong and the command that shows more or mends it.

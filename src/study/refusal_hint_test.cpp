@@ -11,6 +11,13 @@ RefusedList read(const std::string& path, const std::string& bytes) {
     return list;
 }
 
+RefusedList checkedBy(const std::string& checkCommand, ListSight sight, const std::string& bytes) {
+    RefusedList list = read("notes/german.txt", bytes);
+    list.sight = sight;
+    list.checkCommand = checkCommand;
+    return list;
+}
+
 RefusedList seen(ListSight sight, const std::string& samples = "", bool windows = false) {
     RefusedList list;
     list.path = "notes/german words.txt";
@@ -40,6 +47,13 @@ TEST(RefusalHint, SaysWhatIsWrongAndWhatToTypeNext) {
          "A line end after the last record (line 1): brevlin-check --fix 'my list'\\''s.txt' mends it"},
         {"bytes the checker accepts", read("notes/german.txt", "a|1"),
          "The list could not be read to its end: brevlin-check notes/german.txt shows more"},
+        {"the checker built below the current folder",
+         checkedBy("./build/brevlin-check", ListSight::Read, "a|1\n"),
+         "A line end after the last record (line 1): ./build/brevlin-check --fix notes/german.txt mends it"},
+        {"the checker by a quoted path", checkedBy("'/opt/my apps/brevlin-check'", ListSight::Read, "a|1\nb\n"),
+         "The last record has no | (line 2): '/opt/my apps/brevlin-check' notes/german.txt shows more"},
+        {"the checker by its path, for an unreadable list", checkedBy("/opt/b/brevlin-check", ListSight::Unreadable, ""),
+         "notes/german.txt cannot be read: /opt/b/brevlin-check notes/german.txt shows why"},
         {"missing", seen(ListSight::Missing),
          "There is no notes/german words.txt (Tab completes a name): ls notes shows the lists"},
         {"missing, on Windows", seen(ListSight::Missing, "", true),

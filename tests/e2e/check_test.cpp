@@ -400,6 +400,8 @@ TEST_F(Check, ASavedListIsNamedAtItsLastLineAndFixedToLoad) {
 }
 
 TEST_F(Check, TellsAnExportAndTheCommandThatImportsIt) {
+    // The importer on PATH, as installed: the hint names it by its name.
+    const SearchPathSetting installed(fs::path(BREVLIN_IMPORT_PATH).parent_path().string() + ":" + searchPath());
     const struct {
         const char* file;
         std::string bytes;

@@ -72,6 +72,8 @@ TEST_F(Import, NamesTheListSoThatBrevlinsPromptTakesIt) {
 
 TEST_F(Import, TellsTheCommandsMostLikelyToWork) {
     sandbox.writeFile("odd words.txt", "a - 1\nb - 2\nc, d\ne\nf\ng");
+    // Installed: on PATH, so named by its name.
+    const SearchPathSetting installed(fs::path(BREVLIN_IMPORT_PATH).parent_path().string() + ":" + searchPath());
     const ProgramRun run = import({"odd words.txt"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.output, "");
@@ -123,6 +125,72 @@ TEST_F(Import, ReadsStandardInput) {
     EXPECT_EQ(sandbox.readFile("list.txt"), "a|1\nb|2");
 }
 
+// Columns empty in most rows, or beyond the rows' ends: one message with the
+// file's columns and the --columns that takes the ones with text, which then
+// imports the records.
+TEST_F(Import, ColumnsWithoutTextAreOneMessageWithTheColumnsToTake) {
+    const std::string languages =
+        "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><identifiers>"
+        "<identifier id=\"0\"><name>English</name></identifier><identifier id=\"1\"><name>Deutsch</name></identifier>"
+        "<identifier id=\"2\"><name>Fran\xC3\xA7" "ais</name></identifier></identifiers><entries>\n"
+        "<entry id=\"0\"><translation id=\"0\"><text>dog</text></translation><translation id=\"1\"><text>Hund</text>"
+        "</translation><translation id=\"2\"><text>chien</text></translation></entry>\n"
+        "<entry id=\"1\"><translation id=\"0\"><text>cat</text></translation><translation id=\"1\"><text>Katze</text>"
+        "</translation><translation id=\"2\"><text>chat</text></translation></entry>\n</entries></kvtml>";
+    const struct {
+        std::string file;
+        std::string bytes;
+        Lines options;       // before the file's name
+        int exitStatus;
+        std::string errors;  // all of them
+        std::string list;    // written with the --columns suggested
+    } cases[] = {
+        {"fruit.tsv", "Apfel\t\tapple\nBirne\t\tpear\n", {}, 1,
+         "fruit.tsv: error: column 2 is empty in 2 of 2 rows; the file's columns: 1 Apfel, 2 (empty), 3 apple; "
+         "--columns 1,3 takes the ones with text\n",
+         "Apfel|apple\nBirne|pear"},
+        {"three.tsv", "Apfel\tapple\tpomme\nBirne\tpear\tpoire\n", {"--columns", "1,5"}, 1,
+         "three.tsv: error: there is no column 5: the rows have at most 3; the file's columns: 1 Apfel, 2 apple, "
+         "3 pomme; --columns 1,2 takes the ones with text\n",
+         "Apfel|apple\nBirne|pear"},
+        {"header.csv", "Deutsch,Notiz,English\r\nApfel,,apple\r\nBirne,,pear\r\n", {"--header"}, 1,
+         "header.csv: error: column 2 is empty in 2 of 2 rows; the file's columns: 1 Deutsch, 2 Notiz, 3 English; "
+         "--columns 1,3 takes the ones with text\n",
+         "Apfel|apple\nBirne|pear"},
+        {"mostly.tsv", "a\t\tx\nb\t2\ty\nc\t\tz\n", {}, 0,
+         "mostly.tsv: warning: column 2 is empty in 2 of 3 rows; the file's columns: 1 a, 2 (empty), 3 x; "
+         "--columns 1,3 takes the ones with text\n",
+         "a|x\nb|y\nc|z"},
+        {"languages.kvtml", languages, {"--columns", "2,4"}, 1,
+         "languages.kvtml: error: there is no column 4: the rows have at most 3; the file's columns: 1 English, "
+         "2 Deutsch, 3 Fran\xC3\xA7" "ais; --columns 2,1 takes the ones with text\n",
+         "Hund|dog\nKatze|cat"},
+    };
+    for (const auto& c : cases) {
+        if (!BREVLIN_KVTML && c.file == "languages.kvtml") continue;
+        sandbox.writeFile(c.file, c.bytes);
+        Lines arguments = c.options;
+        arguments.insert(arguments.end(), {c.file, "out.txt"});
+        const ProgramRun run = import(arguments);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.file;
+        EXPECT_EQ(run.errors, c.errors) << c.file;
+        EXPECT_EQ(sandbox.exists("out.txt"), c.exitStatus == 0) << c.file;
+        // The --columns suggested, in place of any given.
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(run.errors, match, std::regex("(--columns [0-9]+,[0-9]+) takes"))) << c.file;
+        Lines again;
+        for (size_t i = 0; i < c.options.size(); ++i)
+            if (c.options[i] == "--columns") ++i;
+            else again.push_back(c.options[i]);
+        again.insert(again.end(), {"--columns", match[1].str().substr(10), "--force", c.file, "out.txt"});
+        const ProgramRun taken = import(again);
+        EXPECT_EQ(taken.exitStatus, 0) << c.file;
+        EXPECT_EQ(taken.errors, "") << c.file;
+        EXPECT_EQ(sandbox.readFile("out.txt"), c.list) << c.file;
+        sandbox.remove("out.txt");
+    }
+}
+
 TEST_F(Import, ExitStatusesAndUsage) {
     sandbox.writeFile("good.tsv", "a\t1");
     sandbox.writeFile("empty.tsv", "a\t\n");
@@ -147,9 +215,10 @@ TEST_F(Import, ExitStatusesAndUsage) {
         {{"missing.tsv", "out.txt"}, 1, "", "brevlin-import: missing.tsv: cannot be read"},
         {{"notes", "out.txt"}, 1, "", "brevlin-import: notes: cannot be read"},
         {{"empty.tsv", "out.txt"}, 1, "",
-         "empty.tsv:1: warning: empty definition: record left out\n"
-         "empty.tsv: error: no record with both a term and a definition: nothing to import\n"},
-        {{"--format=csv", "--columns", "2,3", "good.tsv", "out.txt"}, 1, "", "good.tsv:1: warning: only 1 of 3 columns"},
+         "empty.tsv: error: column 2 is empty in 1 of 1 row; the file's columns: 1 a, 2 (empty); no two columns "
+         "have text in most rows: check the separator\n"},
+        {{"--format=csv", "--columns", "2,3", "good.tsv", "out.txt"}, 1, "",
+         "good.tsv: error: there is no column 2: the rows have at most 1 and there is no column 3"},
     };
     fs::create_directory(sandbox.folder() + "/notes");
     for (const auto& c : cases) {
@@ -221,10 +290,12 @@ TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
                       output + ": accepted, " + match[1].str() + (match[1] == "1" ? " record" : " records"))
                 << files[i];
         } else {
+            // No entry with both: the columns chosen are empty in every row, one error that says which.
             EXPECT_EQ(run.exitStatus, 1) << files[i];
-            EXPECT_NE(run.errors.find(files[i] + ": error: no record with both a term and a definition"),
-                      std::string::npos)
-                << files[i];
+            EXPECT_TRUE(std::regex_search(run.errors, std::regex(": error: column [12] is empty in (\\d+) of \\1 rows?; "
+                                                                 "the file's columns: 1 ")))
+                << files[i] << run.errors;
+            EXPECT_EQ(occurrences(run.errors, "\n"), 1u) << files[i] << run.errors;
         }
         EXPECT_EQ(sandbox.exists(output), run.exitStatus == 0) << files[i];
         notWellFormedSeen = notWellFormedSeen || notWellFormed;

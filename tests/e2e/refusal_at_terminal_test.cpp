@@ -29,6 +29,8 @@ void expectHint(TerminalSession& session, const std::string& name, const std::ve
 }
 
 TEST_F(AtATerminal, ARefusedListIsExplainedWithTheCommandToTypeNext) {
+    // The checker on PATH, as installed: the hint names it by its name.
+    const SearchPathSetting installed(fs::path(BREVLIN_CHECK_PATH).parent_path().string() + ":" + searchPath());
     sandbox.writeList("noted", "a|1\nnote\n");
     fs::create_directory(sandbox.folder() + "/notes/folder.txt");
     const struct {

@@ -216,3 +216,14 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
     if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     return run;
 }
+
+std::string searchPath() {
+    const char* path = std::getenv("PATH");
+    return path ? path : "/usr/bin:/bin";
+}
+
+SearchPathSetting::SearchPathSetting(const std::string& value) : old_(searchPath()) {
+    setenv("PATH", value.c_str(), 1);
+}
+
+SearchPathSetting::~SearchPathSetting() { setenv("PATH", old_.c_str(), 1); }

@@ -66,6 +66,21 @@ std::string rememberedQuestion(const std::string& path);
 // The screen shown while a question order is drawn.
 std::string waitingScreen();
 
+// PATH as the programs started meanwhile see it; as it was again at the end.
+class SearchPathSetting {
+public:
+    explicit SearchPathSetting(const std::string& value);
+    ~SearchPathSetting();
+    SearchPathSetting(const SearchPathSetting&) = delete;
+    SearchPathSetting& operator=(const SearchPathSetting&) = delete;
+
+private:
+    std::string old_;
+};
+
+// PATH as this process has it.
+std::string searchPath();
+
 // Counts the times needle stands in text.
 size_t occurrences(const std::string& text, const std::string& needle);
 
