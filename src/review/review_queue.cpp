@@ -38,8 +38,10 @@ StoredByHash storedByHash(std::vector<StoredCard> cards) {
     for (const StoredCard& card : cards) ++byHash.starts[(card.hash >> byHash.shift) + 1];
     for (size_t g = 1; g < byHash.starts.size(); ++g) byHash.starts[g] += byHash.starts[g - 1];
     std::vector<std::uint32_t> next(byHash.starts.begin(), byHash.starts.end() - 1);
-    byHash.cards.resize(cards.size());
-    for (StoredCard& card : cards) byHash.cards[next[card.hash >> byHash.shift]++] = card;
+    byHash.places.resize(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i)
+        byHash.places[next[cards[i].hash >> byHash.shift]++] = static_cast<std::uint32_t>(i);
+    byHash.cards = std::move(cards);
     return byHash;
 }
 
@@ -47,7 +49,7 @@ const StoredCard* storedCardWithHash(const StoredByHash& stored, std::uint64_t h
     if (stored.cards.empty()) return nullptr;
     const size_t group = hash >> stored.shift;
     for (std::uint32_t i = stored.starts[group]; i < stored.starts[group + 1]; ++i)
-        if (stored.cards[i].hash == hash) return &stored.cards[i];
+        if (stored.cards[stored.places[i]].hash == hash) return &stored.cards[stored.places[i]];
     return nullptr;
 }
 

@@ -35,11 +35,13 @@ struct ReviewQueue {
     size_t dueTaken = 0, freshTaken = 0;
 };
 
-// The stored cards grouped by the leading bits of their hash: found with one
-// or two reads where a node-based map made one allocation per card.
+// The stored cards as read, and their places grouped by the leading bits of
+// their hash: a card is found with a read or two, where a node-based map made
+// one allocation per card.
 struct StoredByHash {
     std::vector<StoredCard> cards;
-    std::vector<std::uint32_t> starts;  // group g is cards[starts[g]] up to cards[starts[g + 1]]
+    std::vector<std::uint32_t> places;  // into cards, group by group, each in the order read
+    std::vector<std::uint32_t> starts;  // group g is places[starts[g]] up to places[starts[g + 1]]
     int shift = 63;                     // a hash's group is hash >> shift
 };
 
