@@ -6,40 +6,48 @@ namespace {
 
 bool isBlankRow(const Row& row) { return row.fields.size() == 1 && row.fields[0].empty(); }
 
+// The next row is made room for as many fields as this one had.
 void addRow(std::vector<Row>& rows, Row& row) {
+    const size_t fields = row.fields.size();
     if (!isBlankRow(row)) rows.push_back(std::move(row));
     row = Row{};
+    row.fields.reserve(fields);
 }
 
-// Reads one quoted field from just after its opening quote; returns where
-// the text after the closing quote starts.
-size_t readQuoted(std::string_view text, size_t at, std::string& field, size_t& line) {
-    for (; at < text.size(); ++at) {
-        if (text[at] == '"') {
-            if (at + 1 < text.size() && text[at + 1] == '"') {
-                field += '"';
-                ++at;
-                continue;
-            }
-            return at + 1;
+// Reads one quoted field of the row from just after its opening quote;
+// returns where the text after the closing quote starts.
+size_t readQuoted(std::string_view text, size_t at, Row& row, size_t& line) {
+    const size_t openedOn = line;
+    std::string& field = row.fields.back();
+    while (at < text.size()) {
+        const size_t quote = std::min(text.find('"', at), text.size());
+        const std::string_view run = text.substr(at, quote - at);
+        field.append(run);
+        line += static_cast<size_t>(std::count(run.begin(), run.end(), '\n'));
+        if (quote == text.size()) break;
+        if (quote + 1 < text.size() && text[quote + 1] == '"') {
+            field += '"';
+            at = quote + 2;
+            continue;
         }
-        if (text[at] == '\n') ++line;
-        field += text[at];
+        return quote + 1;
     }
-    return at;
+    row.unclosedQuoteLine = openedOn;
+    return text.size();
 }
 
 }  // namespace
 
 std::vector<Row> quotedRows(std::string_view text, char separator) {
     std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t line = 1;
     Row row{line, {std::string()}};
     bool fieldStarted = false;
     for (size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (c == '"' && !fieldStarted) {
-            at = readQuoted(text, at + 1, row.fields.back(), line);
+            at = readQuoted(text, at + 1, row, line);
             fieldStarted = true;
         } else if (c == separator) {
             row.fields.emplace_back();
@@ -52,9 +60,14 @@ std::vector<Row> quotedRows(std::string_view text, char separator) {
             row.fields.emplace_back();
             fieldStarted = false;
         } else {
-            row.fields.back() += c;
+            // The plain run up to the next character that may mean something, at once.
+            size_t end = at + 1;
+            while (end < text.size() && text[end] != separator && text[end] != '\n' && text[end] != '\r' &&
+                   text[end] != '"')
+                ++end;
+            row.fields.back().append(text.substr(at, end - at));
             fieldStarted = true;
-            ++at;
+            at = end;
         }
     }
     addRow(rows, row);

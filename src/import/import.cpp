@@ -22,6 +22,10 @@ const struct {
     {"kvtml", Format::kvtml}, {"apkg", Format::ankiPackage},
 };
 
+bool hasError(const std::vector<Finding>& findings) {
+    return std::any_of(findings.begin(), findings.end(), [](const Finding& finding) { return finding.error; });
+}
+
 bool isBlankText(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 // The options with the format and the separator told from the text where
@@ -71,8 +75,27 @@ SourceEntries rawEntries(const std::string& text, const ImportOptions& options, 
     return {};
 }
 
-bool hasError(const std::vector<Finding>& findings) {
-    return std::any_of(findings.begin(), findings.end(), [](const Finding& finding) { return finding.error; });
+// Says what reading the bytes as UTF-8 mended or doubted; an error when
+// it cannot tell how to read them.
+void reportDecoding(const DecodedText& decoded, std::vector<Finding>& findings) {
+    if (decoded.replaced > 0)
+        findings.push_back({lineAt(decoded.text, decoded.firstReplaced), false,
+                            "a lone UTF-16 surrogate or odd last byte (" + std::to_string(decoded.replaced) +
+                                " in the file, the first here): written as U+FFFD"});
+    switch (decoded.conflict) {
+    case MarkConflict::utf16MarkBeforeUtf8:
+        findings.push_back({0, false, "a UTF-16 byte-order mark before UTF-8 text: read as UTF-8"});
+        break;
+    case MarkConflict::utf8MarkBeforeUtf16:
+        findings.push_back({0, false, "a UTF-8 byte-order mark before UTF-16 text: read as UTF-16"});
+        break;
+    case MarkConflict::utf8MarkBeforeNulBytes:
+        findings.push_back({0, true, "a UTF-8 byte-order mark before text with NUL bytes, UTF-16 as it seems: "
+                                     "nothing imported; save the file as UTF-8"});
+        break;
+    case MarkConflict::utf8MarkBeforeOtherBytes:  // said with the encoding guessed
+    case MarkConflict::none: break;
+    }
 }
 
 // The text as UTF-8: in the encoding given, else as UTF-8 or UTF-16 where
@@ -87,16 +110,20 @@ std::string utf8Text(const std::string& bytes, const ImportOptions& options, std
                                              ", or this brevlin-import cannot read it; give another --encoding"});
         return converted;
     }
-    std::string text = asUtf8(bytes);
-    const bool xml = options.format == Format::kvtml || detectedFormat(text).format == Format::kvtml;
-    if (xml || firstNonUtf8(text) == std::string::npos) return text;
-    const std::string guessed = guessedEncoding(text);
-    if (!convertedToUtf8(text, guessed, converted)) {
-        findings.push_back({0, false, "not UTF-8, nor " + guessed + " as it seems: its bytes kept as they are; "
+    DecodedText decoded = decodedText(bytes);
+    reportDecoding(decoded, findings);
+    const bool xml = options.format == Format::kvtml || detectedFormat(decoded.text).format == Format::kvtml;
+    if (hasError(findings) || xml || firstNonUtf8(decoded.text) == std::string::npos) return std::move(decoded.text);
+    const std::string notUtf8 = decoded.conflict == MarkConflict::utf8MarkBeforeOtherBytes
+                                    ? "a UTF-8 byte-order mark before text that is not UTF-8"
+                                    : "not UTF-8";
+    const std::string guessed = guessedEncoding(decoded.text);
+    if (!convertedToUtf8(decoded.text, guessed, converted)) {
+        findings.push_back({0, false, notUtf8 + ", nor " + guessed + " as it seems: its bytes kept as they are; "
                                       "--encoding NAME reads it in another encoding"});
-        return text;
+        return std::move(decoded.text);
     }
-    findings.push_back({0, false, "not UTF-8: read as " + guessed + "; --encoding NAME reads it in another"});
+    findings.push_back({0, false, notUtf8 + ": read as " + guessed + "; --encoding NAME reads it in another"});
     return converted;
 }
 

@@ -132,7 +132,7 @@ SourceEntries ankiEntries(const std::string& text, const ImportOptions& options,
             if (column < row.fields.size() && !clozeCards(row.fields[column]).empty()) return true;
         return false;
     };
-    SourceEntries notes = pickedEntries(rows, options, fieldNames(header), findings, isCloze);
+    SourceEntries notes = pickedEntries(std::move(rows), options, fieldNames(header), findings, isCloze);
     std::vector<Entry> entries;
     for (const Entry& note : notes.entries) addClozeEntries(note, entries, findings);
     notes.entries = std::move(entries);

@@ -88,11 +88,10 @@ std::string columnName(const std::vector<Row>& rows, const std::vector<std::stri
 
 // "1 Deutsch, 2 (empty), 3 English", as many as the widest row has columns.
 std::string columnList(const std::vector<Row>& rows, const std::vector<std::string>& names, size_t columns) {
-    constexpr size_t kMostShown = 12;
     std::string list;
-    for (size_t column = 0; column < columns && column < kMostShown; ++column)
+    for (size_t column = 0; column < columns && column < kColumnsShown; ++column)
         list += (list.empty() ? "" : ", ") + std::to_string(column + 1) + " " + columnName(rows, names, column);
-    return columns > kMostShown ? list + ", ..." : list;
+    return columns > kColumnsShown ? list + ", ..." : list;
 }
 
 // What a column empty in most rows is: "column 2 is empty in 3 of 3 rows".
@@ -136,13 +135,13 @@ SourceEntries entriesWithText(const std::vector<Row>& rows, Columns picked, cons
 
 }  // namespace
 
-SourceEntries pickedEntries(const std::vector<Row>& rows, const ImportOptions& options,
+SourceEntries pickedEntries(std::vector<Row> rows, const ImportOptions& options,
                             const std::vector<std::string>& columnNames, std::vector<Finding>& findings,
                             const RowTest& standsAlone) {
     const Columns picked = pickedColumns(options);
     const ColumnSurvey survey = surveyed(rows, standsAlone);
     if (survey.rows == 0 || (!emptyInMostRows(survey, picked.term) && !emptyInMostRows(survey, picked.definition)))
-        return entriesOf(rows, picked, findings);
+        return entriesOf(std::move(rows), picked, findings);
     SourceEntries source = entriesWithText(rows, picked, standsAlone);
     findings.push_back(columnsFinding(rows, options, columnNames, survey, source.entries.empty()));
     return source;

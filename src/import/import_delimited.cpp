@@ -61,6 +61,13 @@ SourceEntries withHeaderCounted(SourceEntries source, const std::optional<Row>& 
     return source;
 }
 
+// Only the last row can hold one: it takes the rest of the file.
+void reportUnclosedQuote(const std::vector<Row>& rows, std::vector<Finding>& findings) {
+    if (!rows.empty() && rows.back().unclosedQuoteLine != 0)
+        findings.push_back({rows.back().unclosedQuoteLine, false,
+                            "a quote opened here is never closed: the field runs to the end of the file"});
+}
+
 // The header's names for the columns; none without a header.
 std::vector<std::string> columnNames(const std::optional<Row>& header) {
     return header ? header->fields : std::vector<std::string>();
@@ -71,9 +78,10 @@ std::vector<std::string> columnNames(const std::optional<Row>& header) {
 SourceEntries delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
                                std::vector<Finding>& findings) {
     std::vector<Row> rows = quotedRows(text, separator);
+    reportUnclosedQuote(rows, findings);
     const std::optional<Row> header = droppedHeader(rows, options, findings);
     reportExtraFields(rows, separator, pickedColumns(options), findings);
-    return withHeaderCounted(pickedEntries(rows, options, columnNames(header), findings), header);
+    return withHeaderCounted(pickedEntries(std::move(rows), options, columnNames(header), findings), header);
 }
 
 // Each row split once, what follows the separator again kept in the
@@ -82,5 +90,5 @@ SourceEntries quizletEntries(const std::string& text, const ImportOptions& optio
     std::vector<Row> rows = plainRows(text, options.separator.empty() ? "\t" : options.separator,
                                       options.recordSeparator.empty() ? "\n" : options.recordSeparator);
     const std::optional<Row> header = droppedHeader(rows, options, findings);
-    return withHeaderCounted(pickedEntries(rows, options, columnNames(header), findings), header);
+    return withHeaderCounted(pickedEntries(std::move(rows), options, columnNames(header), findings), header);
 }

@@ -1,8 +1,9 @@
 #include "import_entries.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <unordered_map>
+#include <string_view>
 
 #include "blanks.h"
 
@@ -17,6 +18,7 @@ void warn(std::vector<Finding>& findings, size_t line, std::string text) {
 // Each run of line breaks, with the blanks around it, becomes one blank;
 // at either end of the field, nothing.
 bool joinLines(std::string& field) {
+    if (field.find_first_of("\r\n") == std::string::npos) return false;
     std::string joined;
     bool changed = false;
     for (size_t at = 0; at < field.size();) {
@@ -91,13 +93,30 @@ void reportBarsInDefinitions(const std::vector<Entry>& entries, std::vector<Find
              ", the first here): kept; Brevlin shows it as written");
 }
 
+// Where in a table of entry numbers (each plus one; 0: none), at least
+// twice as long as the entries and a power of two, the term stands or would
+// stand. One flat table rather than a node per term: an import of a
+// million rows touches it a million times.
+size_t slotOfTerm(const std::vector<size_t>& slots, const std::vector<Entry>& entries, std::string_view term) {
+    const size_t mask = slots.size() - 1;
+    for (size_t at = std::hash<std::string_view>{}(term) & mask;; at = (at + 1) & mask)
+        if (slots[at] == 0 || entries[slots[at] - 1].term == term) return at;
+}
+
+size_t tableSizeFor(size_t entries) {
+    size_t size = 2;
+    while (size < 2 * entries) size *= 2;
+    return size;
+}
+
 }  // namespace
 
-SourceEntries entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings) {
+SourceEntries entriesOf(std::vector<Row> rows, Columns columns, std::vector<Finding>& findings) {
     SourceEntries source;
     source.rows = rows.size();
+    source.entries.reserve(rows.size());
     const size_t needed = std::max(columns.term, columns.definition) + 1;
-    for (const Row& row : rows) {
+    for (Row& row : rows) {
         if (row.fields.size() < needed) {
             warn(findings, row.line,
                  "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
@@ -105,7 +124,11 @@ SourceEntries entriesOf(const std::vector<Row>& rows, Columns columns, std::vect
             ++source.leftOut;
             continue;
         }
-        source.entries.push_back({row.line, row.fields[columns.term], row.fields[columns.definition]});
+        Entry entry{row.line, std::move(row.fields[columns.term]), {}};
+        // Both columns may be one.
+        entry.definition =
+            columns.definition == columns.term ? entry.term : std::move(row.fields[columns.definition]);
+        source.entries.push_back(std::move(entry));
     }
     return source;
 }
@@ -133,31 +156,32 @@ void reportExtraFields(const std::vector<Row>& rows, char separator, Columns col
 }
 
 std::vector<Entry> mendedEntries(std::vector<Entry> entries, std::vector<Finding>& findings) {
-    std::vector<Entry> kept;
-    std::unordered_map<std::string, const Entry*> firstWithTerm;
-    firstWithTerm.reserve(entries.size());
-    kept.reserve(entries.size());
+    // The entries kept are moved down in place, each to the place it keeps.
+    std::vector<size_t> firstWithTerm(tableSizeFor(entries.size()));
+    size_t kept = 0;
     for (Entry& entry : entries) {
         mendField(entry.term, "term", entry.line, findings);
         if (replaceBars(entry.term)) warn(findings, entry.line, "| in the term: written as /");
         mendField(entry.definition, "definition", entry.line, findings);
         if (lacksAPart(entry, findings)) continue;
-        const auto found = firstWithTerm.find(entry.term);
-        if (found == firstWithTerm.end()) {
-            firstWithTerm.emplace(entry.term, &entry);
-        } else if (found->second->definition == entry.definition) {
+        const size_t slot = slotOfTerm(firstWithTerm, entries, entry.term);
+        if (firstWithTerm[slot] != 0) {
+            const Entry& first = entries[firstWithTerm[slot] - 1];
+            if (first.definition == entry.definition) {
+                warn(findings, entry.line, "the same record as on line " + std::to_string(first.line) + ": left out");
+                continue;
+            }
             warn(findings, entry.line,
-                 "the same record as on line " + std::to_string(found->second->line) + ": left out");
-            continue;
-        } else {
-            warn(findings, entry.line,
-                 "the same term as on line " + std::to_string(found->second->line) +
+                 "the same term as on line " + std::to_string(first.line) +
                      ", with another definition: both kept; merge the two or tell the terms apart");
         }
-        kept.push_back(entry);
+        if (&entries[kept] != &entry) entries[kept] = std::move(entry);
+        if (firstWithTerm[slot] == 0) firstWithTerm[slot] = kept + 1;
+        ++kept;
     }
-    reportBarsInDefinitions(kept, findings);
-    return kept;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+    reportBarsInDefinitions(entries, findings);
+    return entries;
 }
 
 std::string listBytes(const std::vector<Entry>& entries) {

@@ -30,9 +30,9 @@ struct SourceEntries {
     size_t leftOut = 0;
 };
 
-// The entries of rows in these columns; a row too short for them is left
-// out and reported.
-SourceEntries entriesOf(const std::vector<Row>& rows, Columns columns, std::vector<Finding>& findings);
+// The entries of rows in these columns, their fields moved out; a row too
+// short for them is left out and reported.
+SourceEntries entriesOf(std::vector<Row> rows, Columns columns, std::vector<Finding>& findings);
 
 // Reports each row with more fields than most rows of the file have (and
 // than the columns take), with the text of the fields beyond those, joined

@@ -127,18 +127,25 @@ SourceEntries version2Entries(const pugi::xml_node& root, const std::string& tex
     // One language: a word list with hints, the word and its comment.
     const bool oneLanguage = languages.size() == 1;
     if (oneLanguage) columnNames.push_back("comment");
+    const Columns columns = pickedColumns(options);
+    // Only the columns taken, or as many as a message about them shows: a
+    // file may declare thousands of languages, and a row of all of them
+    // for every entry would cost their product in memory.
+    const size_t width = std::min(oneLanguage ? size_t{2} : languages.size(),
+                                  std::max(std::max(columns.term, columns.definition) + 1, kColumnsShown + 1));
     std::vector<Row> rows;
     LineCounter lines(text);
     for (const pugi::xml_node& entry : root.child("entries").children("entry")) {
         Row row{lines.lineOf(entry), {}};
-        for (const std::string& language : languages) {
+        for (size_t column = 0; column < width; ++column) {
+            const std::string& language = languages[oneLanguage ? 0 : column];
             const pugi::xml_node translation = entry.find_child_by_attribute("translation", "id", language.c_str());
-            row.fields.emplace_back(translation.child("text").text().get());
-            if (oneLanguage) row.fields.emplace_back(translation.child("comment").text().get());
+            const bool comment = oneLanguage && column == 1;
+            row.fields.emplace_back(translation.child(comment ? "comment" : "text").text().get());
         }
         rows.push_back(std::move(row));
     }
-    return pickedEntries(rows, options, columnNames, findings);
+    return pickedEntries(std::move(rows), options, columnNames, findings);
 }
 
 SourceEntries version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
@@ -157,7 +164,7 @@ SourceEntries version1Entries(const pugi::xml_node& root, const std::string& tex
         }
         rows.push_back(std::move(row));
     }
-    return pickedEntries(rows, options, columnNames, findings);
+    return pickedEntries(std::move(rows), options, columnNames, findings);
 }
 
 }  // namespace

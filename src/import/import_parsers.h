@@ -32,9 +32,12 @@ SourceEntries kvtmlEntries(const std::string& text, const ImportOptions& options
 // both are left out, counted. A row that standsAlone (an Anki cloze note,
 // whose other field may well be empty) is an entry whatever its columns hold,
 // and not counted among the rows looked at.
-SourceEntries pickedEntries(const std::vector<Row>& rows, const ImportOptions& options,
+SourceEntries pickedEntries(std::vector<Row> rows, const ImportOptions& options,
                             const std::vector<std::string>& columnNames, std::vector<Finding>& findings,
                             const std::function<bool(const Row&)>& standsAlone = {});
+
+// The most columns a message about them names; more are "...".
+constexpr size_t kColumnsShown = 12;
 
 // The columns the options pick among these, from 0.
 Columns pickedColumns(const ImportOptions& options);

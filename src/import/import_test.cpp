@@ -72,6 +72,19 @@ std::string utf16(const std::u16string& text, bool bigEndian) {
     return bytes;
 }
 
+// German sentences as Excel saves them on Windows, and the records they give.
+std::string windows1252German() {
+    return "Wie hei\xDF" "en Sie?\tWhat is your name?\nDie Stra\xDF" "e ist gr\xFC" "n.\tThe street is green.\n"
+           "Sch\xF6nes Wetter heute.\tNice weather today.\nIch m\xF6" "chte ein Br\xF6tchen.\tI would like a roll.";
+}
+
+Lines germanRecords() {
+    return {"Wie hei\xC3\x9F" "en Sie?|What is your name?",
+            "Die Stra\xC3\x9F" "e ist gr\xC3\xBC" "n.|The street is green.",
+            "Sch\xC3\xB6nes Wetter heute.|Nice weather today.",
+            "Ich m\xC3\xB6" "chte ein Br\xC3\xB6tchen.|I would like a roll."};
+}
+
 struct ImportCase {
     const char* name;
     ImportOptions options;
@@ -107,9 +120,19 @@ TEST(ImportList, SpreadsheetText) {
         {"separator given", withSeparators(Format::csv, ";"), "a;1,5", {"a|1,5"}, {}},
         {"columns", withColumns(Format::tsv, {2, 0}), "a\tx\t1\nb\ty\t2", {"1|a", "2|b"}, {}},
         {"swap", withColumns(Format::tsv, {0, 1}, true), "a\t1", {"1|a"}, {}},
+        {"one column as term and definition", withColumns(Format::tsv, {1, 1}), "a\tlong enough to be no short string",
+         {"long enough to be no short string|long enough to be no short string"}, {}},
         {"a row too short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
          {"2 warning only 1 of 2 columns: record left out"}},
         {"blank lines give no row", as(Format::tsv), "a\t1\n\n\nb\t2\n", {"a|1", "b|2"}, {}},
+        {"a quote never closed runs to the end, told on the line it opened", as(Format::csv), "a,1\nb,\"2\nc,3",
+         {"a|1", "b|2 c,3"},
+         {"2 warning a quote opened here is never closed: the field runs to the end of the file",
+          "2 warning line break inside the definition: joined"}},
+        {"a quote never closed, opened below its row's first line", as(Format::csv), "a,1\nb,\"2\n3\",\"x\ny",
+         {"a|1", "b|2 3"},
+         {"2 warning 3 fields where the other rows have 2: not in the list: x\ny;",
+          "2 warning line break inside the definition: joined", "3 warning a quote opened here is never closed"}},
         {"a row with more fields than the others names what is not in the list", {},
          "\xD8\xAB\xD9\x85,then\n\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x86\xD9\x87\xD8\xA7\xD9\x8A\xD8\xA9"
          "\xD8\x8C \xD9\x83\xD9\x84,In the end, everything, changes.\nb,2",
@@ -156,14 +179,22 @@ TEST(ImportList, Encodings) {
          {"Stra\xC3\x9F" "e|street", "\xE7\x8C\xAB|cat"}, {}},
         {"UTF-16 big-endian, a character beyond the first plane", {}, utf16(u"\U0001F600\tsmile", true),
          {"\xF0\x9F\x98\x80|smile"}, {}},
-        {"UTF-16 with a lone surrogate", {}, utf16(u"a\xD800\t1", false), {"a\xEF\xBF\xBD|1"}, {}},
+        {"UTF-16 with a lone surrogate", {}, utf16(u"a\xD800\t1", false), {"a\xEF\xBF\xBD|1"},
+         {"1 warning a lone UTF-16 surrogate or odd last byte (1 in the file, the first here): written as U+FFFD"}},
+        {"lone surrogates of either half, the first on a later line", {},
+         utf16(u"a\t1\r\nb\xDC00\t2\r\nc\t\xD83D", true), {"a|1", "b\xEF\xBF\xBD|2", "c|\xEF\xBF\xBD"},
+         {"2 warning a lone UTF-16 surrogate or odd last byte (2 in the file, the first here)"}},
+        {"a UTF-16 byte-order mark before UTF-8 text", {}, "\xFF\xFE" "Stra\xC3\x9F" "e\tstreet\n\xE7\x8C\xAB\tcat",
+         {"Stra\xC3\x9F" "e|street", "\xE7\x8C\xAB|cat"},
+         {"0 warning a UTF-16 byte-order mark before UTF-8 text: read as UTF-8"}},
+        {"a UTF-8 byte-order mark before UTF-16 text", {}, "\xEF\xBB\xBF" + utf16(u"Stra\u00DFe\tstreet", false),
+         {"Stra\xC3\x9F" "e|street"}, {"0 warning a UTF-8 byte-order mark before UTF-16 text: read as UTF-16"}},
+        {"a UTF-8 byte-order mark before text that is not UTF-8", {}, "\xEF\xBB\xBF" + windows1252German(),
+         germanRecords(), {"0 warning a UTF-8 byte-order mark before text that is not UTF-8: read as "}},
+        {"a UTF-8 byte-order mark before NUL bytes", {}, std::string("\xEF\xBB\xBF" "a\0\t\0" "1\0", 9), {},
+         {"0 error a UTF-8 byte-order mark before text with NUL bytes"}},
         {"the encoding given", withEncoding("WINDOWS-1252"), "caf\xE9\t\x80 1", {"caf\xC3\xA9|\xE2\x82\xAC 1"}, {}},
-        {"Windows-1252 guessed and said", {},
-         "Wie hei\xDF" "en Sie?\tWhat is your name?\nDie Stra\xDF" "e ist gr\xFC" "n.\tThe street is green.\n"
-         "Sch\xF6nes Wetter heute.\tNice weather today.\nIch m\xF6" "chte ein Br\xF6tchen.\tI would like a roll.",
-         {"Wie hei\xC3\x9F" "en Sie?|What is your name?", "Die Stra\xC3\x9F" "e ist gr\xC3\xBC" "n.|The street is green.",
-          "Sch\xC3\xB6nes Wetter heute.|Nice weather today.", "Ich m\xC3\xB6" "chte ein Br\xC3\xB6tchen.|I would like a roll."},
-         {"0 warning not UTF-8: read as "}},
+        {"Windows-1252 guessed and said", {}, windows1252German(), germanRecords(), {"0 warning not UTF-8: read as "}},
         {"an encoding unknown", withEncoding("NO-SUCH-CODE-PAGE"), "a\t1", {}, {"0 error not in the encoding NO-SUCH"}},
         {"bytes not in the encoding given", withEncoding("UTF-8"), "a\xFF\t1", {}, {"0 error not in the encoding UTF-8"}},
     };

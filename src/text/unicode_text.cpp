@@ -14,36 +14,69 @@ bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // UTF-16 after its byte-order mark; a lone surrogate or a last odd byte
-// becomes U+FFFD, so that nothing is lost without a trace.
-std::string fromUtf16(const std::string& bytes, bool bigEndian) {
+// becomes U+FFFD, counted, so that nothing is lost without a trace.
+DecodedText fromUtf16(std::string_view bytes, bool bigEndian) {
     const auto unitAt = [&](size_t i) -> char32_t {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
         return bigEndian ? char32_t(first << 8 | second) : char32_t(second << 8 | first);
     };
-    std::string text;
+    DecodedText decoded;
+    const auto replace = [&decoded] {
+        if (decoded.replaced++ == 0) decoded.firstReplaced = decoded.text.size();
+        appendUtf8(decoded.text, 0xFFFD);
+    };
     size_t i = 2;
     for (; i + 1 < bytes.size(); i += 2) {
         const char32_t unit = unitAt(i);
         if (isHighSurrogate(unit) && i + 3 < bytes.size() && isLowSurrogate(unitAt(i + 2))) {
-            appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00));
+            appendUtf8(decoded.text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00));
             i += 2;
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            replace();
         } else {
-            appendUtf8(text, unit);
+            appendUtf8(decoded.text, unit);
         }
     }
-    if (i < bytes.size()) appendUtf8(text, 0xFFFD);
-    return text;
+    if (i < bytes.size()) replace();
+    return decoded;
+}
+
+bool isUtf16Mark(std::string_view bytes) {
+    return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+}
+
+// UTF-16 after its mark, unless what follows the mark is UTF-8 without a
+// NUL, which UTF-16 text of more than one line always holds.
+DecodedText afterUtf16Mark(std::string_view bytes) {
+    const std::string_view rest = bytes.substr(2);
+    if (!rest.empty() && rest.find('\0') == std::string_view::npos && firstNonUtf8(rest) == std::string_view::npos)
+        return {std::string(rest), MarkConflict::utf16MarkBeforeUtf8};
+    return fromUtf16(bytes, bytes[0] == '\xFE');
+}
+
+DecodedText afterUtf8Mark(std::string_view bytes) {
+    const std::string_view rest = bytes.substr(kUtf8ByteOrderMark.size());
+    if (isUtf16Mark(rest)) {
+        DecodedText decoded = fromUtf16(rest, rest[0] == '\xFE');
+        decoded.conflict = MarkConflict::utf8MarkBeforeUtf16;
+        return decoded;
+    }
+    if (rest.find('\0') != std::string_view::npos) return {std::string(rest), MarkConflict::utf8MarkBeforeNulBytes};
+    if (firstNonUtf8(rest) != std::string_view::npos)
+        return {std::string(rest), MarkConflict::utf8MarkBeforeOtherBytes};
+    return {std::string(rest)};
 }
 
 }  // namespace
 
-std::string asUtf8(const std::string& bytes) {
-    if (startsWith(bytes, "\xFF\xFE")) return fromUtf16(bytes, false);
-    if (startsWith(bytes, "\xFE\xFF")) return fromUtf16(bytes, true);
-    if (startsWith(bytes, kUtf8ByteOrderMark)) return bytes.substr(kUtf8ByteOrderMark.size());
-    return bytes;
+DecodedText decodedText(const std::string& bytes) {
+    if (isUtf16Mark(bytes)) return afterUtf16Mark(bytes);
+    if (startsWith(bytes, kUtf8ByteOrderMark)) return afterUtf8Mark(bytes);
+    return {bytes};
 }
+
+std::string asUtf8(const std::string& bytes) { return decodedText(bytes).text; }
 
 void appendUtf8(std::string& text, char32_t codePoint) {
     if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) codePoint = 0xFFFD;

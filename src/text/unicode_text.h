@@ -6,8 +6,28 @@
 #include <string>
 #include <string_view>
 
+// How a file's byte-order mark and the text after it agree.
+enum class MarkConflict {
+    none,
+    utf16MarkBeforeUtf8,       // read as the UTF-8 it is
+    utf8MarkBeforeUtf16,       // a UTF-16 mark follows: read as UTF-16
+    utf8MarkBeforeOtherBytes,  // text not UTF-8: kept as its bytes
+    utf8MarkBeforeNulBytes,    // UTF-16 without its own mark, as it seems: kept as its bytes
+};
+
+struct DecodedText {
+    std::string text;                   // without the mark; UTF-8 unless the conflict says otherwise
+    MarkConflict conflict = MarkConflict::none;
+    size_t replaced = 0;                // UTF-16 that is no character (a lone surrogate, an odd last byte)
+    size_t firstReplaced = std::string::npos;  // where the first U+FFFD put for one stands in text
+};
+
 // The bytes as UTF-8: UTF-16 with a byte-order mark (either order) is
-// converted, a UTF-8 byte-order mark dropped, anything else kept as it is.
+// converted, a UTF-8 byte-order mark dropped, anything else kept as it is;
+// a mark that the content contradicts gives way to the content.
+DecodedText decodedText(const std::string& bytes);
+
+// The text of decodedText alone.
 std::string asUtf8(const std::string& bytes);
 
 // Appends the UTF-8 form of a code point; one that cannot be a character (a

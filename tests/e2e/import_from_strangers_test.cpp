@@ -42,6 +42,28 @@ TEST_F(ImportFromStrangers, AnInputTooLargeForMemoryIsRefusedNotAnAbort) {
     for (const char* list : {"huge.txt", "big.txt", "piped.txt"}) EXPECT_FALSE(sandbox.exists(list)) << list;
 }
 
+TEST_F(ImportFromStrangers, KvtmlDeclaringThousandsOfLanguagesTakesMemoryOfItsSize) {
+    // 20,000 languages and 1,000 entries of two: some 600 KB, imported
+    // within 200 MB of address space.
+    const ProgramRun trial = shell("ulimit -v 200000 || exit 99\nexec \"$1\" --version");
+    if (trial.exitStatus != 0) GTEST_SKIP() << "this build cannot run in 200 MB of address space";
+    std::string kvtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><identifiers>\n";
+    for (int language = 0; language < 20000; ++language)
+        kvtml += "<identifier id=\"" + std::to_string(language) + "\"/>\n";
+    kvtml += "</identifiers><entries>\n";
+    std::string list;
+    for (int entry = 0; entry < 1000; ++entry) {
+        const std::string n = std::to_string(entry);
+        kvtml += "<entry id=\"" + n + "\"><translation id=\"0\"><text>w" + n +
+                 "</text></translation><translation id=\"1\"><text>t" + n + "</text></translation></entry>\n";
+        list += (entry == 0 ? "w" : "\nw") + n + "|t" + n;
+    }
+    sandbox.writeFile("languages.kvtml", kvtml + "</entries></kvtml>\n");
+    const ProgramRun run = shell("ulimit -v 200000\nexec \"$1\" languages.kvtml languages.txt");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(sandbox.readFile("languages.txt"), list);
+}
+
 TEST_F(ImportFromStrangers, AReaderThatQuitsEarlyNeverStopsTheList) {
     // Enough warnings (blanks trimmed) to fill any pipe before the list is written.
     std::string tsv;

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the import readers, with options drawn from the
-// first two bytes, and checks the one promise brevlin-import makes: whatever list
-// it would write, Brevlin's loader accepts, with the records it reported.
+// first two bytes, and checks the promises brevlin-import makes: whatever list
+// it would write, Brevlin's loader accepts, with the records it reported; and
+// no text of a field it takes is lost without a finding.
 #include <cstdint>
 #include <string>
 
+#include "kept_fields_judge.h"
 #include "loader_judge.h"
 
 namespace {
@@ -29,7 +31,10 @@ ImportOptions optionsFrom(std::uint8_t choice, std::uint8_t separators) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    judgeByLoader(importList(std::string(reinterpret_cast<const char*>(data) + 2, size - 2),
-                             optionsFrom(data[0], data[1])));
+    const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const ImportOptions options = optionsFrom(data[0], data[1]);
+    const Imported imported = importList(bytes, options);
+    judgeByLoader(imported);
+    judgeKeptFields(bytes, options, imported);
     return 0;
 }

@@ -1,0 +1,78 @@
+// The second promise of brevlin-import, checked for the import fuzzer where
+// a plain model can tell it: no text of a field taken into the list is lost
+// without a finding. For delimited text without quotes, in UTF-8 without a
+// byte-order mark, each line is its fields between separators; every such
+// line with no finding on it (nor one on the whole file) is in the list as
+// one record of the two columns taken, byte for byte. Aborts otherwise.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import.h"
+#include "unicode_text.h"
+
+namespace kept_fields {
+
+// Whether the model reads this input as the import does: delimited text
+// with its separator known, nothing to unquote, nothing to convert.
+inline bool modelled(const std::string& bytes, const ImportOptions& options) {
+    const bool delimited =
+        options.format == Format::tsv || (options.format == Format::csv && options.separator.size() == 1);
+    return delimited && options.separator.size() <= 1 && bytes.find('"') == std::string::npos &&
+           firstNonUtf8(bytes) == std::string::npos && decodedText(bytes).text == bytes;
+}
+
+inline std::vector<std::string_view> fieldsOf(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    for (size_t start = 0;;) {
+        const size_t end = line.find(separator, start);
+        fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return fields;
+        start = end + 1;
+    }
+}
+
+}  // namespace kept_fields
+
+inline void judgeKeptFields(const std::string& bytes, const ImportOptions& options, const Imported& imported) {
+    if (imported.entries.empty() || !kept_fields::modelled(bytes, options)) return;
+    std::set<size_t> linesWithFindings;
+    for (const Finding& finding : imported.findings) linesWithFindings.insert(finding.line);
+    if (linesWithFindings.count(0) > 0) return;  // a finding on the whole file covers every line
+    std::set<std::string> records;
+    for (const Entry& entry : imported.entries)
+        records.insert(std::to_string(entry.line) + ":" + entry.term + "|" + entry.definition);
+    const char separator =
+        options.separator.empty() ? (options.format == Format::csv ? ',' : '\t') : options.separator[0];
+    size_t term = options.columns ? options.columns->term : 0;
+    size_t definition = options.columns ? options.columns->definition : 1;
+    if (options.swap) std::swap(term, definition);
+    bool headerToSkip = options.header;
+    size_t number = 0;
+    for (size_t start = 0; start <= bytes.size(); ++number) {
+        const size_t end = std::min(bytes.find('\n', start), bytes.size());
+        std::string_view line(bytes.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r' && end < bytes.size()) line.remove_suffix(1);
+        if (line.empty()) continue;  // a blank line is no row
+        if (headerToSkip) {  // left out as asked
+            headerToSkip = false;
+            continue;
+        }
+        if (linesWithFindings.count(number + 1) > 0) continue;
+        const std::vector<std::string_view> fields = kept_fields::fieldsOf(line, separator);
+        const bool taken = std::max(term, definition) < fields.size();
+        const std::string record = std::to_string(number + 1) + ":" +
+                                   (taken ? std::string(fields[term]) + "|" + std::string(fields[definition]) : "");
+        if (!taken || records.count(record) == 0) {
+            std::fprintf(stderr, "line %zu lost text without a finding: %s\n", number + 1, record.c_str());
+            std::abort();
+        }
+    }
+}
