@@ -58,6 +58,10 @@ std::string visibleText(const std::string& text);
 // output both a console. Decided once at start.
 bool personAtConsole();
 
+// Whether output alone is a console, whatever input is: for what is drawn
+// for the eye and never read back. Decided once at start.
+bool outputAtConsole();
+
 // The names that Tab completes in the lines read from now on, asked for at
 // each Tab; a second Tab in a row shows them all. Null: a Tab is typed as
 // itself. Only where Brevlin edits lines itself (a POSIX terminal).

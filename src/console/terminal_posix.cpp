@@ -152,6 +152,8 @@ std::string visibleText(const std::string& text) {
 
 bool personAtConsole() { return running != nullptr && running->terminal.input && running->terminal.output; }
 
+bool outputAtConsole() { return running != nullptr && running->terminal.output; }
+
 void expectReply(Reply reply) {
     if (running != nullptr) running->editing.reply = reply;
 }

@@ -115,5 +115,7 @@ std::string visibleText(const std::string& text) { return text; }
 
 bool personAtConsole() { return running != nullptr && running->inputIsConsole && running->outputIsConsole; }
 
+bool outputAtConsole() { return running != nullptr && running->outputIsConsole; }
+
 // The Windows console edits lines itself, with a completion of its own.
 void completeFrom(CompletionNames) {}

@@ -30,9 +30,27 @@ CardWords wordsOf(const Vocabulary& vocabulary, size_t record, QuestionKind aske
 
 StoredByHash storedByHash(std::vector<StoredCard> cards) {
     StoredByHash byHash;
-    byHash.reserve(cards.size());
-    for (StoredCard& card : cards) byHash.emplace(card.hash, card);
+    int bits = 1;
+    while (bits < 32 && (size_t{1} << bits) < cards.size()) ++bits;
+    byHash.shift = 64 - bits;
+    // A counting sort by group, in the order given within each.
+    byHash.starts.assign((size_t{1} << bits) + 1, 0);
+    for (const StoredCard& card : cards) ++byHash.starts[(card.hash >> byHash.shift) + 1];
+    for (size_t g = 1; g < byHash.starts.size(); ++g) byHash.starts[g] += byHash.starts[g - 1];
+    std::vector<std::uint32_t> next(byHash.starts.begin(), byHash.starts.end() - 1);
+    byHash.places.resize(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i)
+        byHash.places[next[cards[i].hash >> byHash.shift]++] = static_cast<std::uint32_t>(i);
+    byHash.cards = std::move(cards);
     return byHash;
+}
+
+const StoredCard* storedCardWithHash(const StoredByHash& stored, std::uint64_t hash) {
+    if (stored.cards.empty()) return nullptr;
+    const size_t group = hash >> stored.shift;
+    for (std::uint32_t i = stored.starts[group]; i < stored.starts[group + 1]; ++i)
+        if (stored.cards[stored.places[i]].hash == hash) return &stored.cards[stored.places[i]];
+    return nullptr;
 }
 
 namespace {
@@ -40,9 +58,8 @@ namespace {
 const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
                                QuestionKind asked) {
     const auto term = vocabulary.term(record), definition = vocabulary.definition(record);
-    const auto found = asked == QuestionKind::AskDefinition ? stored.find(wordsHash(asked, term, definition))
-                                                            : stored.find(wordsHash(asked, definition, term));
-    return found == stored.end() ? nullptr : &found->second;
+    return storedCardWithHash(stored, asked == QuestionKind::AskDefinition ? wordsHash(asked, term, definition)
+                                                                          : wordsHash(asked, definition, term));
 }
 
 }  // namespace
@@ -57,7 +74,8 @@ std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredB
 
 ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings) {
     ReviewQueue queue;
-    std::unordered_set<size_t> answeredToday, chosen;
+    // By record: answered today, and chosen for this session.
+    std::vector<bool> answeredToday(vocabulary.size()), chosen(vocabulary.size());
     std::vector<std::pair<size_t, QuestionKind>> unknown;
     long long introducedToday = 0;
     const auto sides = sidesAsked(settings.sides);
@@ -70,13 +88,13 @@ ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored,
             }
             const StoredCard& card = *found;
             if (card.firstDay == settings.today) ++introducedToday;
-            if (card.memory.lastDay == settings.today) answeredToday.insert(record);
+            if (card.memory.lastDay == settings.today) answeredToday[record] = true;
             if (card.due >= settings.dayEnds) continue;
             queue.cards.push_back({record, asked, card.memory, card.due});
             (learningState(card.memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
         }
     }
-    for (size_t i : queue.learning) chosen.insert(queue.cards[i].record);
+    for (size_t i : queue.learning) chosen[queue.cards[i].record] = true;
     // Each card's recall once, not at every comparison.
     std::vector<std::pair<double, size_t>> byRecall;
     byRecall.reserve(queue.due.size());
@@ -84,7 +102,11 @@ ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored,
     std::stable_sort(byRecall.begin(), byRecall.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < byRecall.size(); ++i) queue.due[i] = byRecall[i].second;
-    const auto free = [&](size_t record) { return !answeredToday.count(record) && chosen.insert(record).second; };
+    const auto free = [&](size_t record) {
+        if (answeredToday[record] || chosen[record]) return false;
+        chosen[record] = true;
+        return true;
+    };
     queue.due.erase(std::remove_if(queue.due.begin(), queue.due.end(),
                                    [&](size_t i) { return !free(queue.cards[i].record); }),
                     queue.due.end());

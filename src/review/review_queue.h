@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "fsrs.h"
@@ -37,9 +35,20 @@ struct ReviewQueue {
     size_t dueTaken = 0, freshTaken = 0;
 };
 
-using StoredByHash = std::unordered_map<std::uint64_t, StoredCard>;
+// The stored cards as read, and their places grouped by the leading bits of
+// their hash: a card is found with a read or two, where a node-based map made
+// one allocation per card.
+struct StoredByHash {
+    std::vector<StoredCard> cards;
+    std::vector<std::uint32_t> places;  // into cards, group by group, each in the order read
+    std::vector<std::uint32_t> starts;  // group g is places[starts[g]] up to places[starts[g + 1]]
+    int shift = 63;                     // a hash's group is hash >> shift
+};
 
 StoredByHash storedByHash(std::vector<StoredCard> cards);
+
+// The card with this hash, the first stored when two share it; null for none.
+const StoredCard* storedCardWithHash(const StoredByHash& stored, std::uint64_t hash);
 
 ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings);
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,4 +86,41 @@ TEST(ReviewQueue, WrongAnswersComeBackAfterTheirStep) {
     noteAnswer(queue, *first, {CardState::Review, 0, 2.3, 2, kToday}, kNow + 2 * 86400, kDayEnds);
     EXPECT_EQ(nextCard(queue, kNow), std::nullopt);  // 25 minutes away
     EXPECT_EQ(nextCard(queue, kNow + 6 * 60), second);
+}
+
+// Every stored card is found by its hash, whatever group it falls in and
+// however many share one; a hash never stored finds none; of two cards with
+// one hash, the first stored is found.
+TEST(ReviewQueue, StoredCardsFoundByHash) {
+    const struct {
+        const char* name;
+        std::vector<std::uint64_t> hashes;
+    } cases[] = {
+        {"none", {}},
+        {"one", {42}},
+        {"the ends of the range", {0, ~std::uint64_t{0}, 1ULL << 63, (1ULL << 63) - 1}},
+        {"one group shared", {5, 6, 7, 8, 9, 10, 11}},
+        {"spread", {0x9E3779B97F4A7C15ULL, 0x3C6EF372FE94F82AULL, 0xDAA66D2C7DDF743FULL, 0x78DDE6E5FD29F054ULL,
+                    0x1715609E7C746C69ULL, 0xB54CDA56FBBEE87EULL}},
+        {"a hash twice", {77, 3, 77}},
+    };
+    for (const auto& c : cases) {
+        std::vector<StoredCard> cards;
+        for (size_t i = 0; i < c.hashes.size(); ++i) {
+            StoredCard card;
+            card.id = static_cast<std::int64_t>(i) + 1;
+            card.hash = c.hashes[i];
+            cards.push_back(card);
+        }
+        const StoredByHash byHash = storedByHash(cards);
+        for (const StoredCard& card : cards) {
+            const StoredCard* found = storedCardWithHash(byHash, card.hash);
+            ASSERT_NE(found, nullptr) << c.name << ": " << card.hash;
+            const auto first = std::find_if(cards.begin(), cards.end(),
+                                             [&](const StoredCard& other) { return other.hash == card.hash; });
+            EXPECT_EQ(found->id, first->id) << c.name << ": " << card.hash;
+        }
+        for (std::uint64_t absent : std::vector<std::uint64_t>{1, 12, 1ULL << 62, ~0ULL - 1})
+            EXPECT_EQ(storedCardWithHash(byHash, absent), nullptr) << c.name << ": " << absent;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <random>
+#include <unordered_set>
 
 #include "input.h"
 #include "judging.h"

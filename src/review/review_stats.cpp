@@ -38,11 +38,15 @@ std::string bar(size_t count, size_t most, bool utf8) {
     return text;
 }
 
+// One line for each day with a count: a month of mostly empty days would
+// hide the few that matter.
 std::string perDay(const char* title, const std::vector<size_t>& counts, std::int64_t firstDay, bool charts,
                    bool utf8) {
     std::string text = std::string(title) + "\n";
     const size_t most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    if (most == 0) return text + "  none\n";
     for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0) continue;
         text += "  " + dateOf(firstDay + static_cast<std::int64_t>(i)) + "  ";
         char figure[24];
         std::snprintf(figure, sizeof figure, charts ? "%5zu " : "%zu", counts[i]);
@@ -141,7 +145,7 @@ int showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides) {
         std::cerr << "brevlin-review: the review database cannot be read: " << failure.detail << '\n';
         return 1;
     }
-    const bool charts = personAtConsole();
+    const bool charts = outputAtConsole();  // what is read there, wherever the input comes from
     const bool utf8 = readsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     std::cout << statsText(statsOf(cards, unanswered, answers, days, now.day, dueDays), charts, utf8);
     return 0;

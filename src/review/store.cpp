@@ -1,5 +1,6 @@
 #include "store.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <sqlite3.h>
@@ -93,10 +94,11 @@ StoreProblem problemOf(int code) {
     }
 }
 
+// The first failure is kept: a later step that succeeds must not hide it.
 bool failed(sqlite3* db, int code, StoreFailure& failure) {
-    failure.problem = problemOf(code);
-    if (failure.problem == StoreProblem::None) return false;
-    failure.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const StoreProblem problem = problemOf(code);
+    if (problem == StoreProblem::None) return false;
+    if (failure.problem == StoreProblem::None) failure = {problem, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
     return true;
 }
 
@@ -289,6 +291,13 @@ std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& fail
 
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     std::vector<StoredCard> cards;
+    // Ids count up from 1 and cards are never removed: the largest is their
+    // number, found in the table's last page. Room made for them at once
+    // spares a long list its copies as it grows; a stranger's edits
+    // cannot make it ask for more than a bound.
+    constexpr std::int64_t kMostReserved = std::int64_t{1} << 22;
+    cards.reserve(static_cast<size_t>(
+        std::clamp<std::int64_t>(pragmaValue(store.db(), "SELECT max(id) FROM cards", failure), 0, kMostReserved)));
     Statement select(store.db(),
                      "SELECT id, words_hash, state, step, stability, difficulty, last_day, due, first_day FROM cards");
     int code;

@@ -15,8 +15,6 @@
 
 namespace {
 
-const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
-const std::string kNormal = "\x1b[30;107m";
 const std::string kColoursBack = "\x1b[0m\x1b]110\x07\x1b]111\x07";
 const std::string kQuestion = "What is the definition of Portugal: ";
 

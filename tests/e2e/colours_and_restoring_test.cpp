@@ -54,13 +54,6 @@ void removeCores(const std::string& folder) {
         if (entry.path().filename().string().rfind("core", 0) == 0) std::filesystem::remove(entry.path());
 }
 
-const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
-const std::string kNormal = "\x1b[30;107m";
-const std::string kHeader = "\x1b[97;44m";
-const std::string kWarning = "\x1b[91;103m";
-const std::string kMessage = "\x1b[32;107m";
-const std::string kCategory = "\x1b[97;104m";
-
 TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     TerminalSession session(sandbox.folder());
     ASSERT_TRUE(session.waitFor(kNamePrompt));

@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kWarning = "\x1b[91;103m";
-const std::string kNormal = "\x1b[30;107m";
 const std::string kLastWarning = "File cannot contain ANY blank lines including at the end of the file.";
 
 // Copies the built programs into folder, as a build or an install leaves them.

@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kWarning = "\x1b[91;103m";
-const std::string kNormal = "\x1b[30;107m";
 const std::string kLastWarning = "File cannot contain ANY blank lines including at the end of the file.";
 
 // The refusal of the name typed at the first prompt, and the hint after it.

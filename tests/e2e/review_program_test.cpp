@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -141,6 +143,38 @@ TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
     const ReviewRun newer = run("hallo\n\n", "2026-12-14 12:00:00", "german");
     EXPECT_EQ(newer.status, 1);
     EXPECT_NE(newer.errors.find("newer brevlin-review"), std::string::npos);
+}
+
+// A page in the middle of the cards a real session wrote, overwritten as a
+// failing disk or a stray write would: refused, and never written to.
+TEST_F(ReviewProgram, DamagedDatabaseRefusedAndLeftAsItWas) {
+    std::string words, input;
+    for (int i = 0; i < 300; ++i) {
+        words += (i ? "\n" : "") + std::string(100, 'w') + std::to_string(i) + "|d" + std::to_string(i);
+        input += "d" + std::to_string(i) + "\n\n";
+    }
+    writeBytes(folder.at("notes/many.txt"), words);
+    ASSERT_EQ(run(input, "2026-12-14 12:00:00", "--new 300 --ask definitions many").status, 0);
+    const std::string leaves =
+        sql("SELECT pageno FROM dbstat WHERE name = 'cards' AND pagetype = 'leaf' ORDER BY pageno");
+    std::vector<long> pages;
+    for (size_t at = 0; at < leaves.size(); at = leaves.find('\n', at) + 1) pages.push_back(std::stol(leaves.substr(at)));
+    ASSERT_GE(pages.size(), 3u) << leaves;
+    const long pageSize = std::stol(sql("PRAGMA page_size"));
+    ASSERT_FALSE(std::ifstream(folder.at("reviews.sqlite3-wal")).good()) << "every answer is in the file itself";
+    std::string bytes = fileBytes(folder.at("reviews.sqlite3"));
+    const size_t middle = static_cast<size_t>((pages[pages.size() / 2] - 1) * pageSize);
+    for (size_t i = 0; i < static_cast<size_t>(pageSize); ++i) bytes[middle + i] = static_cast<char>(i * 7 + 3);
+    writeBytes(folder.at("reviews.sqlite3"), bytes);
+
+    for (const char* arguments : {"--ask definitions many", "--stats many", "--stats"}) {
+        const ReviewRun refused = run(input, "2026-12-15 12:00:00", arguments);
+        EXPECT_EQ(refused.status, 1) << arguments;
+        EXPECT_NE(refused.errors.find("database disk image is malformed"), std::string::npos)
+            << arguments << ": " << refused.errors;
+        EXPECT_EQ(refused.output.find("What is"), std::string::npos) << arguments;
+        EXPECT_TRUE(fileBytes(folder.at("reviews.sqlite3")) == bytes) << arguments;
+    }
 }
 
 TEST_F(ReviewProgram, KilledBetweenAnswersLosesNothingAnswered) {

@@ -16,4 +16,5 @@ bool waitForKey(char* key) { return takeOneCharacter(key); }
 void expectReply(Reply) {}
 std::string visibleText(const std::string& text) { return text; }
 bool personAtConsole() { return false; }
+bool outputAtConsole() { return false; }
 void completeFrom(CompletionNames) {}

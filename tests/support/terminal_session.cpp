@@ -37,6 +37,13 @@ void sendAll(int fd, const void* bytes, size_t size) {
     if (write(fd, bytes, size) != static_cast<ssize_t>(size)) _exit(125);
 }
 
+// Replaces this process with the program the session is for.
+[[noreturn]] void execProgram(const std::string& command) {
+    if (command.empty()) execBrevlin();
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
 // Ends this process the way status says brevlin ended.
 [[noreturn]] void endAsWell(int status) {
     if (WIFSIGNALED(status)) {
@@ -49,7 +56,7 @@ void sendAll(int fd, const void* bytes, size_t size) {
 // What a shell with job control does for a command in the foreground: a
 // process group of its own, given the terminal, then each change of its
 // state reported (to the test, here) until it ends.
-[[noreturn]] void startAsAShellWould(int report) {
+[[noreturn]] void startAsAShellWould(int report, const std::string& command) {
     const pid_t child = fork();
     if (child == 0) {
         close(report);
@@ -57,7 +64,7 @@ void sendAll(int fd, const void* bytes, size_t size) {
         signal(SIGTTOU, SIG_IGN);  // taking the terminal from the background
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
-        execBrevlin();
+        execProgram(command);
     }
     setpgid(child, child);
     signal(SIGTTOU, SIG_IGN);
@@ -135,9 +142,9 @@ TerminalSession::TerminalSession(const std::string& folder, SessionOptions optio
         limitResources(options.memoryLimit, options.coreLimit);
         if (options.jobControl) {
             close(status[0]);
-            startAsAShellWould(status[1]);
+            startAsAShellWould(status[1], options.command);
         }
-        execBrevlin();
+        execProgram(options.command);
     }
     fcntl(master_, F_SETFL, O_NONBLOCK);
     if (options.outputPiped) {

@@ -26,6 +26,7 @@ struct SessionOptions {
     bool jobControl = false;
     size_t memoryLimit = 0;    // bytes of address space brevlin may use; 0 for no limit
     size_t coreLimit = 0;      // bytes of a core file brevlin may leave in its folder
+    std::string command;       // another program to start, as a shell takes it; empty for brevlin
 };
 
 // A child on a pseudo-terminal: its output read, its keys typed.
@@ -80,7 +81,16 @@ private:
 };
 
 // What Brevlin writes at a terminal, as the tests look for it.
+inline const std::string kWindowColours = "\x1b]10;#000000\x07\x1b]11;#ffffff\x07";
+inline const std::string kNormal = "\x1b[30;107m";
 inline const std::string kInput = "\x1b[94;107m";
+inline const std::string kSystem = "\x1b[37;107m";
+inline const std::string kMessage = "\x1b[32;107m";
+inline const std::string kNotification = "\x1b[35;107m";
+inline const std::string kUrgent = "\x1b[91;107m";
+inline const std::string kWarning = "\x1b[91;103m";
+inline const std::string kHeader = "\x1b[97;44m";
+inline const std::string kCategory = "\x1b[97;104m";
 // Clearing on the alternate screen, which has no scrollback to erase.
 inline const std::string kClear = "\x1b[H\x1b[2J";
 // Clearing where the terminal has no alternate screen: the scrollback too.
