@@ -279,7 +279,10 @@ std::uint64_t wordsHash(QuestionKind asked, std::string_view shown, std::string_
 
 std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& failure) {
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread uses a connection: no mutex around each call (a read of every
+    // card makes millions of them).
+    const int code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     ReviewStore store(db);
     if (failed(db, code, failure)) return std::nullopt;
     sqlite3_busy_timeout(db, kBusyMilliseconds);
