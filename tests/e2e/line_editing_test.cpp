@@ -19,7 +19,6 @@ const std::string kQuestion = "What is the definition of Portugal: ";
 const std::string kCorrect = "That's correct!";
 const std::string kGoOn = "[Y]es or [N]o?";
 
-const std::string kLeft = "\x1b[D";
 const std::string kHome = "\x1b[H";
 const std::string kEnd = "\x1b[F";
 const std::string kDelete = "\x1b[3~";

@@ -11,7 +11,6 @@
 
 namespace {
 
-const std::string kLeft = "\x1b[D";
 const std::string kRateKeys = "Rate it yourself: 1 Again  2 Hard  3 Good  4 Easy\r\n" + kKeyPrompt;
 const std::string kBlock = "\xE2\x96\x88";
 

@@ -107,6 +107,8 @@ inline const std::string kRestore = "\x1b[0m\x1b]110\x07\x1b]111\x07" + kLeaveAl
 inline const std::string kMenuPrompt = "Please enter your choice in numeric value: ";
 inline const std::string kNamePrompt = "(no spaces): ";
 inline const std::string kKeyPrompt = "Press any key to continue . . . ";
+// Keys as the sessions' terminal sends them.
+inline const std::string kLeft = "\x1b[D";
 
 // The terminal as the user had it: the kernel edits lines and echoes them.
 inline bool restored(const TerminalSession& session) {
