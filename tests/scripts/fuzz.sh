@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 seconds="${1:-60}"
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target load_fuzzer import_fuzzer package_fuzzer
+cmake --build --preset fuzz -j2 --target load_fuzzer import_fuzzer package_fuzzer
 for target in load import package; do
     seeds=tests/fuzz/corpus
     longest=4096
