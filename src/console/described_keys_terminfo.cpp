@@ -10,6 +10,7 @@
 
 namespace {
 
+#ifdef BREVLIN_HAVE_TERMINFO
 // What a key sends, from how terminfo stores it: NUL is kept as byte 0x80,
 // a percent sign as %%, and padding ($<5>) is for output only.
 std::string sentBytes(const char* stored) {
@@ -29,7 +30,6 @@ std::string sentBytes(const char* stored) {
     return bytes;
 }
 
-#ifdef BREVLIN_HAVE_TERMINFO
 // The description of term made current; false where the database lacks it.
 bool describe(const char* term) {
     int found = 0;
