@@ -56,6 +56,7 @@ TEST(Characters, PreviousCharacterStartAgreesWithReadingForward) {
 }
 
 TEST(Characters, UnderUtf8ACharacterIsALetterWithItsMarksAnEmojiSequenceOrAFlag) {
+    if (!BREVLIN_UTF8PROC) GTEST_SKIP() << "built without utf8proc: every code point is a character";
     const struct {
         std::string text;
         size_t length;  // of the first character
@@ -101,6 +102,32 @@ TEST(Characters, WidthsOfNarrowWideAndCombiningCharacters) {
         {"\xe2\x9d\xa4", true, 1},                                   // heart as text
         {"\xe1\x84\x80\xe1\x85\xa1", true, 2},                       // Hangul jamo
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        // Without utf8proc no character is made of several code points.
+        if (!BREVLIN_UTF8PROC && c.utf8 && utf8Length(c.character) < c.character.size()) continue;
         EXPECT_EQ(characterWidth(c.character, c.utf8), c.width) << testing::PrintToString(c.character);
+    }
+}
+
+TEST(Characters, WithoutUtf8procEveryCodePointIsACharacter) {
+    if (BREVLIN_UTF8PROC) GTEST_SKIP() << "built with utf8proc: a character is a grapheme cluster";
+    const struct {
+        std::string text;
+        size_t length;  // of the first character
+        int width;      // of the first character
+    } cases[] = {
+        {"e\xcc\x81x", 1, 1},                                    // e, then its combining acute
+        {"\xcc\x81x", 2, 0},                                      // the mark alone takes no column
+        {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", 4, 2},             // thumbs up, then the skin tone
+        {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", 4, 2},  // a man, then ZWJ
+        {"\xe2\x80\x8d\xf0\x9f\x91\xa9", 3, 0},                   // ZWJ alone
+        {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa", 4, 1},             // half a flag: one regional indicator
+        {"\xe2\x9d\xa4\xef\xb8\x8f", 3, 1},                       // the heart as text, then VS16
+        {"\xe1\x84\x80\xe1\x85\xa1", 3, 2},                       // a leading Hangul jamo
+        {"\xe6\x97\xa5\xe6\x9c\xac", 3, 2},                       // 日
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(characterLength(c.text, true), c.length) << testing::PrintToString(c.text);
+        EXPECT_EQ(characterWidth(c.text.substr(0, c.length), true), c.width) << testing::PrintToString(c.text);
+    }
 }

@@ -163,7 +163,17 @@ TEST(DescribedKeys, TheTerminalsOwnKeysBeforeTheCommonSequences) {
     }
 }
 
+TEST(DescribedKeys, WithoutTerminfoNoTerminalIsDescribed) {
+    if (BREVLIN_TERMINFO) GTEST_SKIP() << "built with terminfo (ncurses)";
+    EXPECT_TRUE(keyCapabilitiesOf("xterm-256color").empty());
+    const ScreenCapabilities screen = screenCapabilitiesOf("xterm-256color");
+    EXPECT_EQ(screen.enterAlternate, "");
+    EXPECT_EQ(screen.leaveAlternate, "");
+    EXPECT_FALSE(screen.wrapsAtOnce);
+}
+
 TEST(DescribedKeys, EveryKeyOfEveryTerminalInTheDatabase) {
+    if (!BREVLIN_TERMINFO) GTEST_SKIP() << "built without terminfo (ncurses): no terminal's own keys are read";
     const std::string listing = runCommand(
         "toe -a 2>/dev/null | cut -f1 | sort -u | while read -r name; do infocmp -1 -x \"$name\" 2>/dev/null; done");
     const std::vector<Described> terminals = describedTerminals(listing);

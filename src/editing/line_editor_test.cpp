@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -211,48 +213,65 @@ TEST(LineEditorKeys, WhatWasKilledIsYankedOnLaterLinesButChangesAreUndoneOnTheir
     EXPECT_EQ(editor.text, "Lisbon");
 }
 
+namespace {
+
+// Keys typed into a new line, and the text and cursor they leave.
+struct EditCase {
+    bool utf8;
+    std::string typed;
+    std::string text;
+    size_t cursor;
+};
+
+void expectEdited(const EditCase& c) {
+    LineEditor editor = editorFor(c.utf8);
+    typeInto(editor, c.typed);
+    EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
+    EXPECT_EQ(editor.cursor, c.cursor) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
+}
+
+const std::string kDelete = "\x1b[3~";
+
+}  // namespace
+
 TEST(LineEditorKeys, UnderUtf8ACharacterIsWhatTheUserSeesAsOneOtherwiseAByte) {
-    const std::string del = "\x1b[3~";
     const std::string cafe = "caf\xc3\xa9";
     const std::string nihon = "\xe6\x97\xa5\xe6\x9c\xac";  // two wide characters
-    const struct {
-        bool utf8;
-        std::string typed;
-        std::string text;
-        size_t cursor;
-    } cases[] = {
+    const EditCase cases[] = {
         {true, cafe + kLeft, cafe, 3},
         {false, cafe + kLeft, cafe, 4},
         {true, cafe + "\x7f", "caf", 3},
         {false, cafe + "\x7f", "caf\xc3", 4},
-        {true, cafe + kLeft + del, "caf", 3},
-        {true, nihon + kLeft + del, "\xe6\x97\xa5", 3},
+        {true, cafe + kLeft + kDelete, "caf", 3},
+        {true, nihon + kLeft + kDelete, "\xe6\x97\xa5", 3},
         {false, nihon + kLeft + kLeft + "\x7f", "\xe6\x97\xa5\x9c\xac", 3},
         {true, "\xf0\x9f\x98\x80" + std::string(kLeft), "\xf0\x9f\x98\x80", 0},
         {true, "a\xff" + std::string(kLeft), "a\xff", 1},
         {false, "\xe9t\xe9", "\xe9t\xe9", 3},
         {true, std::string("\xc3") + "\xa9", "\xc3\xa9", 2},  // the bytes as typed, never converted
+        {true, "a\xff\xcc\x81\x7f", "a\xff", 2},  // a byte that is no UTF-8 stands alone
+        {false, "caf" + kMarkedE + "\x7f", "cafe\xcc", 5},
+    };
+    for (const EditCase& c : cases) expectEdited(c);
+}
+
+TEST(LineEditorKeys, UnderUtf8ALetterWithItsMarksAnEmojiSequenceOrAFlagIsOneCharacter) {
+    if (!BREVLIN_UTF8PROC) GTEST_SKIP() << "built without utf8proc: every code point is a character";
+    const EditCase cases[] = {
         {true, "caf" + kMarkedE + "\x7f", "caf", 3},
         {true, "caf" + kMarkedE + kLeft, "caf" + kMarkedE, 3},
-        {true, kMarkedE + "x" + kHome + del, "x", 0},
+        {true, kMarkedE + "x" + kHome + kDelete, "x", 0},
         {true, kMarkedE + "\xcc\x81" + "\x7f", "", 0},  // a second mark on the same letter
         {true, kFamily + kLeft, kFamily, 0},
         {true, "a" + kFamily + "\x7f", "a", 1},
         {true, kThumbsUpTanned + "\x7f", "", 0},
         {true, kGermanFlag + kGermanFlag + kLeft, kGermanFlag + kGermanFlag, 8},
         {true, kGermanFlag + kGermanFlag + "\x7f", kGermanFlag, 8},
-        {true, kRedHeart + kHome + del, "", 0},
+        {true, kRedHeart + kHome + kDelete, "", 0},
         {true, kHangulSyllable + "\x7f", "", 0},
         {true, "x" + kMarkedE + "y\x14", "xy" + kMarkedE, 5},
-        {true, "a\xff\xcc\x81\x7f", "a\xff", 2},  // a byte that is no UTF-8 stands alone
-        {false, "caf" + kMarkedE + "\x7f", "cafe\xcc", 5},
     };
-    for (const auto& c : cases) {
-        LineEditor editor = editorFor(c.utf8);
-        typeInto(editor, c.typed);
-        EXPECT_EQ(editor.text, c.text) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
-        EXPECT_EQ(editor.cursor, c.cursor) << testing::PrintToString(c.typed) << " utf8 " << c.utf8;
-    }
+    for (const EditCase& c : cases) expectEdited(c);
 }
 
 TEST(LineEditorKeys, UpAndDownRecallTheLinesEnteredEarlier) {
@@ -396,6 +415,17 @@ const std::string kRandomKeys[] = {
 };
 constexpr int kWidestDrawn = 8;
 
+// The random keys of this build: without utf8proc none that terminals draw
+// as one character of several code points, which such a build lays out apart.
+std::vector<std::string> randomKeys() {
+    const std::string clusters[] = {kMarkedE, kFamily, kThumbsUpTanned, kGermanFlag, kRedHeart, kHangulSyllable};
+    std::vector<std::string> keys;
+    for (const std::string& key : kRandomKeys)
+        if (BREVLIN_UTF8PROC || std::find(std::begin(clusters), std::end(clusters), key) == std::end(clusters))
+            keys.push_back(key);
+    return keys;
+}
+
 }  // namespace
 
 TEST(LineEditorScreen, TheScreenShowsThePromptAndTheTextAfterEveryKey) {
@@ -405,15 +435,16 @@ TEST(LineEditorScreen, TheScreenShowsThePromptAndTheTextAfterEveryKey) {
         std::string prompt;
         int columns;
     } prompts[] = {{"Name: ", 12}, {"0123456789AB", 12}, {std::string(30, '-') + "Q: ", 12}, {"", 12}, {"abcd", 5}};
+    const std::vector<std::string> randomKeysHere = randomKeys();
     std::mt19937 random(11);
     for (const auto& p : prompts) {
         for (const bool deferredWrap : {true, false}) {
             for (int run = 0; run < 40; ++run) {
                 Session session(p.prompt, p.columns, true, deferredWrap);
-                const size_t keys = std::size(kRandomKeys) - (p.columns < kWidestDrawn ? 1 : 0);
+                const size_t keys = randomKeysHere.size() - (p.columns < kWidestDrawn ? 1 : 0);
                 std::string typed;
                 for (int k = 0; k < 40; ++k) {
-                    const std::string& key = kRandomKeys[random() % keys];
+                    const std::string& key = randomKeysHere[random() % keys];
                     typed += key;
                     session.type(key);
                     session.expectShown(testing::PrintToString(p.prompt + " | " + typed));
@@ -425,6 +456,7 @@ TEST(LineEditorScreen, TheScreenShowsThePromptAndTheTextAfterEveryKey) {
 }
 
 TEST(LineEditorScreen, CharactersOfSeveralCodePointsTakeTheColumnsTerminalsGiveThem) {
+    if (!BREVLIN_UTF8PROC) GTEST_SKIP() << "built without utf8proc: every code point is a character";
     const struct {
         const std::string& character;
         int columns;
@@ -454,6 +486,7 @@ TEST(LineEditorScreen, CharactersOfSeveralCodePointsTakeTheColumnsTerminalsGiveT
 }
 
 TEST(LineEditorScreen, AMarkTypedAfterItsLetterRedrawsTheLetterWhereItIs) {
+    if (!BREVLIN_UTF8PROC) GTEST_SKIP() << "built without utf8proc: a mark is a character of its own";
     for (int before = 6; before <= 22; ++before) {
         for (const bool deferredWrap : {true, false}) {
             Session session("Q: ", 12, true, deferredWrap);

@@ -18,15 +18,24 @@ std::string bracketed(std::string_view right, const std::vector<MarkedSpan>& mar
     return text.append(right.substr(at));
 }
 
+// An answer, the right one, and how the answer is judged.
+struct JudgingCase {
+    const char* answer;
+    const char* right;
+    Rating rating;
+    const char* marked;
+};
+
+void expectJudged(const JudgingCase& c) {
+    const Judgement judgement = judgeAnswer(c.answer, c.right);
+    EXPECT_EQ(judgement.rating, c.rating) << c.answer << " for " << c.right;
+    EXPECT_EQ(bracketed(c.right, judgement.marked), c.marked) << c.answer << " for " << c.right;
+}
+
 }  // namespace
 
 TEST(Judging, RatingsAndMarkedCharacters) {
-    const struct {
-        const char* answer;
-        const char* right;
-        Rating rating;
-        const char* marked;
-    } cases[] = {
+    const JudgingCase cases[] = {
         // Right as Brevlin judges: every byte, a to z without case.
         {"Paris", "Paris", Rating::Good, "Paris"},
         {"pARIS", "Paris", Rating::Good, "Paris"},
@@ -34,11 +43,6 @@ TEST(Judging, RatingsAndMarkedCharacters) {
         // Case beyond a to z, accents: a near miss, the differing characters marked.
         {"ÉCOLE", "école", Rating::Hard, "[é]cole"},
         {"ecole", "école", Rating::Hard, "[é]cole"},
-        {"Straße", "STRASSE", Rating::Hard, "STRA[S][S]E"},
-        {"STRASSE", "Straße", Rating::Hard, "Stra[ß]e"},
-        {"über", "Über", Rating::Hard, "[Ü]ber"},
-        {"Ou", "Où", Rating::Hard, "O[ù]"},
-        {"σοφία", "ΣΟΦΊΑ", Rating::Hard, "[Σ][Ο][Φ][Ί][Α]"},
         // One edit in an answer of five characters or more.
         {"Pariss", "Paris", Rating::Hard, "Paris"},
         {"Pari", "Paris", Rating::Hard, "Pari[s]"},
@@ -48,7 +52,6 @@ TEST(Judging, RatingsAndMarkedCharacters) {
         {"Parsi", "Paris", Rating::Hard, "Par[i][s]"},
         {"apris", "Paris", Rating::Hard, "[P][a]ris"},
         {"Mücnhen", "München", Rating::Hard, "Mü[n][c]hen"},
-        {"Munchn", "München", Rating::Hard, "M[ü]nch[e]n"},
         {"🇩🇪 Berln", "🇩🇪 Berlin", Rating::Hard, "🇩🇪 Berl[i]n"},
         // Two edits, or one in a short answer: wrong.
         {"Parsi ", "Paris", Rating::Again, "Paris"},
@@ -60,15 +63,42 @@ TEST(Judging, RatingsAndMarkedCharacters) {
         {"tac", "act", Rating::Again, "act"},
         {"", "Paris", Rating::Again, "Paris"},
         {"Paris", "", Rating::Again, ""},
-        {"nuit", "Nuît", Rating::Hard, "Nu[î]t"},
         {"nuti", "Nuît", Rating::Again, "Nuît"},
         // Bytes that are no UTF-8, from a single-byte list, still compared byte by byte.
         {"caf\xE8", "caf\xE9", Rating::Again, "caf\xE9"},
         {"cafee\xE9", "cafe\xE9", Rating::Hard, "cafe\xE9"},
     };
-    for (const auto& c : cases) {
-        const Judgement judgement = judgeAnswer(c.answer, c.right);
-        EXPECT_EQ(judgement.rating, c.rating) << c.answer << " for " << c.right;
-        EXPECT_EQ(bracketed(c.right, judgement.marked), c.marked) << c.answer << " for " << c.right;
-    }
+    for (const JudgingCase& c : cases) expectJudged(c);
+}
+
+TEST(Judging, WithUnicodeFoldingEveryLettersCaseAndAccentsMakeANearMiss) {
+    if (!BREVLIN_UTF8PROC) GTEST_SKIP() << "built without utf8proc: only a to z lose their case";
+    const JudgingCase cases[] = {
+        {"Straße", "STRASSE", Rating::Hard, "STRA[S][S]E"},
+        {"STRASSE", "Straße", Rating::Hard, "Stra[ß]e"},
+        {"über", "Über", Rating::Hard, "[Ü]ber"},
+        {"Ou", "Où", Rating::Hard, "O[ù]"},
+        {"σοφία", "ΣΟΦΊΑ", Rating::Hard, "[Σ][Ο][Φ][Ί][Α]"},
+        {"Munchn", "München", Rating::Hard, "M[ü]nch[e]n"},
+        {"nuit", "Nuît", Rating::Hard, "Nu[î]t"},
+    };
+    for (const JudgingCase& c : cases) expectJudged(c);
+}
+
+// Without utf8proc a letter beyond a to z differs from its other case and
+// from its accented forms as any other letter does: one edit, counted as such.
+TEST(Judging, WithoutUnicodeFoldingOnlyAToZLoseTheirCase) {
+    if (BREVLIN_UTF8PROC) GTEST_SKIP() << "built with utf8proc: every letter loses its case and accents";
+    const JudgingCase cases[] = {
+        {"Straße", "STRASSE", Rating::Again, "STRASSE"},  // ß for SS: two edits
+        {"STRASSE", "Straße", Rating::Again, "Straße"},
+        {"über", "Über", Rating::Again, "Über"},          // one edit in a short answer
+        {"Ou", "Où", Rating::Again, "Où"},
+        {"σοφία", "ΣΟΦΊΑ", Rating::Again, "ΣΟΦΊΑ"},
+        {"Munchn", "München", Rating::Again, "München"},
+        {"nuit", "Nuît", Rating::Again, "Nuît"},
+        {"Munchen", "München", Rating::Hard, "M[ü]nchen"},  // one edit in a long one
+        {"MÜNCHEN", "München", Rating::Hard, "M[ü]nchen"},
+    };
+    for (const JudgingCase& c : cases) expectJudged(c);
 }
