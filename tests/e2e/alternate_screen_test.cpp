@@ -34,6 +34,7 @@ bool shows(const ScreenModel& screen, const std::string& text, int rows) {
 }  // namespace
 
 TEST_F(AtATerminal, TheAlternateScreenIsEnteredFirstAndLeftLast) {
+    if (!BREVLIN_TERMINFO) GTEST_SKIP() << "brevlin is built without terminfo (ncurses): no terminal is known to have an alternate screen";
     const struct {
         const char* term;
         std::string enter;  // smcup of the terminal, empty without one
@@ -86,6 +87,7 @@ TEST_F(AtATerminal, NoAlternateScreenWhereNothingObeysIt) {
 // Ctrl-Z gives the shell its screen back; fg shows Brevlin's whole screen
 // again, with the line being typed.
 TEST_F(AtATerminal, CtrlZLeavesTheAlternateScreenAndFgDrawsItAgain) {
+    if (!BREVLIN_TERMINFO) GTEST_SKIP() << "brevlin is built without terminfo (ncurses): no alternate screen to leave";
     SessionOptions options;
     options.jobControl = true;
     TerminalSession session(sandbox.folder(), options);
@@ -163,6 +165,7 @@ bool holds(const std::vector<std::string>& rows, const std::string& text) {
 // with the screen's: the banner's rows stay whole through 80, 50 and 120
 // columns, and what the shell showed before Brevlin is all there after it.
 TEST_F(AtATerminal, InTmuxRowsStayWholeThroughResizesAndTheShellsScrollbackSurvives) {
+    if (!BREVLIN_TERMINFO) GTEST_SKIP() << "brevlin is built without terminfo (ncurses): without the alternate screen, clearing erases the shell's scrollback";
     if (runProgram({"tmux", "-V"}, sandbox.folder()).exitStatus != 0) GTEST_SKIP() << "tmux is not installed";
     constexpr int kBefore = 40;  // more lines than the pane's rows: some in its scrollback
     const std::string command = "i=1; while [ $i -le " + std::to_string(kBefore) +

@@ -66,7 +66,7 @@ TEST_F(AtATerminal, ColoursFollowTheConsoleAttributes) {
     EXPECT_NE(out.find(kHeader + std::string(80, ' ') + kNormal), std::string::npos);
     EXPECT_NE(out.find(kHeader + kRowBreak + band(" Brevlin v" BREVLIN_VERSION) + kNormal), std::string::npos);
     // Clearing erases in the window colours and keeps the colour in force.
-    EXPECT_NE(out.find(kNormal + kClear + kInput), std::string::npos);
+    EXPECT_NE(out.find(kNormal + kClearing + kInput), std::string::npos);
     // The menu in Normal after the banner, then the prompt in Input.
     EXPECT_NE(out.find(kNormal + kRowBreak + "****************************************\r\n"), std::string::npos);
     EXPECT_NE(out.find(kInput + "\r\n" + kMenuPrompt), std::string::npos);
@@ -120,10 +120,10 @@ TEST_F(AtATerminal, NoColorKeepsClearingButDropsColours) {
     ASSERT_EQ(out.substr(out.size() - kLeaveAlternate.size()), kLeaveAlternate);
     const std::string between =
         out.substr(kEnterAlternate.size(), out.size() - kEnterAlternate.size() - kLeaveAlternate.size());
-    EXPECT_NE(between.find(kClear), std::string::npos);
+    EXPECT_NE(between.find(kClearing), std::string::npos);
     EXPECT_EQ(between.find("\x1b]"), std::string::npos);
     EXPECT_EQ(between.find("\x1b[0m"), std::string::npos);
-    EXPECT_EQ(occurrences(between, "\x1b["), occurrences(between, kClear) * occurrences(kClear, "\x1b["));
+    EXPECT_EQ(occurrences(between, "\x1b["), occurrences(between, kClearing) * occurrences(kClearing, "\x1b["));
 }
 
 TEST_F(AtATerminal, TheKeyWaitTakesOneKeyWithoutEnterOrEcho) {

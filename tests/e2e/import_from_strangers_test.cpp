@@ -45,6 +45,7 @@ TEST_F(ImportFromStrangers, AnInputTooLargeForMemoryIsRefusedNotAnAbort) {
 TEST_F(ImportFromStrangers, KvtmlDeclaringThousandsOfLanguagesTakesMemoryOfItsSize) {
     // 20,000 languages and 1,000 entries of two: some 600 KB, imported
     // within 200 MB of address space.
+    if (!BREVLIN_KVTML) GTEST_SKIP() << "brevlin-import is built without pugixml: no KVTML";
     const ProgramRun trial = shell("ulimit -v 200000 || exit 99\nexec \"$1\" --version");
     if (trial.exitStatus != 0) GTEST_SKIP() << "this build cannot run in 200 MB of address space";
     std::string kvtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><identifiers>\n";
@@ -115,6 +116,8 @@ TEST_F(ImportFromStrangers, ControlBytesFromAFileAreVisibleAtATerminalOnly) {
          "clear.kvtml: error: the encoding x\x1b[2jy is not read; save the file as UTF-8\n"},
     };
     for (const auto& c : cases) {
+        // Without pugixml the encoding a KVTML file declares is never read.
+        if (!BREVLIN_KVTML && std::string(c.arguments).find(".kvtml") != std::string::npos) continue;
         const ProgramRun atTerminal =
             runProgram({"script", "-qec", std::string(BREVLIN_IMPORT_PATH) + " --force " + c.arguments, "/dev/null"},
                        sandbox.folder());

@@ -128,4 +128,20 @@ TEST_F(ImportPackage, ReadsAPackageOfAnIndependentWriter) {
     EXPECT_EQ(sandbox.readFile("notes/independent.txt"), "dog|Hund\n猫(ねこ)|cat");
 }
 
+// Built without SQLite, libzip or libzstd: a package is still told by its
+// content, and refused with the reason, nothing written.
+TEST(ImportPackageNotBuilt, APackageIsRefusedWithTheReason) {
+    if (BREVLIN_ANKI_PACKAGES) GTEST_SKIP() << "brevlin-import is built with Anki packages";
+    Sandbox sandbox;
+    for (const PackageLayout layout : {PackageLayout::anki2, PackageLayout::anki21b}) {
+        writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), layout);
+        const ProgramRun run = runProgram(BREVLIN_IMPORT_PATH, {"deck.apkg", "deck.txt"}, sandbox.folder());
+        EXPECT_EQ(run.errors, "deck.apkg: error: Anki packages (.apkg, .colpkg) are not built into this "
+                              "brevlin-import: it was built without SQLite, libzip or libzstd\n");
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_FALSE(sandbox.exists("deck.txt"));
+    }
+}
+
 }  // namespace

@@ -269,6 +269,7 @@ bool holdsAPair(const std::string& kvtml) {
 // Every KVTML file of Debian's kdeedu-kvtml-data: imported and loaded with
 // the count reported, or refused with the reason.
 TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
+    if (!BREVLIN_KVTML) GTEST_SKIP() << "brevlin-import is built without pugixml: no KVTML";
     const Lines files = packageFiles("kdeedu-kvtml-data", ".kvtml");
     if (files.empty()) GTEST_SKIP() << "kdeedu-kvtml-data is not installed (apt-get install kdeedu-kvtml-data)";
     const std::regex written(R"(: \d+ rows? read, (\d+) records? written to (list\d+\.txt), \d+ left out\n$)");
@@ -301,6 +302,20 @@ TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
         notWellFormedSeen = notWellFormedSeen || notWellFormed;
     }
     EXPECT_TRUE(notWellFormedSeen) << "the package's one file that is no well-formed XML";
+}
+
+// Built without pugixml: a KVTML file, told by its content whatever its
+// name, is refused with the reason, nothing written.
+TEST_F(Import, WithoutPugixmlKvtmlIsRefusedWithTheReason) {
+    if (BREVLIN_KVTML) GTEST_SKIP() << "brevlin-import is built with pugixml";
+    sandbox.writeFile("words.xml", "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><entries><entry id=\"0\">"
+                                   "<translation id=\"0\"><text>dog</text></translation><translation id=\"1\">"
+                                   "<text>Hund</text></translation></entry></entries></kvtml>");
+    const ProgramRun run = import({"words.xml", "words.txt"});
+    EXPECT_EQ(run.errors, "words.xml: error: KVTML is not built into this brevlin-import: it was built without pugixml\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_FALSE(sandbox.exists("words.txt"));
 }
 
 }  // namespace

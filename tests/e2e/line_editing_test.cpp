@@ -116,6 +116,7 @@ TEST_F(AtATerminal, AnAnswerMendedWithEachKeyIsJudgedRight) {
 }
 
 TEST_F(AtATerminal, EachTerminalsOwnKeysDoTheirJobs) {
+    if (!BREVLIN_TERMINFO) GTEST_SKIP() << "brevlin is built without terminfo (ncurses): only the common keys are known";
     const struct {
         const char* term;
         std::string keys;  // typed at the question, Enter among them
@@ -497,6 +498,7 @@ TEST_F(AtATerminal, ARecalledLineThatDiffersInsideACharacterIsRedrawnWhole) {
 }
 
 TEST_F(AtATerminal, BackspaceRemovesALetterWithItsCombiningMark) {
+    if (!BREVLIN_UTF8PROC) GTEST_SKIP() << "brevlin is built without utf8proc: a combining mark is a character of its own";
     sandbox.writeList("drinks", "caf\xc3\xa9|coffee\ncaf\xc3\xa9|coffee");
     const std::string question = "What term can be described as coffee: ";
     for (const bool noLocale : {false, true}) {

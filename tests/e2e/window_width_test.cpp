@@ -252,6 +252,8 @@ TEST_F(AtATerminal, FullRowsAtEightyColumnsAreNeitherMergedNorFollowedByABlankRo
     for (std::string& row : expected) row.erase(row.find_last_not_of(' ') + 1);
 
     for (const auto& c : cases) {
+        // Without terminfo every terminal is taken to hold its wrap.
+        if (!c.holdsWrap && !BREVLIN_TERMINFO) continue;
         SessionOptions options;
         options.term = c.term;
         sandbox.remove("data.bin");

@@ -96,9 +96,16 @@ inline const std::string kClear = "\x1b[H\x1b[2J";
 // Clearing where the terminal has no alternate screen: the scrollback too.
 inline const std::string kClearWithScrollback = kClear + "\x1b[3J";
 // The alternate screen as xterm-256color, the sessions' terminal, enters and
-// leaves it.
+// leaves it; a brevlin built without terminfo knows of no terminal that has one.
+#if BREVLIN_TERMINFO
 inline const std::string kEnterAlternate = "\x1b[?1049h\x1b[22;0;0t";
 inline const std::string kLeaveAlternate = "\x1b[?1049l\x1b[23;0;0t";
+#else
+inline const std::string kEnterAlternate;
+inline const std::string kLeaveAlternate;
+#endif
+// How brevlin clears the sessions' terminal.
+inline const std::string kClearing = kEnterAlternate.empty() ? kClearWithScrollback : kClear;
 // The row break the console writes between a full row and the next, as the
 // terminal receives it (the driver turns its line feed into CR LF).
 inline const std::string kRowBreak = "\r\r\n";
