@@ -178,8 +178,8 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     } else {
         source = readEntries(text, options, imported, add);
     }
-    imported.records = list.records();
     imported.list = list.finished();
+    imported.records = list.records();
     imported.rowsRead = source.rows;
     imported.leftOut = source.leftOut + list.leftOut();
     std::stable_sort(findings.begin(), findings.end(),

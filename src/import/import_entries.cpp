@@ -58,16 +58,15 @@ std::string_view mendedField(std::string_view field, std::string& joined, const 
     return field;
 }
 
-// The term with each | written as /, in joined; a term holds no | so that
-// the first one of a record ends it.
-std::string_view withoutBars(std::string_view term, std::string& joined, size_t line, std::vector<Finding>& findings) {
-    if (term.find('|') == std::string_view::npos) return term;
-    std::string barless(term);
-    for (char& c : barless)
-        if (c == '|') c = '/';
-    joined = std::move(barless);
-    warn(findings, line, "| in the term: written as /");
-    return joined;
+// A term holds no |, so that the first one of a record ends it.
+bool replaceBars(std::string& term) {
+    bool changed = false;
+    for (char& c : term)
+        if (c == '|') {
+            c = '/';
+            changed = true;
+        }
+    return changed;
 }
 
 // Whether the entry is left out for a part it lacks.
@@ -108,8 +107,7 @@ std::string_view ListMaker::definitionOf(size_t record) const {
 
 // Where the term stands in the table, or would stand. Its hash's high bits
 // are compared before its text, which lies elsewhere in memory.
-ListMaker::TermSlot& ListMaker::slotOfTerm(std::string_view term) {
-    const size_t hash = std::hash<std::string_view>{}(term);
+ListMaker::TermSlot& ListMaker::slotOfTerm(std::string_view term, size_t hash) {
     const auto check = static_cast<uint32_t>(hash >> 32);
     const size_t mask = firstWithTerm_.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -132,42 +130,54 @@ void ListMaker::makeRoomForTerms(size_t records) {
     table.resize(size);
     firstWithTerm_ = std::move(table);
     for (size_t record = 0; record < kept_.size(); ++record) {
-        TermSlot& slot = slotOfTerm(termOf(record));
+        const std::string_view term = termOf(record);
+        TermSlot& slot = slotOfTerm(term, std::hash<std::string_view>{}(term));
         if (slot.record == 0) slot.record = static_cast<uint32_t>(record + 1);
     }
 }
 
 void ListMaker::add(size_t line, std::string_view term, std::string_view definition) {
-    term = mendedField(term, termJoined_, "term", line, findings_);
-    term = withoutBars(term, termJoined_, line, findings_);
-    definition = mendedField(definition, definitionJoined_, "definition", line, findings_);
-    if (lacksAPart(line, term, definition, findings_)) {
+    if (waiting_ == kLookAhead) settle(pending_[firstWaiting_++ % kLookAhead]), --waiting_;
+    // Copied, as the caller's texts may be gone when the entry is settled.
+    Pending& entry = pending_[(firstWaiting_ + waiting_) % kLookAhead];
+    entry.line = line;
+    entry.term.assign(mendedField(term, joined_, "term", line, findings_));
+    if (replaceBars(entry.term)) warn(findings_, line, "| in the term: written as /");
+    entry.definition.assign(mendedField(definition, joined_, "definition", line, findings_));
+    if (lacksAPart(line, entry.term, entry.definition, findings_)) {
         ++leftOut_;
         return;
     }
+    entry.hash = std::hash<std::string_view>{}(entry.term);
+    __builtin_prefetch(&firstWithTerm_[entry.hash & (firstWithTerm_.size() - 1)]);
+    ++waiting_;
+}
+
+void ListMaker::settle(const Pending& entry) {
     makeRoomForTerms(kept_.size() + 1);
-    TermSlot& slot = slotOfTerm(term);
+    TermSlot& slot = slotOfTerm(entry.term, entry.hash);
     if (slot.record != 0) {
         const size_t first = slot.record - 1;
         const std::string firstLine = std::to_string(kept_[first].line);
-        if (definitionOf(first) == definition) {
-            warn(findings_, line, "the same record as on line " + firstLine + ": left out");
+        if (definitionOf(first) == entry.definition) {
+            warn(findings_, entry.line, "the same record as on line " + firstLine + ": left out");
             ++leftOut_;
             return;
         }
-        warn(findings_, line,
+        warn(findings_, entry.line,
              "the same term as on line " + firstLine + ", with another definition: both kept; merge the two or "
              "tell the terms apart");
     } else {
         slot.record = static_cast<uint32_t>(kept_.size() + 1);
     }
-    if (definition.find('|') != std::string_view::npos && barredDefinitions_++ == 0) firstBarredLine_ = line;
+    if (entry.definition.find('|') != std::string_view::npos && barredDefinitions_++ == 0) firstBarredLine_ = entry.line;
     if (!kept_.empty()) bytes_ += '\n';
-    kept_.push_back({bytes_.size(), line});
-    bytes_.append(term).append(1, '|').append(definition);
+    kept_.push_back({bytes_.size(), entry.line});
+    bytes_.append(entry.term).append(1, '|').append(entry.definition);
 }
 
 std::string ListMaker::finished() {
+    for (; waiting_ > 0; --waiting_) settle(pending_[firstWaiting_++ % kLookAhead]);
     if (barredDefinitions_ > 0)
         warn(findings_, firstBarredLine_,
              "the definition holds | (" + std::to_string(barredDefinitions_) +

@@ -48,18 +48,30 @@ public:
 
     void add(size_t line, std::string_view term, std::string_view definition);
 
-    size_t records() const { return kept_.size(); }
-    size_t leftOut() const { return leftOut_; }
-
     // The list's bytes, once every entry is added; a | kept in definitions
     // is reported once, as brevlin-check tells it.
     std::string finished();
+
+    // Once finished.
+    size_t records() const { return kept_.size(); }
+    size_t leftOut() const { return leftOut_; }
 
 private:
     struct KeptRecord {
         size_t start;  // in bytes_
         size_t line;
     };
+
+    // An entry mended and waiting to be looked up among the terms, which
+    // it is a few entries later: its place in the table is fetched from
+    // memory meanwhile, and a million lookups do not each wait for it.
+    struct Pending {
+        size_t line = 0;
+        std::string term;
+        std::string definition;
+        size_t hash = 0;  // the term's
+    };
+    static constexpr size_t kLookAhead = 8;
 
     struct TermSlot {
         uint32_t record = 0;  // the first with the term, plus one; 0: an empty slot
@@ -68,7 +80,8 @@ private:
 
     std::string_view termOf(size_t record) const;
     std::string_view definitionOf(size_t record) const;
-    TermSlot& slotOfTerm(std::string_view term);
+    TermSlot& slotOfTerm(std::string_view term, size_t hash);
+    void settle(const Pending& entry);
     void makeRoomForTerms(size_t records);
 
     std::vector<Finding>& findings_;
@@ -81,6 +94,8 @@ private:
     size_t leftOut_ = 0;
     size_t barredDefinitions_ = 0;
     size_t firstBarredLine_ = 0;
-    std::string termJoined_;
-    std::string definitionJoined_;
+    std::string joined_;  // a field with its line breaks joined
+    Pending pending_[kLookAhead];
+    size_t firstWaiting_ = 0;  // counts on, taken modulo kLookAhead
+    size_t waiting_ = 0;
 };
