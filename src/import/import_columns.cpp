@@ -107,6 +107,10 @@ void reportExtraFields(const RowView& row, char separator, size_t kept, size_t u
                             "; quote a field that holds the separator"});
 }
 
+bool hasTextInBoth(const RowView& row, Columns picked) {
+    return hasText(row.fields[picked.term]) && hasText(row.fields[picked.definition]);
+}
+
 void reportTooFewColumns(const RowView& row, size_t needed, std::vector<Finding>& findings) {
     findings.push_back({row.line, false,
                         "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
@@ -127,17 +131,17 @@ SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const
     const size_t kept = std::max(usual, needed);
     SourceCounts counts;
     size_t taken = 0;
+    // A row without text in both columns, where they lack it in most rows,
+    // is left out as the one finding tells.
     rows([&](const RowView& row) {
         ++counts.rows;
         if (reading.separator && row.fields.size() > kept)
             reportExtraFields(row, *reading.separator, kept, usual, findings);
         const bool inRange = needed <= row.fields.size();
         if (columnsHaveText && !inRange) reportTooFewColumns(row, needed, findings);
-        const bool whole = columnsHaveText ? inRange
-                                           : inRange && ((hasText(row.fields[picked.term]) &&
-                                                          hasText(row.fields[picked.definition])) ||
-                                                         standsAloneIn(row, reading.standsAlone));
-        if (!whole) {
+        const bool told = !columnsHaveText && !(inRange && hasTextInBoth(row, picked)) &&
+                          !standsAloneIn(row, reading.standsAlone);
+        if (!inRange || told) {
             ++counts.leftOut;
             return;
         }
