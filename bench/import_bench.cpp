@@ -49,8 +49,8 @@ void importShape(benchmark::State& state, int which) {
     options.format = which == 1 || which == 2 ? Format::anki : Format::tsv;
     for (auto _ : state) {
         const Imported imported = importList(bytes, options);
-        if (imported.entries.empty()) state.SkipWithError("nothing imported");
-        benchmark::DoNotOptimize(imported.entries.data());
+        if (imported.records == 0) state.SkipWithError("nothing imported");
+        benchmark::DoNotOptimize(imported.list.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }

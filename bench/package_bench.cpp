@@ -42,8 +42,8 @@ const std::string& tabSeparated() {
 void importRecords(benchmark::State& state, const std::string& bytes) {
     for (auto _ : state) {
         const Imported imported = importList(bytes, ImportOptions{});
-        if (imported.entries.size() != kNotes) state.SkipWithError("not every note imported");
-        benchmark::DoNotOptimize(imported.entries.data());
+        if (imported.records != kNotes) state.SkipWithError("not every note imported");
+        benchmark::DoNotOptimize(imported.list.data());
     }
 }
 

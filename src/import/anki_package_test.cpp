@@ -6,6 +6,7 @@
 
 #include "described_findings.h"
 #include "format_detection.h"
+#include "imported_records.h"
 
 #include "anki_packages.h"
 #include "temporary_folder.h"
@@ -30,11 +31,6 @@ PackageContents sharedDeck() {
             {"hund.mp3", "flag.png"}};
 }
 
-Lines records(const std::vector<Entry>& entries) {
-    Lines lines;
-    for (const Entry& entry : entries) lines.push_back(entry.term + "|" + entry.definition);
-    return lines;
-}
 
 class AnkiPackage : public ::testing::Test {
 protected:
@@ -55,7 +51,7 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
     for (const PackageLayout layout : kLayouts) {
         const std::string package = writeAnkiPackage(folder.path(), "shared.apkg", sharedDeck(), layout);
         const Imported all = imported(package);
-        EXPECT_EQ(records(all.entries),
+        EXPECT_EQ(recordsOf(all),
                   (Lines{"dog|Hund", "cat|Katze die", "house|Haus (das)", "[...] is in France|Paris",
                          "Paris is in [...]|France", "食べる|taberu", "日本語|nihongo"}))
             << static_cast<int>(layout);
@@ -64,7 +60,7 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
         japanese.fieldNames = {"Kanji", "Meaning"};
         japanese.furigana = Furigana::both;
         const Imported some = imported(package, japanese);
-        EXPECT_EQ(records(some.entries), (Lines{"食べる(たべる)|to eat", "日本(にほん)語(ご)|Japanese"}));
+        EXPECT_EQ(recordsOf(some), (Lines{"食べる(たべる)|to eat", "日本(にほん)語(ご)|Japanese"}));
         EXPECT_EQ(described(some.findings),
                   (Lines{"0 warning 1 sound or image reference removed: a list holds text only"}));
     }
@@ -73,7 +69,7 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
 TEST_F(AnkiPackage, IsToldFromItsContent) {
     const std::string package = writeAnkiPackage(folder.path(), "any name.txt", sharedDeck(), PackageLayout::anki21b);
     EXPECT_EQ(exportFormatOf(fileBytes(package)), Format::ankiPackage);
-    EXPECT_EQ(imported(package).entries.size(), 7U);
+    EXPECT_EQ(imported(package).records, 7U);
 }
 
 TEST_F(AnkiPackage, NeverReadsTheDummyBesideACurrentCollection) {
@@ -81,7 +77,7 @@ TEST_F(AnkiPackage, NeverReadsTheDummyBesideACurrentCollection) {
     const std::string package = writeAnkiPackage(folder.path(), "current.apkg", sharedDeck(), PackageLayout::anki21b);
     runInFolder(folder.path(), "zip -q -d current.apkg collection.anki21b");
     const Imported dummy = imported(package);
-    EXPECT_TRUE(dummy.entries.empty());
+    EXPECT_TRUE((dummy.records == 0));
     EXPECT_EQ(described(dummy.findings), (Lines{"0 error its meta entry names a collection the zip does not hold"}));
 }
 
@@ -137,11 +133,11 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
     for (const Hostile& c : cases) {
         runInFolder(work, "rm -rf package.apkg collection.* meta x a m && " + c.make);
         const Imported hostile = imported(work + "/package.apkg");
-        EXPECT_TRUE(hostile.entries.empty()) << c.name;
+        EXPECT_TRUE((hostile.records == 0)) << c.name;
         ASSERT_EQ(hostile.findings.size(), 1U) << c.name;
         EXPECT_EQ(described(hostile.findings)[0].substr(0, c.error.size()), c.error) << c.name;
     }
-    EXPECT_EQ(records(imported(good).entries), Lines{"a|b"});
+    EXPECT_EQ(recordsOf(imported(good)), Lines{"a|b"});
 }
 
 }  // namespace

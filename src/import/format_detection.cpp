@@ -51,10 +51,12 @@ std::string_view startOf(std::string_view text) {
 }
 
 Reading quotedReading(std::string_view text, char separator) {
-    const std::vector<Row> rows = quotedRows(text, separator);
     std::map<size_t, size_t> rowsOfSize;
-    for (const Row& row : rows) ++rowsOfSize[row.fields.size()];
-    Reading reading{{Format::csv, std::string(1, separator)}, rows.size(), 0};
+    Reading reading{{Format::csv, std::string(1, separator)}, 0, 0};
+    forEachQuotedRow(text, separator, {}, [&](const RowView& row) {
+        ++rowsOfSize[row.fields.size()];
+        ++reading.rows;
+    });
     for (const auto& [size, count] : rowsOfSize)
         if (size >= 2 && count > reading.splits) reading.splits = count;
     return reading;
@@ -62,10 +64,10 @@ Reading quotedReading(std::string_view text, char separator) {
 
 Reading plainReading(std::string_view text, const std::string& separator) {
     Reading reading{{Format::quizlet, separator}, 0, 0};
-    for (const Row& row : plainRows(text, separator, "\n")) {
+    forEachPlainRow(text, separator, "\n", [&reading](const RowView& row) {
         ++reading.rows;
         if (row.fields.size() == 2) ++reading.splits;
-    }
+    });
     return reading;
 }
 

@@ -51,17 +51,18 @@ std::string typedOptions(const Detected& detected) {
     return "--format " + formatName(detected.format) + " --separator '" + detected.separator + "'";
 }
 
-SourceEntries rawEntries(const std::string& text, const ImportOptions& options, Imported& imported) {
+SourceCounts readEntries(const std::string& text, const ImportOptions& options, Imported& imported,
+                         const EntryVisitor& add) {
     Format format = Format::unknown;
     const ImportOptions told = toldOptions(text, options, format);
     std::vector<Finding>& findings = imported.findings;
     const char separator = told.separator.size() == 1 ? told.separator[0] : format == Format::csv ? ',' : '\t';
     switch (format) {
     case Format::tsv:
-    case Format::csv: return delimitedEntries(text, separator, told, findings);
-    case Format::anki: return ankiEntries(text, told, findings);
-    case Format::quizlet: return quizletEntries(text, told, findings);
-    case Format::kvtml: return kvtmlEntries(text, told, findings);
+    case Format::csv: return delimitedEntries(text, separator, told, findings, add);
+    case Format::anki: return ankiEntries(text, told, findings, add);
+    case Format::quizlet: return quizletEntries(text, told, findings, add);
+    case Format::kvtml: return kvtmlEntries(text, told, findings, add);
     case Format::ankiPackage:
     case Format::unknown: break;
     }
@@ -102,7 +103,7 @@ void reportDecoding(const DecodedText& decoded, std::vector<Finding>& findings) 
 // it is, else in the encoding guessed, said in a warning. KVTML declares
 // its own. Text that converts in no way is kept as its bytes, which Brevlin
 // shows as they are.
-std::string utf8Text(const std::string& bytes, const ImportOptions& options, std::vector<Finding>& findings) {
+std::string utf8Text(std::string bytes, const ImportOptions& options, std::vector<Finding>& findings) {
     std::string converted;
     if (!options.encoding.empty()) {
         if (!convertedToUtf8(bytes, options.encoding, converted))
@@ -110,7 +111,7 @@ std::string utf8Text(const std::string& bytes, const ImportOptions& options, std
                                              ", or this brevlin-import cannot read it; give another --encoding"});
         return converted;
     }
-    DecodedText decoded = decodedText(bytes);
+    DecodedText decoded = decodedText(std::move(bytes));
     reportDecoding(decoded, findings);
     const bool xml = options.format == Format::kvtml || detectedFormat(decoded.text).format == Format::kvtml;
     if (hasError(findings) || xml || firstNonUtf8(decoded.text) == std::string::npos) return std::move(decoded.text);
@@ -147,33 +148,43 @@ Columns pickedColumns(const ImportOptions& options) {
     return columns;
 }
 
-Imported importList(const std::string& bytes, const ImportOptions& options) {
+Imported importList(std::string bytes, const ImportOptions& options) {
     Imported imported;
+    std::vector<Finding>& findings = imported.findings;
     // A package is binary: told, and read, before any text rule.
     const bool package =
         options.format == Format::ankiPackage || (options.format == Format::unknown && isZipArchive(bytes));
-    const std::string text = package ? std::string() : utf8Text(bytes, options, imported.findings);
-    if (hasError(imported.findings)) return imported;
+    const std::string text = package ? std::string() : utf8Text(std::move(bytes), options, findings);
+    if (hasError(findings)) return imported;
     if (!package && isBlankText(text)) {
-        imported.findings.push_back({0, true, "the file is empty: nothing to import"});
+        findings.push_back({0, true, "the file is empty: nothing to import"});
         return imported;
     }
     if (!package && !options.fieldNames.empty()) {
-        imported.findings.push_back({0, true, "--columns takes field names for Anki packages only; give numbers"});
+        findings.push_back({0, true, "--columns takes field names for Anki packages only; give numbers"});
         return imported;
     }
-    // A package's cards are its rows.
-    SourceEntries source;
-    if (package) source.entries = ankiPackageEntries(bytes, options, imported.findings);
-    else source = rawEntries(text, options, imported);
-    if (package) source.rows = source.entries.size();
-    const size_t entriesRead = source.entries.size();
-    imported.entries = mendedEntries(std::move(source.entries), imported.findings);
+    // About a record a line, and a list no longer than its source text.
+    ListMaker list(findings, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, text.size());
+    const EntryVisitor add = [&list](size_t line, std::string_view term, std::string_view definition) {
+        list.add(line, term, definition);
+    };
+    SourceCounts source;
+    if (package) {
+        // A package's cards are its rows.
+        const std::vector<Entry> cards = ankiPackageEntries(bytes, options, findings);
+        for (const Entry& card : cards) add(card.line, card.term, card.definition);
+        source.rows = cards.size();
+    } else {
+        source = readEntries(text, options, imported, add);
+    }
+    imported.list = list.finished();
+    imported.records = list.records();
     imported.rowsRead = source.rows;
-    imported.leftOut = source.leftOut + entriesRead - imported.entries.size();
-    std::stable_sort(imported.findings.begin(), imported.findings.end(),
+    imported.leftOut = source.leftOut + list.leftOut();
+    std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    if (imported.entries.empty() && !hasError(imported.findings))
-        imported.findings.push_back({0, true, "no record with both a term and a definition: nothing to import"});
+    if (imported.records == 0 && !hasError(findings))
+        findings.push_back({0, true, "no record with both a term and a definition: nothing to import"});
     return imported;
 }

@@ -34,7 +34,8 @@ struct ImportOptions {
 };
 
 struct Imported {
-    std::vector<Entry> entries;      // mended, ready for listBytes
+    std::string list;                // the list file's bytes: term|definition records, one a line
+    size_t records = 0;              // in the list
     std::vector<Finding> findings;   // every mend and doubt, by line (0: the whole file); an error when
                                      // nothing is imported
     size_t rowsRead = 0;             // the source's rows (notes, KVTML entries), a header among them
@@ -48,6 +49,8 @@ std::string formatName(Format format);
 // The format named on the command line; nullopt for an unknown name.
 std::optional<Format> formatNamed(const std::string& name);
 
-// Reads the file's bytes as the options say. Entries empty means nothing
+// Reads the file's bytes as the options say. No records means nothing
 // could be imported, and the findings then end with an error saying why.
-Imported importList(const std::string& bytes, const ImportOptions& options);
+// The bytes are taken, not copied: an import holds its input and its list,
+// and little besides.
+Imported importList(std::string bytes, const ImportOptions& options);

@@ -80,61 +80,74 @@ AnkiHeader readHeader(const std::string& text, std::vector<Finding>& findings) {
     return header;
 }
 
-// The row with only the columns that hold the note's fields.
-Row fieldsOnly(const Row& row, const AnkiHeader& header) {
-    Row fields{row.line, {}};
-    for (size_t column = 0; column < row.fields.size(); ++column)
+// The fields of a row that hold the note's fields, as text.
+void takeFields(const std::vector<std::string_view>& row, const AnkiHeader& header, std::vector<std::string>& fields) {
+    fields.clear();
+    for (size_t column = 0; column < row.size(); ++column)
         if (header.columnsNotFields.count(column) == 0)
-            fields.fields.push_back(header.html ? htmlText(row.fields[column]) : row.fields[column]);
-    return fields;
+            fields.push_back(header.html ? htmlText(row[column]) : std::string(row[column]));
+}
+
+// The notes: each row with only the columns that hold its fields.
+RowSource notesOf(std::string_view text, const AnkiHeader& header) {
+    return [text, &header](const RowVisitor& visit) {
+        std::vector<std::string> fields;
+        RowView note;
+        forEachQuotedRow(text.substr(header.end), header.separator, {}, [&](const RowView& row) {
+            takeFields(row.fields, header, fields);
+            note.line = row.line + header.lines;
+            note.fields.assign(fields.begin(), fields.end());
+            visit(note);
+        });
+    };
 }
 
 // The fields' names that #columns gives, without the columns that are no
 // fields.
 std::vector<std::string> fieldNames(const AnkiHeader& header) {
+    std::vector<std::string> names;
     const std::vector<Row> named = quotedRows(header.columns, header.separator);
-    return named.empty() ? std::vector<std::string>() : fieldsOnly(named.front(), header).fields;
+    if (!named.empty())
+        takeFields(std::vector<std::string_view>(named.front().fields.begin(), named.front().fields.end()), header,
+                   names);
+    return names;
 }
 
 // A cloze note's records, one a cloze number: the text with that deletion
 // hidden, and its answer. The cloze may stand in either column (--swap);
 // the answer takes the other one's place, whose own text is reported.
-void addClozeEntries(const Entry& note, std::vector<Entry>& entries, std::vector<Finding>& findings) {
-    std::vector<ClozeCard> cards = clozeCards(note.term);
+void addClozeEntries(size_t line, std::string_view term, std::string_view definition, const EntryVisitor& add,
+                     std::vector<Finding>& findings) {
+    std::vector<ClozeCard> cards = clozeCards(term);
     const bool inTerm = !cards.empty();
-    if (!inTerm) cards = clozeCards(note.definition);
+    if (!inTerm) cards = clozeCards(definition);
     if (cards.empty()) {
-        entries.push_back(note);
+        add(line, term, definition);
         return;
     }
-    const std::string& other = inTerm ? note.definition : note.term;
-    if (other.find_first_not_of(" \t\r\n") != std::string::npos)
-        findings.push_back({note.line, false, "cloze note: its other field left out: " + other});
+    const std::string_view other = inTerm ? definition : term;
+    if (hasText(other)) findings.push_back({line, false, "cloze note: its other field left out: " + std::string(other)});
     for (const ClozeCard& card : cards)
-        entries.push_back(inTerm ? Entry{note.line, card.question, card.answer}
-                                 : Entry{note.line, card.answer, card.question});
+        if (inTerm) add(line, card.question, card.answer);
+        else add(line, card.answer, card.question);
 }
 
 }  // namespace
 
-SourceEntries ankiEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings) {
+SourceCounts ankiEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings,
+                         const EntryVisitor& add) {
     AnkiHeader header = readHeader(text, findings);
     if (options.separator.size() == 1) header.separator = options.separator[0];
-    std::vector<Row> rows;
-    for (Row& row : quotedRows(std::string_view(text).substr(header.end), header.separator)) {
-        row.line += header.lines;
-        rows.push_back(fieldsOnly(row, header));
-    }
-    reportExtraFields(rows, header.separator, pickedColumns(options), findings);
+    const RowSource notes = notesOf(text, header);
     const Columns picked = pickedColumns(options);
-    const auto isCloze = [picked](const Row& row) {
+    const RowTest isCloze = [picked](const RowView& row) {
         for (const size_t column : {picked.term, picked.definition})
             if (column < row.fields.size() && !clozeCards(row.fields[column]).empty()) return true;
         return false;
     };
-    SourceEntries notes = pickedEntries(std::move(rows), options, fieldNames(header), findings, isCloze);
-    std::vector<Entry> entries;
-    for (const Entry& note : notes.entries) addClozeEntries(note, entries, findings);
-    notes.entries = std::move(entries);
-    return notes;
+    const RowReading reading{fieldNames(header), isCloze, header.separator};
+    return pickedEntries(notes, surveyed(notes, isCloze), options, reading, findings,
+                         [&](size_t line, std::string_view term, std::string_view definition) {
+                             addClozeEntries(line, term, definition, add, findings);
+                         });
 }

@@ -8,41 +8,17 @@
 
 namespace {
 
-bool hasText(const std::string& field) { return field.find_first_not_of(" \t\r\n") != std::string::npos; }
-
-// How many rows have text in each column.
-struct ColumnSurvey {
-    size_t rows = 0;
-    std::vector<size_t> rowsWithText;  // by column, as many as the widest row has
-};
-
-using RowTest = std::function<bool(const Row&)>;
-
-bool standsAloneIn(const Row& row, const RowTest& standsAlone) { return standsAlone && standsAlone(row); }
-
-ColumnSurvey surveyed(const std::vector<Row>& rows, const RowTest& standsAlone) {
-    ColumnSurvey survey;
-    for (const Row& row : rows) {
-        if (standsAloneIn(row, standsAlone)) continue;
-        ++survey.rows;
-        if (row.fields.size() > survey.rowsWithText.size()) survey.rowsWithText.resize(row.fields.size());
-        for (size_t column = 0; column < row.fields.size(); ++column)
-            if (hasText(row.fields[column])) ++survey.rowsWithText[column];
-    }
-    return survey;
-}
-
-size_t rowsWithText(const ColumnSurvey& survey, size_t column) {
+size_t rowsWithText(const RowSurvey& survey, size_t column) {
     return column < survey.rowsWithText.size() ? survey.rowsWithText[column] : 0;
 }
 
 // A row without the column counts as one empty there.
-bool emptyInMostRows(const ColumnSurvey& survey, size_t column) {
-    return (survey.rows - rowsWithText(survey, column)) * 2 > survey.rows;
+bool emptyInMostRows(const RowSurvey& survey, size_t column) {
+    return (survey.rowsLookedAt - rowsWithText(survey, column)) * 2 > survey.rowsLookedAt;
 }
 
 // The first column with text in most rows other than skipped.
-std::optional<size_t> firstWithText(const ColumnSurvey& survey, std::optional<size_t> skipped) {
+std::optional<size_t> firstWithText(const RowSurvey& survey, std::optional<size_t> skipped) {
     for (size_t column = 0; column < survey.rowsWithText.size(); ++column)
         if (column != skipped && !emptyInMostRows(survey, column)) return column;
     return std::nullopt;
@@ -50,7 +26,7 @@ std::optional<size_t> firstWithText(const ColumnSurvey& survey, std::optional<si
 
 // The chosen columns with the ones empty in most rows replaced by the first
 // others that have text; none when fewer than two columns have it.
-std::optional<Columns> withText(const ColumnSurvey& survey, Columns picked) {
+std::optional<Columns> withText(const RowSurvey& survey, Columns picked) {
     std::optional<size_t> term;
     std::optional<size_t> definition;
     if (!emptyInMostRows(survey, picked.term)) term = picked.term;
@@ -80,37 +56,37 @@ std::string shortened(const std::string& text) {
 }
 
 // A column's name: the one given, else the first row's text, else none.
-std::string columnName(const std::vector<Row>& rows, const std::vector<std::string>& names, size_t column) {
+std::string columnName(const RowSurvey& survey, const std::vector<std::string>& names, size_t column) {
     if (column < names.size() && hasText(names[column])) return shortened(names[column]);
-    const std::vector<std::string>& first = rows.front().fields;
+    const std::vector<std::string>& first = survey.firstRows.front().fields;
     return column < first.size() && hasText(first[column]) ? shortened(first[column]) : "(empty)";
 }
 
 // "1 Deutsch, 2 (empty), 3 English", as many as the widest row has columns.
-std::string columnList(const std::vector<Row>& rows, const std::vector<std::string>& names, size_t columns) {
+std::string columnList(const RowSurvey& survey, const std::vector<std::string>& names, size_t columns) {
     std::string list;
     for (size_t column = 0; column < columns && column < kColumnsShown; ++column)
-        list += (list.empty() ? "" : ", ") + std::to_string(column + 1) + " " + columnName(rows, names, column);
+        list += (list.empty() ? "" : ", ") + std::to_string(column + 1) + " " + columnName(survey, names, column);
     return columns > kColumnsShown ? list + ", ..." : list;
 }
 
 // What a column empty in most rows is: "column 2 is empty in 3 of 3 rows".
-std::string emptiness(const ColumnSurvey& survey, size_t column) {
+std::string emptiness(const RowSurvey& survey, size_t column) {
     const std::string named = "column " + std::to_string(column + 1);
     if (column >= survey.rowsWithText.size())
         return "there is no " + named + ": the rows have at most " + std::to_string(survey.rowsWithText.size());
-    return named + " is empty in " + std::to_string(survey.rows - rowsWithText(survey, column)) + " of " +
-           counted(survey.rows, "row");
+    return named + " is empty in " + std::to_string(survey.rowsLookedAt - rowsWithText(survey, column)) + " of " +
+           counted(survey.rowsLookedAt, "row");
 }
 
-Finding columnsFinding(const std::vector<Row>& rows, const ImportOptions& options,
-                       const std::vector<std::string>& names, const ColumnSurvey& survey, bool nothingLeft) {
+Finding columnsFinding(const RowSurvey& survey, const ImportOptions& options, const std::vector<std::string>& names,
+                       bool nothingLeft) {
     Columns picked = pickedColumns(options);
     if (options.swap) std::swap(picked.term, picked.definition);  // as typed
     std::string text;
     for (const size_t column : {picked.term, picked.definition})
         if (emptyInMostRows(survey, column)) text += (text.empty() ? "" : " and ") + emptiness(survey, column);
-    text += "; the file's columns: " + columnList(rows, names, survey.rowsWithText.size());
+    text += "; the file's columns: " + columnList(survey, names, survey.rowsWithText.size());
     const std::optional<Columns> better = withText(survey, pickedColumns(options));
     text += better ? "; --columns " + typed(*better, options.swap) + " takes the ones with text"
                    : "; no two columns have text in most rows: check the separator";
@@ -118,31 +94,60 @@ Finding columnsFinding(const std::vector<Row>& rows, const ImportOptions& option
     return {0, nothingLeft, text, FindingKind::kImportColumnsWithoutText};
 }
 
-// The entries of the rows that have text in both columns; the others are
-// counted as left out, the one finding naming them all.
-SourceEntries entriesWithText(const std::vector<Row>& rows, Columns picked, const RowTest& standsAlone) {
-    SourceEntries source;
-    source.rows = rows.size();
-    for (const Row& row : rows) {
-        const bool inRange = std::max(picked.term, picked.definition) < row.fields.size();
-        const bool whole = (inRange && hasText(row.fields[picked.term]) && hasText(row.fields[picked.definition])) ||
-                           (inRange && standsAloneIn(row, standsAlone));
-        if (whole) source.entries.push_back({row.line, row.fields[picked.term], row.fields[picked.definition]});
-        else ++source.leftOut;
-    }
-    return source;
+// Reports a row with more fields than most rows of the file have (and than
+// the columns take, kept), with the text of the fields beyond those, joined
+// by the separator: a field that held the separator unquoted would lose
+// that text unseen.
+void reportExtraFields(const RowView& row, char separator, size_t kept, size_t usual, std::vector<Finding>& findings) {
+    std::string extra(row.fields[kept]);
+    for (size_t i = kept + 1; i < row.fields.size(); ++i) extra.append(1, separator).append(row.fields[i]);
+    findings.push_back({row.line, false,
+                        std::to_string(row.fields.size()) + " fields where the other rows have " +
+                            std::to_string(usual) + ": not in the list: " + extra +
+                            "; quote a field that holds the separator"});
+}
+
+bool hasTextInBoth(const RowView& row, Columns picked) {
+    return hasText(row.fields[picked.term]) && hasText(row.fields[picked.definition]);
+}
+
+void reportTooFewColumns(const RowView& row, size_t needed, std::vector<Finding>& findings) {
+    findings.push_back({row.line, false,
+                        "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
+                            " columns: record left out; check the separator and --columns"});
 }
 
 }  // namespace
 
-SourceEntries pickedEntries(std::vector<Row> rows, const ImportOptions& options,
-                            const std::vector<std::string>& columnNames, std::vector<Finding>& findings,
-                            const RowTest& standsAlone) {
+SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const ImportOptions& options,
+                           const RowReading& reading, std::vector<Finding>& findings, const EntryVisitor& add) {
     const Columns picked = pickedColumns(options);
-    const ColumnSurvey survey = surveyed(rows, standsAlone);
-    if (survey.rows == 0 || (!emptyInMostRows(survey, picked.term) && !emptyInMostRows(survey, picked.definition)))
-        return entriesOf(std::move(rows), picked, findings);
-    SourceEntries source = entriesWithText(rows, picked, standsAlone);
-    findings.push_back(columnsFinding(rows, options, columnNames, survey, source.entries.empty()));
-    return source;
+    // Where both columns have text in most rows, a row without it is one
+    // that went wrong, reported by line; otherwise one finding tells them all.
+    const bool columnsHaveText = survey.rowsLookedAt == 0 || (!emptyInMostRows(survey, picked.term) &&
+                                                              !emptyInMostRows(survey, picked.definition));
+    const size_t needed = std::max(picked.term, picked.definition) + 1;
+    const size_t usual = usualFieldCount(survey);
+    const size_t kept = std::max(usual, needed);
+    SourceCounts counts;
+    size_t taken = 0;
+    // A row without text in both columns, where they lack it in most rows,
+    // is left out as the one finding tells.
+    rows([&](const RowView& row) {
+        ++counts.rows;
+        if (reading.separator && row.fields.size() > kept)
+            reportExtraFields(row, *reading.separator, kept, usual, findings);
+        const bool inRange = needed <= row.fields.size();
+        if (columnsHaveText && !inRange) reportTooFewColumns(row, needed, findings);
+        const bool told = !columnsHaveText && !(inRange && hasTextInBoth(row, picked)) &&
+                          !standsAloneIn(row, reading.standsAlone);
+        if (!inRange || told) {
+            ++counts.leftOut;
+            return;
+        }
+        ++taken;
+        add(row.line, row.fields[picked.term], row.fields[picked.definition]);
+    });
+    if (!columnsHaveText) findings.push_back(columnsFinding(survey, options, reading.columnNames, taken == 0));
+    return counts;
 }

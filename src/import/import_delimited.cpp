@@ -1,94 +1,114 @@
-// Spreadsheet text (tsv, csv) and Quizlet's export.
-#include <algorithm>
-#include <optional>
+// Spreadsheet text (tsv, csv) and Quizlet's export. The rows are read
+// twice from the text, once to survey them and once for their entries,
+// rather than held: a file of a million rows would be ten times its size
+// as rows of strings.
+#include <map>
 
 #include "header_words.h"
 #include "import_parsers.h"
 
 namespace {
 
-bool isAscii(const std::string& text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // Whether the first row's field in column is plain ASCII where nearly every
 // other row's holds other letters: "Arabic" above a column of Arabic.
-bool unlikeTheRest(const std::vector<Row>& rows, size_t column) {
-    if (rows.size() < 3 || column >= rows[0].fields.size() || !isAscii(rows[0].fields[column])) return false;
-    size_t other = 0;
-    for (size_t i = 1; i < rows.size(); ++i)
-        if (column < rows[i].fields.size() && !isAscii(rows[i].fields[column])) ++other;
-    return other >= rows.size() - 1 - (rows.size() - 1) / 10;
+bool unlikeTheRest(const RowSurvey& survey, size_t column) {
+    const std::vector<std::string>& first = survey.firstRows.front().fields;
+    if (survey.rows < 3 || column >= first.size() || !isAscii(first[column])) return false;
+    const size_t others = survey.rows - 1;
+    const size_t otherLetters = column < survey.rowsNotAscii.size() ? survey.rowsNotAscii[column] : 0;
+    return otherLetters >= others - others / 10;
 }
 
-bool namesColumns(const Row& row, Columns columns) {
-    return columns.term < row.fields.size() && columns.definition < row.fields.size() &&
-           isColumnName(row.fields[columns.term]) && isColumnName(row.fields[columns.definition]);
+bool namesColumns(const std::vector<std::string>& fields, Columns columns) {
+    return columns.term < fields.size() && columns.definition < fields.size() && isColumnName(fields[columns.term]) &&
+           isColumnName(fields[columns.definition]);
 }
 
-bool looksLikeHeader(const std::vector<Row>& rows, Columns columns) {
-    return namesColumns(rows[0], columns) || unlikeTheRest(rows, columns.term) ||
-           unlikeTheRest(rows, columns.definition);
+bool looksLikeHeader(const RowSurvey& survey, Columns columns) {
+    return namesColumns(survey.firstRows.front().fields, columns) || unlikeTheRest(survey, columns.term) ||
+           unlikeTheRest(survey, columns.definition);
 }
 
-std::string namedRow(const Row& row) {
+std::string namedRow(const std::vector<std::string>& fields) {
     std::string names;
-    for (const std::string& field : row.fields) names += (names.empty() ? "" : ", ") + field;
+    for (const std::string& field : fields) names += (names.empty() ? "" : ", ") + field;
     return names;
 }
 
-// Leaves out the first row when it is a header, given or recognised; a
-// recognised one is reported, so that a real record is never lost unseen.
-// The row left out, if one was.
-std::optional<Row> droppedHeader(std::vector<Row>& rows, const ImportOptions& options, std::vector<Finding>& findings) {
-    if (rows.empty()) return std::nullopt;
-    if (options.noHeader) return std::nullopt;
-    if (!options.header && !looksLikeHeader(rows, pickedColumns(options))) return std::nullopt;
+// The first row, when it is a header, given or recognised; a recognised
+// one is reported, so that a real record is never lost unseen.
+std::optional<Row> header(const RowSurvey& survey, const ImportOptions& options, std::vector<Finding>& findings) {
+    if (survey.rows == 0 || options.noHeader) return std::nullopt;
+    if (!options.header && !looksLikeHeader(survey, pickedColumns(options))) return std::nullopt;
+    const Row& first = survey.firstRows.front();
     if (!options.header)
-        findings.push_back(
-            {rows[0].line, false, "header row (" + namedRow(rows[0]) + "): left out; --no-header keeps it"});
-    Row header = std::move(rows[0]);
-    rows.erase(rows.begin());
-    return header;
+        findings.push_back({first.line, false, "header row (" + namedRow(first.fields) + "): left out; --no-header keeps it"});
+    return first;
 }
 
-// A header left out is a row read and left out.
-SourceEntries withHeaderCounted(SourceEntries source, const std::optional<Row>& header) {
-    source.rows += header ? 1 : 0;
-    source.leftOut += header ? 1 : 0;
-    return source;
+// The entries of the rows, a header left out (and counted as a row read
+// and left out).
+SourceCounts entriesBelowHeader(const RowSource& rows, const RowSurvey& survey, const ImportOptions& options,
+                                RowReading reading, std::vector<Finding>& findings, const EntryVisitor& add) {
+    const std::optional<Row> named = header(survey, options, findings);
+    if (!named) return pickedEntries(rows, survey, options, reading, findings, add);
+    reading.columnNames = named->fields;
+    SourceCounts counts =
+        pickedEntries(withoutFirstRow(rows), withoutFirstRow(survey), options, reading, findings, add);
+    ++counts.rows;
+    ++counts.leftOut;
+    return counts;
 }
 
-// Only the last row can hold one: it takes the rest of the file.
-void reportUnclosedQuote(const std::vector<Row>& rows, std::vector<Finding>& findings) {
-    if (!rows.empty() && rows.back().unclosedQuoteLine != 0)
-        findings.push_back({rows.back().unclosedQuoteLine, false,
-                            "a quote opened here is never closed: the field runs to the end of the file"});
+// Whether the rows before the last, two at least, all have one number of
+// fields.
+bool fixedFieldCount(const RowSurvey& survey) {
+    if (survey.rows < 3) return false;
+    std::map<size_t, size_t> others = survey.rowsOfSize;
+    if (--others[survey.lastRowFields] == 0) others.erase(survey.lastRowFields);
+    return others.size() == 1;
 }
 
-// The header's names for the columns; none without a header.
-std::vector<std::string> columnNames(const std::optional<Row>& header) {
-    return header ? header->fields : std::vector<std::string>();
+// The rows, surveyed. A quote never closed would take the rest of the file
+// into one field; where the rows before it have a fixed form, the quote is
+// read as an ordinary character instead, so that the rows after it stay
+// rows. Each such quote is reported; at most a few are mended, as each
+// mend reads the text once more.
+RowSurvey surveyMendingQuotes(std::vector<size_t>& plainQuotes, const RowSource& rows,
+                              std::vector<Finding>& findings) {
+    constexpr size_t kQuotesMended = 8;
+    RowSurvey survey = surveyed(rows);
+    while (survey.unclosedQuoteLine != 0) {
+        if (plainQuotes.size() == kQuotesMended || !fixedFieldCount(survey)) {
+            findings.push_back({survey.unclosedQuoteLine, false,
+                                "a quote opened here is never closed: the field runs to the end of the file"});
+            break;
+        }
+        findings.push_back({survey.unclosedQuoteLine, false,
+                            "a quote opened here is never closed: read as an ordinary character, and the lines after "
+                            "it as rows"});
+        plainQuotes.push_back(survey.unclosedQuoteAt);
+        survey = surveyed(rows);
+    }
+    return survey;
 }
 
 }  // namespace
 
-SourceEntries delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
-                               std::vector<Finding>& findings) {
-    std::vector<Row> rows = quotedRows(text, separator);
-    reportUnclosedQuote(rows, findings);
-    const std::optional<Row> header = droppedHeader(rows, options, findings);
-    reportExtraFields(rows, separator, pickedColumns(options), findings);
-    return withHeaderCounted(pickedEntries(std::move(rows), options, columnNames(header), findings), header);
+SourceCounts delimitedEntries(const std::string& text, char separator, const ImportOptions& options,
+                              std::vector<Finding>& findings, const EntryVisitor& add) {
+    std::vector<size_t> plainQuotes;  // in order, as each is found later in the text than the one before
+    const RowSource rows = [&](const RowVisitor& visit) { forEachQuotedRow(text, separator, plainQuotes, visit); };
+    const RowSurvey survey = surveyMendingQuotes(plainQuotes, rows, findings);
+    return entriesBelowHeader(rows, survey, options, RowReading{{}, {}, separator}, findings, add);
 }
 
 // Each row split once, what follows the separator again kept in the
 // definition: Quizlet does not quote.
-SourceEntries quizletEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings) {
-    std::vector<Row> rows = plainRows(text, options.separator.empty() ? "\t" : options.separator,
-                                      options.recordSeparator.empty() ? "\n" : options.recordSeparator);
-    const std::optional<Row> header = droppedHeader(rows, options, findings);
-    return withHeaderCounted(pickedEntries(std::move(rows), options, columnNames(header), findings), header);
+SourceCounts quizletEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings,
+                            const EntryVisitor& add) {
+    const std::string separator = options.separator.empty() ? "\t" : options.separator;
+    const std::string recordSeparator = options.recordSeparator.empty() ? "\n" : options.recordSeparator;
+    const RowSource rows = [&](const RowVisitor& visit) { forEachPlainRow(text, separator, recordSeparator, visit); };
+    return entriesBelowHeader(rows, surveyed(rows), options, {}, findings, add);
 }

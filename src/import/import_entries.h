@@ -1,13 +1,16 @@
 // What an import makes of another program's rows: term and definition pairs
 // mended into what a Brevlin record can hold, each mend reported in the
-// checker's finding form, and the list's bytes. Pure.
+// checker's finding form, and appended to the list's bytes as they come.
+// Pure.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "delimited_rows.h"
 #include "list_check.h"
 
 struct Entry {
@@ -22,31 +25,77 @@ struct Columns {
     size_t definition = 1;
 };
 
-// What a reader made of a file: its entries, and how many of its rows
-// (notes, KVTML entries) it read and left out, each of those reported.
-struct SourceEntries {
-    std::vector<Entry> entries;
+// Where a reader hands on each entry it finds, as it finds it.
+using EntryVisitor = std::function<void(size_t line, std::string_view term, std::string_view definition)>;
+
+// How many of a file's rows (notes, KVTML entries) a reader read and left
+// out, each of those reported.
+struct SourceCounts {
     size_t rows = 0;
     size_t leftOut = 0;
 };
 
-// The entries of rows in these columns, their fields moved out; a row too
-// short for them is left out and reported.
-SourceEntries entriesOf(std::vector<Row> rows, Columns columns, std::vector<Finding>& findings);
+// The list, made one entry at a time: line breaks inside a field joined
+// with a blank, blanks at either end trimmed, a | in a term written as /,
+// entries with an empty term or definition left out, and an entry that
+// repeats an earlier one left out; each mend is reported. The list is term|
+// definition records, one a line, no line end after the last.
+class ListMaker {
+public:
+    // The sizes expected make room once: a list of millions grown step by
+    // step would hold about twice itself at each step.
+    ListMaker(std::vector<Finding>& findings, size_t expectedRecords, size_t expectedBytes);
 
-// Reports each row with more fields than most rows of the file have (and
-// than the columns take), with the text of the fields beyond those, joined
-// by the separator: a field that held the separator unquoted would lose
-// that text unseen.
-void reportExtraFields(const std::vector<Row>& rows, char separator, Columns columns,
-                       std::vector<Finding>& findings);
+    void add(size_t line, std::string_view term, std::string_view definition);
 
-// The entries as records Brevlin loads as they are: line breaks inside a
-// field joined with a blank, blanks at either end trimmed, a | in a term
-// written as /, entries with an empty term or definition left out, and an
-// entry that repeats an earlier one left out; each mend is reported.
-std::vector<Entry> mendedEntries(std::vector<Entry> entries, std::vector<Finding>& findings);
+    // The list's bytes, once every entry is added; a | kept in definitions
+    // is reported once, as brevlin-check tells it.
+    std::string finished();
 
-// The list file of mended entries: term|definition records, one a line, no
-// line end after the last.
-std::string listBytes(const std::vector<Entry>& entries);
+    // Once finished.
+    size_t records() const { return kept_.size(); }
+    size_t leftOut() const { return leftOut_; }
+
+private:
+    struct KeptRecord {
+        size_t start;  // in bytes_
+        size_t line;
+    };
+
+    // An entry mended and waiting to be looked up among the terms, which
+    // it is a few entries later: its place in the table is fetched from
+    // memory meanwhile, and a million lookups do not each wait for it.
+    struct Pending {
+        size_t line = 0;
+        std::string term;
+        std::string definition;
+        size_t hash = 0;  // the term's
+    };
+    static constexpr size_t kLookAhead = 8;
+
+    struct TermSlot {
+        uint32_t record = 0;  // the first with the term, plus one; 0: an empty slot
+        uint32_t check = 0;   // high bits of the term's hash
+    };
+
+    std::string_view termOf(size_t record) const;
+    std::string_view definitionOf(size_t record) const;
+    TermSlot& slotOfTerm(std::string_view term, size_t hash);
+    void settle(const Pending& entry);
+    void makeRoomForTerms(size_t records);
+
+    std::vector<Finding>& findings_;
+    std::string bytes_;
+    std::vector<KeptRecord> kept_;
+    // Each term's first record, in a flat table at least twice as long as
+    // the records and a power of two: one record of a million is looked up a
+    // million times.
+    std::vector<TermSlot> firstWithTerm_;
+    size_t leftOut_ = 0;
+    size_t barredDefinitions_ = 0;
+    size_t firstBarredLine_ = 0;
+    std::string joined_;  // a field with its line breaks joined
+    Pending pending_[kLookAhead];
+    size_t firstWaiting_ = 0;  // counts on, taken modulo kLookAhead
+    size_t waiting_ = 0;
+};

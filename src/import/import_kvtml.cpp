@@ -116,8 +116,16 @@ std::string languageName(const pugi::xml_node& identifier) {
     return identifier.attribute("id").value();
 }
 
-SourceEntries version2Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
-                                   std::vector<Finding>& findings) {
+SourceCounts entriesOfRows(const std::vector<Row>& rows, const ImportOptions& options,
+                           std::vector<std::string> columnNames, std::vector<Finding>& findings,
+                           const EntryVisitor& add) {
+    const RowSource source = sourceOf(rows);
+    return pickedEntries(source, surveyed(source), options, RowReading{std::move(columnNames), {}, std::nullopt},
+                         findings, add);
+}
+
+SourceCounts version2Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
+                             std::vector<Finding>& findings, const EntryVisitor& add) {
     std::vector<std::string> languages;  // identifier ids in their order
     std::vector<std::string> columnNames;
     for (const pugi::xml_node& identifier : root.child("identifiers").children("identifier")) {
@@ -145,11 +153,11 @@ SourceEntries version2Entries(const pugi::xml_node& root, const std::string& tex
         }
         rows.push_back(std::move(row));
     }
-    return pickedEntries(std::move(rows), options, columnNames, findings);
+    return entriesOfRows(rows, options, columnNames, findings, add);
 }
 
-SourceEntries version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
-                                   std::vector<Finding>& findings) {
+SourceCounts version1Entries(const pugi::xml_node& root, const std::string& text, const ImportOptions& options,
+                             std::vector<Finding>& findings, const EntryVisitor& add) {
     std::vector<Row> rows;
     // The languages, as the first entry names them (l="de").
     std::vector<std::string> columnNames;
@@ -164,13 +172,13 @@ SourceEntries version1Entries(const pugi::xml_node& root, const std::string& tex
         }
         rows.push_back(std::move(row));
     }
-    return pickedEntries(std::move(rows), options, columnNames, findings);
+    return entriesOfRows(rows, options, columnNames, findings, add);
 }
 
 }  // namespace
 
-SourceEntries kvtmlEntries(const std::string& text, const ImportOptions& options,
-                                std::vector<Finding>& findings) {
+SourceCounts kvtmlEntries(const std::string& text, const ImportOptions& options, std::vector<Finding>& findings,
+                          const EntryVisitor& add) {
     pugi::xml_document document;
     if (!parsed(text, document, findings)) return {};
     const pugi::xml_node root = document.child("kvtml");
@@ -178,6 +186,6 @@ SourceEntries kvtmlEntries(const std::string& text, const ImportOptions& options
         findings.push_back({0, true, "no <kvtml> element: this XML is no KVTML"});
         return {};
     }
-    if (root.child("entries")) return version2Entries(root, text, options, findings);
-    return version1Entries(root, text, options, findings);
+    if (root.child("entries")) return version2Entries(root, text, options, findings, add);
+    return version1Entries(root, text, options, findings, add);
 }

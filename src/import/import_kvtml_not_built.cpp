@@ -1,7 +1,7 @@
 // Where the build found no XML reader, KVTML is refused with the reason.
 #include "import_parsers.h"
 
-SourceEntries kvtmlEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings) {
+SourceCounts kvtmlEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings, const EntryVisitor&) {
     findings.push_back({0, true, "KVTML is not built into this brevlin-import: it was built without pugixml"});
     return {};
 }

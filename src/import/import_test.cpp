@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "described_findings.h"
+#include "imported_records.h"
 #include "header_words.h"
 #include "line_starts.h"
 #include "vocabulary.h"
@@ -16,11 +17,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines records(const std::vector<Entry>& entries) {
-    Lines lines;
-    for (const Entry& entry : entries) lines.push_back(entry.term + "|" + entry.definition);
-    return lines;
-}
 
 
 ImportOptions as(Format format) {
@@ -95,7 +91,7 @@ struct ImportCase {
 
 void expectImported(const ImportCase& c) {
     const Imported imported = importList(c.bytes, c.options);
-    EXPECT_EQ(records(imported.entries), c.records) << c.name;
+    EXPECT_EQ(recordsOf(imported), c.records) << c.name;
     expectLineStarts(described(imported.findings), c.findings, c.name);
 }
 
@@ -129,6 +125,14 @@ TEST(ImportList, SpreadsheetText) {
          {"a|1", "b|2 c,3"},
          {"2 warning a quote opened here is never closed: the field runs to the end of the file",
           "2 warning line break inside the definition: joined"}},
+        {"a quote never closed in a file of rows alike is a character, the rows after it rows", as(Format::csv),
+         "a,1\nb,2\nc,\"3\r\nd,4\ne,5\n",
+         {"a|1", "b|2", "c|\"3", "d|4", "e|5"},
+         {"3 warning a quote opened here is never closed: read as an ordinary character, and the lines after it as "
+          "rows"}},
+        {"in rows not alike it runs to the end", as(Format::csv), "a,1,x\nb,2\nc,\"3\nd,4", {"a|1", "b|2", "c|3 d,4"},
+         {"1 warning 3 fields where the other rows have 2", "3 warning a quote opened here is never closed: the field "
+          "runs to the end of the file", "3 warning line break inside the definition: joined"}},
         {"a quote never closed, opened below its row's first line", as(Format::csv), "a,1\nb,\"2\n3\",\"x\ny",
          {"a|1", "b|2 3"},
          {"2 warning 3 fields where the other rows have 2: not in the list: x\ny;",
@@ -161,6 +165,11 @@ TEST(ImportList, WhatARecordCannotHoldIsMendedAndReported) {
          {"2 warning the same record as on line 1: left out"}},
         {"the same term with another definition", as(Format::tsv), "a\t1\na\t2", {"a|1", "a|2"},
          {"2 warning the same term as on line 1, with another definition"}},
+        {"repeats near and far", as(Format::tsv),
+         "a\t1\nb\t2\nb\t2\nc\t3\nd\t4\ne\t5\nf\t6\ng\t7\nh\t8\ni\t9\nj\t10\nk\t11\nl\t12\na\t1\nb\t0\n\n\n\n\n\n",
+         {"a|1", "b|2", "c|3", "d|4", "e|5", "f|6", "g|7", "h|8", "i|9", "j|10", "k|11", "l|12", "b|0"},
+         {"3 warning the same record as on line 2: left out", "14 warning the same record as on line 1: left out",
+          "15 warning the same term as on line 2, with another definition"}},
         {"a byte-order mark inside a field", as(Format::tsv), "a\t1\n\xEF\xBB\xBF" "b\t2", {"a|1", "b|2"},
          {"2 warning blanks at an end of the term"}},
         {"nothing left", as(Format::tsv), "a\t\n\tb", {},
@@ -230,6 +239,10 @@ TEST(ImportList, Anki) {
          {"We begin the [time].|day", "We [...] the day.|begin", "plain|note"}, {}},
         {"a cloze note's other field is named", {}, "#separator:tab\n{{c1::Rome}} is old\tsee history",
          {"[...] is old|Rome"}, {"2 warning cloze note: its other field left out: see history"}},
+        {"more records than lines, one a repeat", as(Format::anki),
+         "{{c1::a}}{{c2::b}}{{c3::c}}{{c4::d}}{{c5::e}}{{c6::f}}\t\n[...]bcdef\ta",
+         {"[...]bcdef|a", "a[...]cdef|b", "ab[...]def|c", "abc[...]ef|d", "abcd[...]f|e", "abcde[...]|f"},
+         {"2 warning the same record as on line 1: left out"}},
         {"a cloze in the definition's column gives the answer as the term", withColumns(Format::anki, {1, 0}),
          "#separator:tab\n{{c1::Rome}} is old\t", {"Rome|[...] is old"}, {}},
     };
@@ -371,7 +384,7 @@ TEST(ImportList, WhenTheFormatCannotBeToldTheLikeliestOptions) {
     };
     for (const auto& c : cases) {
         const Imported imported = importList(c.bytes, {});
-        EXPECT_TRUE(imported.entries.empty()) << c.name;
+        EXPECT_TRUE((imported.records == 0)) << c.name;
         EXPECT_EQ(imported.suggestions, c.suggestions) << c.name;
     }
 }
@@ -393,7 +406,7 @@ TEST(ImportList, CountsTheRowsReadAndLeftOut) {
     for (const auto& c : cases) {
         const Imported imported = importList(c.bytes, c.options);
         EXPECT_EQ(imported.rowsRead, c.rowsRead) << c.name;
-        EXPECT_EQ(imported.entries.size(), c.written) << c.name;
+        EXPECT_EQ(imported.records, c.written) << c.name;
         EXPECT_EQ(imported.leftOut, c.leftOut) << c.name;
     }
 }
@@ -488,7 +501,7 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
     for (const auto& c : cases) {
         if (c.options.format == Format::kvtml && !BREVLIN_KVTML) continue;
         const Imported imported = importList(c.bytes, c.options);
-        EXPECT_EQ(records(imported.entries), c.records) << c.name;
+        EXPECT_EQ(recordsOf(imported), c.records) << c.name;
         const Lines findings = described(imported.findings);
         EXPECT_EQ(findings, Lines{c.finding}) << c.name;
         const std::optional<Columns> suggested = suggestedColumns(c.finding);
@@ -497,7 +510,7 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
         ImportOptions taken = c.options;
         taken.columns = suggested;
         const Imported again = importList(c.bytes, taken);
-        EXPECT_EQ(records(again.entries), c.suggestedRecords) << c.name;
+        EXPECT_EQ(recordsOf(again), c.suggestedRecords) << c.name;
         EXPECT_TRUE(again.findings.empty()) << c.name << ": " << described(again.findings).front();
     }
 }
@@ -514,14 +527,15 @@ TEST(ImportList, ColumnsWithTextInMostRowsKeepTheirFindingsByLine) {
 }
 
 // Whatever an import gives, Brevlin's loader takes with the same records.
-TEST(ListBytes, AreLoadedAsTheEntriesTheyHold) {
+TEST(ImportedList, IsLoadedWithTheRecordsCounted) {
     const Imported imported = importList("a\t1\n\"b\nc\" \t\"2\r\"\n|x\t|y\n\xEF\xBB\xBF\t3\nd\t\r\r", as(Format::tsv));
-    const std::optional<Vocabulary> vocabulary = vocabularyFrom(listBytes(imported.entries));
+    const std::optional<Vocabulary> vocabulary = vocabularyFrom(imported.list);
     ASSERT_TRUE(vocabulary);
+    EXPECT_EQ(vocabulary->size(), imported.records);
     Lines loaded;
     for (size_t i = 0; i < vocabulary->size(); ++i)
         loaded.push_back(std::string(vocabulary->term(i)) + "|" + std::string(vocabulary->definition(i)));
-    EXPECT_EQ(loaded, records(imported.entries));
+    EXPECT_EQ(loaded, recordsOf(imported));
     EXPECT_EQ(loaded, (Lines{"a|1", "b c|2", "/x||y"}));
 }
 
@@ -534,7 +548,7 @@ TEST(ImportList, FilesWrittenByPythonsCsvModule) {
         bytes << in.rdbuf();
         ASSERT_FALSE(bytes.str().empty()) << file;
         const Imported imported = importList(bytes.str(), {});
-        EXPECT_EQ(records(imported.entries), expected) << file;
+        EXPECT_EQ(recordsOf(imported), expected) << file;
         expectLineStarts(described(imported.findings),
                          {"1 warning header row (term, definition): left out", "5 warning line break inside the term",
                           "5 warning line break inside the definition", "8 warning | in the term",

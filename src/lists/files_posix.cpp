@@ -2,6 +2,7 @@
 // O_NOFOLLOW and written through its own descriptor, fsync(2), rename(2),
 // under the flock(2) of the file replaced.
 #include "files.h"
+#include "large_buffers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -344,7 +345,10 @@ bool readAsOpened(const std::string& path, std::string& bytes) {
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) return false;
     if (static_cast<unsigned long long>(status.st_size) > bytes.max_size()) throw std::length_error("file too large");
-    bytes.resize(static_cast<size_t>(status.st_size));
+    const auto size = static_cast<size_t>(status.st_size);
+    bytes.reserve(size);
+    preferHugePages(bytes.data(), size);
+    bytes.resize(size);
     return readFromStart(file.get(), bytes);
 }
 

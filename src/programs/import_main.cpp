@@ -22,7 +22,7 @@
 #include "program_file.h"
 #include "program_info.h"
 #include "standard_output.h"
-#include "vocabulary.h"
+#include "list_records.h"
 
 namespace {
 
@@ -229,12 +229,6 @@ void warnOfUnreachableName(const std::string& output) {
               << '\n';
 }
 
-// Whether Brevlin's loader accepts the list's bytes with every record.
-bool loadsWhole(const std::string& bytes, size_t records) {
-    const std::optional<Vocabulary> vocabulary = vocabularyFrom(bytes);
-    return vocabulary && vocabulary->size() == records;
-}
-
 // Why OUTPUT was not written, which left it as it was.
 std::string whyNotWritten(Rewrite outcome, const std::string& output) {
     switch (outcome) {
@@ -257,21 +251,22 @@ int import(const Options& options) {
     const ListRead read = readInput(input, bytes);
     if (read == ListRead::kTooLarge) return failure(shownName(input) + ": " + kTooLarge);
     if (read != ListRead::kRead) return failure(shownName(input) + ": cannot be read; name a readable file");
-    const Imported imported = importList(bytes, options.import);
+    const Imported imported = importList(std::move(bytes), options.import);
     printFindings(shownName(input), imported.findings);
     printSuggestions(input, imported.suggestions);
-    if (imported.entries.empty()) return kNothingImported;
+    if (imported.records == 0) return kNothingImported;
     if (options.files.size() > 1) warnOfUnreachableName(output);
     // The default folder for lists is made at a user's first import.
     std::error_code ignored;  // a folder that cannot be made fails the write below
     if (options.files.size() < 2) std::filesystem::create_directory(kListFolder, ignored);
-    const std::string list = listBytes(imported.entries);
-    if (!loadsWhole(list, imported.entries.size()))
+    const std::string& list = imported.list;
+    // Read as Brevlin's loader reads it, without holding its records a second time.
+    if (recordCount(list) != imported.records)
         return failure(shownName(output) + ": not written: Brevlin would not load it");
     const Rewrite written = options.force ? replaceFile(output, list) : createFile(output, list);
     if (written != Rewrite::kDone) return failure(shownName(output) + ": not written: " + whyNotWritten(written, output));
     std::cout << shownName(input) << ": " << counted(imported.rowsRead, "row") << " read, "
-              << counted(imported.entries.size(), "record") << " written to " << shownName(output) << ", "
+              << counted(imported.records, "record") << " written to " << shownName(output) << ", "
               << imported.leftOut << " left out\n";
     return kWritten;
 }

@@ -55,25 +55,27 @@ DecodedText afterUtf16Mark(std::string_view bytes) {
     return fromUtf16(bytes, bytes[0] == '\xFE');
 }
 
-DecodedText afterUtf8Mark(std::string_view bytes) {
-    const std::string_view rest = bytes.substr(kUtf8ByteOrderMark.size());
-    if (isUtf16Mark(rest)) {
-        DecodedText decoded = fromUtf16(rest, rest[0] == '\xFE');
+// The mark is cut from the bytes in place: a text of many megabytes is not
+// held twice.
+DecodedText afterUtf8Mark(std::string bytes) {
+    bytes.erase(0, kUtf8ByteOrderMark.size());
+    if (isUtf16Mark(bytes)) {
+        DecodedText decoded = fromUtf16(bytes, bytes[0] == '\xFE');
         decoded.conflict = MarkConflict::utf8MarkBeforeUtf16;
         return decoded;
     }
-    if (rest.find('\0') != std::string_view::npos) return {std::string(rest), MarkConflict::utf8MarkBeforeNulBytes};
-    if (firstNonUtf8(rest) != std::string_view::npos)
-        return {std::string(rest), MarkConflict::utf8MarkBeforeOtherBytes};
-    return {std::string(rest)};
+    MarkConflict conflict = MarkConflict::none;
+    if (bytes.find('\0') != std::string::npos) conflict = MarkConflict::utf8MarkBeforeNulBytes;
+    else if (firstNonUtf8(bytes) != std::string::npos) conflict = MarkConflict::utf8MarkBeforeOtherBytes;
+    return {std::move(bytes), conflict};
 }
 
 }  // namespace
 
-DecodedText decodedText(const std::string& bytes) {
+DecodedText decodedText(std::string bytes) {
     if (isUtf16Mark(bytes)) return afterUtf16Mark(bytes);
-    if (startsWith(bytes, kUtf8ByteOrderMark)) return afterUtf8Mark(bytes);
-    return {bytes};
+    if (startsWith(bytes, kUtf8ByteOrderMark)) return afterUtf8Mark(std::move(bytes));
+    return {std::move(bytes)};
 }
 
 std::string asUtf8(const std::string& bytes) { return decodedText(bytes).text; }

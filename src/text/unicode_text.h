@@ -25,7 +25,7 @@ struct DecodedText {
 // The bytes as UTF-8: UTF-16 with a byte-order mark (either order) is
 // converted, a UTF-8 byte-order mark dropped, anything else kept as it is;
 // a mark that the content contradicts gives way to the content.
-DecodedText decodedText(const std::string& bytes);
+DecodedText decodedText(std::string bytes);
 
 // The text of decodedText alone.
 std::string asUtf8(const std::string& bytes);

@@ -41,13 +41,14 @@ inline std::vector<std::string_view> fieldsOf(std::string_view line, char separa
 }  // namespace kept_fields
 
 inline void judgeKeptFields(const std::string& bytes, const ImportOptions& options, const Imported& imported) {
-    if (imported.entries.empty() || !kept_fields::modelled(bytes, options)) return;
+    if (imported.records == 0 || !kept_fields::modelled(bytes, options)) return;
     std::set<size_t> linesWithFindings;
     for (const Finding& finding : imported.findings) linesWithFindings.insert(finding.line);
     if (linesWithFindings.count(0) > 0) return;  // a finding on the whole file covers every line
-    std::set<std::string> records;
-    for (const Entry& entry : imported.entries)
-        records.insert(std::to_string(entry.line) + ":" + entry.term + "|" + entry.definition);
+    // The list keeps the order of the rows: each line the model reads whole
+    // is among its records, after the one of the line before.
+    const std::vector<std::string_view> records = kept_fields::fieldsOf(imported.list, '\n');
+    auto next = records.begin();
     const char separator =
         options.separator.empty() ? (options.format == Format::csv ? ',' : '\t') : options.separator[0];
     size_t term = options.columns ? options.columns->term : 0;
@@ -68,11 +69,12 @@ inline void judgeKeptFields(const std::string& bytes, const ImportOptions& optio
         if (linesWithFindings.count(number + 1) > 0) continue;
         const std::vector<std::string_view> fields = kept_fields::fieldsOf(line, separator);
         const bool taken = std::max(term, definition) < fields.size();
-        const std::string record = std::to_string(number + 1) + ":" +
-                                   (taken ? std::string(fields[term]) + "|" + std::string(fields[definition]) : "");
-        if (!taken || records.count(record) == 0) {
+        const std::string record = taken ? std::string(fields[term]) + "|" + std::string(fields[definition]) : "";
+        next = taken ? std::find(next, records.end(), record) : records.end();
+        if (next == records.end()) {
             std::fprintf(stderr, "line %zu lost text without a finding: %s\n", number + 1, record.c_str());
             std::abort();
         }
+        ++next;
     }
 }

@@ -11,16 +11,11 @@
 #include "vocabulary.h"
 
 inline void judgeByLoader(const Imported& imported) {
-    if (imported.entries.empty()) return;  // nothing would be written
-    const std::optional<Vocabulary> vocabulary = vocabularyFrom(listBytes(imported.entries));
-    bool same = vocabulary && vocabulary->size() == imported.entries.size();
-    for (size_t i = 0; same && i < imported.entries.size(); ++i)
-        same = vocabulary->term(i) == imported.entries[i].term &&
-               vocabulary->definition(i) == imported.entries[i].definition;
-    if (!same) {
+    if (imported.records == 0) return;  // nothing would be written
+    const std::optional<Vocabulary> vocabulary = vocabularyFrom(imported.list);
+    if (!vocabulary || vocabulary->size() != imported.records) {
         std::fprintf(stderr, "the loader %s the list: %zu records loaded, %zu reported\n",
-                     vocabulary ? "changes" : "refuses", vocabulary ? vocabulary->size() : 0,
-                     imported.entries.size());
+                     vocabulary ? "changes" : "refuses", vocabulary ? vocabulary->size() : 0, imported.records);
         std::abort();
     }
 }
