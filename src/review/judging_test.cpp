@@ -71,34 +71,29 @@ TEST(Judging, RatingsAndMarkedCharacters) {
     for (const JudgingCase& c : cases) expectJudged(c);
 }
 
-TEST(Judging, WithUnicodeFoldingEveryLettersCaseAndAccentsMakeANearMiss) {
-    if (!BREVLIN_UTF8PROC) GTEST_SKIP() << "built without utf8proc: only a to z lose their case";
-    const JudgingCase cases[] = {
-        {"Straße", "STRASSE", Rating::Hard, "STRA[S][S]E"},
-        {"STRASSE", "Straße", Rating::Hard, "Stra[ß]e"},
-        {"über", "Über", Rating::Hard, "[Ü]ber"},
-        {"Ou", "Où", Rating::Hard, "O[ù]"},
-        {"σοφία", "ΣΟΦΊΑ", Rating::Hard, "[Σ][Ο][Φ][Ί][Α]"},
-        {"Munchn", "München", Rating::Hard, "M[ü]nch[e]n"},
-        {"nuit", "Nuît", Rating::Hard, "Nu[î]t"},
+// Built with utf8proc, every letter's case and accents make a near miss;
+// without it, only a to z lose their case, and a letter beyond them differs
+// from its other case and its accented forms as any other letter does.
+TEST(Judging, LettersBeyondAToZWithAndWithoutUnicodeFolding) {
+    const struct {
+        const char* answer;
+        const char* right;
+        Rating folded;
+        const char* markedFolded;
+        Rating plain;
+        const char* markedPlain;
+    } cases[] = {
+        {"Straße", "STRASSE", Rating::Hard, "STRA[S][S]E", Rating::Again, "STRASSE"},  // ß for SS: two edits
+        {"STRASSE", "Straße", Rating::Hard, "Stra[ß]e", Rating::Again, "Straße"},
+        {"über", "Über", Rating::Hard, "[Ü]ber", Rating::Again, "Über"},  // one edit in a short answer
+        {"Ou", "Où", Rating::Hard, "O[ù]", Rating::Again, "Où"},
+        {"σοφία", "ΣΟΦΊΑ", Rating::Hard, "[Σ][Ο][Φ][Ί][Α]", Rating::Again, "ΣΟΦΊΑ"},
+        {"Munchn", "München", Rating::Hard, "M[ü]nch[e]n", Rating::Again, "München"},
+        {"nuit", "Nuît", Rating::Hard, "Nu[î]t", Rating::Again, "Nuît"},
+        {"Munchen", "München", Rating::Hard, "M[ü]nchen", Rating::Hard, "M[ü]nchen"},  // one edit in a long one
+        {"MÜNCHEN", "München", Rating::Hard, "M[ü]nchen", Rating::Hard, "M[ü]nchen"},
     };
-    for (const JudgingCase& c : cases) expectJudged(c);
-}
-
-// Without utf8proc a letter beyond a to z differs from its other case and
-// from its accented forms as any other letter does: one edit, counted as such.
-TEST(Judging, WithoutUnicodeFoldingOnlyAToZLoseTheirCase) {
-    if (BREVLIN_UTF8PROC) GTEST_SKIP() << "built with utf8proc: every letter loses its case and accents";
-    const JudgingCase cases[] = {
-        {"Straße", "STRASSE", Rating::Again, "STRASSE"},  // ß for SS: two edits
-        {"STRASSE", "Straße", Rating::Again, "Straße"},
-        {"über", "Über", Rating::Again, "Über"},          // one edit in a short answer
-        {"Ou", "Où", Rating::Again, "Où"},
-        {"σοφία", "ΣΟΦΊΑ", Rating::Again, "ΣΟΦΊΑ"},
-        {"Munchn", "München", Rating::Again, "München"},
-        {"nuit", "Nuît", Rating::Again, "Nuît"},
-        {"Munchen", "München", Rating::Hard, "M[ü]nchen"},  // one edit in a long one
-        {"MÜNCHEN", "München", Rating::Hard, "M[ü]nchen"},
-    };
-    for (const JudgingCase& c : cases) expectJudged(c);
+    const bool folding = BREVLIN_UTF8PROC;
+    for (const auto& c : cases)
+        expectJudged({c.answer, c.right, folding ? c.folded : c.plain, folding ? c.markedFolded : c.markedPlain});
 }
