@@ -149,7 +149,9 @@ void ListMaker::noteReaderPassed(std::string_view field) {
 }
 
 void ListMaker::add(size_t line, std::string_view term, std::string_view definition) {
-    // Settled before the new entry's texts are copied, which may lie just past what the reader has passed.
+    // The oldest is settled before the new entry's fields count as passed:
+    // its record may take the text up to the fields handed on before, never
+    // these, which are yet to be copied.
     if (waiting_ == kLookAhead) settle(pending_[firstWaiting_++ % kLookAhead]), --waiting_;
     noteReaderPassed(term);
     noteReaderPassed(definition);
