@@ -154,7 +154,7 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     // A package is binary: told, and read, before any text rule.
     const bool package =
         options.format == Format::ankiPackage || (options.format == Format::unknown && isZipArchive(bytes));
-    const std::string text = package ? std::string() : utf8Text(std::move(bytes), options, findings);
+    std::string text = package ? std::string() : utf8Text(std::move(bytes), options, findings);
     if (hasError(findings)) return imported;
     if (!package && isBlankText(text)) {
         findings.push_back({0, true, "the file is empty: nothing to import"});
@@ -164,8 +164,8 @@ Imported importList(std::string bytes, const ImportOptions& options) {
         findings.push_back({0, true, "--columns takes field names for Anki packages only; give numbers"});
         return imported;
     }
-    // About a record a line, and a list no longer than its source text.
-    ListMaker list(findings, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, text.size());
+    // About a record a line. The list may be written over the text as it is read.
+    ListMaker list(findings, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, text);
     const EntryVisitor add = [&list](size_t line, std::string_view term, std::string_view definition) {
         list.add(line, term, definition);
     };

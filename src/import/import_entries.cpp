@@ -1,6 +1,7 @@
 #include "import_entries.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "blanks.h"
@@ -85,24 +86,26 @@ size_t tableSizeFor(size_t records) {
 
 }  // namespace
 
-ListMaker::ListMaker(std::vector<Finding>& findings, size_t expectedRecords, size_t expectedBytes)
-    : findings_(findings) {
-    bytes_.reserve(expectedBytes);
-    preferHugePages(bytes_.data(), expectedBytes);
+ListMaker::ListMaker(std::vector<Finding>& findings, size_t expectedRecords, std::string& text)
+    : findings_(findings), text_(text) {
     kept_.reserve(expectedRecords);
     preferHugePages(kept_.data(), expectedRecords * sizeof(KeptRecord));
     makeRoomForTerms(expectedRecords);
 }
 
+std::string_view ListMaker::list() const {
+    return inText_ ? std::string_view(text_).substr(0, written_) : std::string_view(ownList_);
+}
+
 std::string_view ListMaker::termOf(size_t record) const {
-    const std::string_view rest = std::string_view(bytes_).substr(kept_[record].start);
+    const std::string_view rest = list().substr(kept_[record].start);
     return rest.substr(0, rest.find('|'));
 }
 
 std::string_view ListMaker::definitionOf(size_t record) const {
     const size_t start = kept_[record].start + termOf(record).size() + 1;
-    const size_t end = record + 1 < kept_.size() ? kept_[record + 1].start - 1 : bytes_.size();
-    return std::string_view(bytes_).substr(start, end - start);
+    const size_t end = record + 1 < kept_.size() ? kept_[record + 1].start - 1 : list().size();
+    return list().substr(start, end - start);
 }
 
 // Where the term stands in the table, or would stand. Its hash's high bits
@@ -136,8 +139,22 @@ void ListMaker::makeRoomForTerms(size_t records) {
     }
 }
 
+// The reader has passed the end of each field it hands on that lies in
+// the text.
+void ListMaker::noteReaderPassed(std::string_view field) {
+    const char* const start = text_.data();
+    const std::less_equal<const char*> notAfter;
+    if (notAfter(start, field.data()) && notAfter(field.data(), start + text_.size()))
+        readerPassed_ = std::max(readerPassed_, static_cast<size_t>(field.data() - start) + field.size());
+}
+
 void ListMaker::add(size_t line, std::string_view term, std::string_view definition) {
+    // The oldest is settled before the new entry's fields count as passed:
+    // its record may take the text up to the fields handed on before, never
+    // these, which are yet to be copied.
     if (waiting_ == kLookAhead) settle(pending_[firstWaiting_++ % kLookAhead]), --waiting_;
+    noteReaderPassed(term);
+    noteReaderPassed(definition);
     // Copied, as the caller's texts may be gone when the entry is settled.
     Pending& entry = pending_[(firstWaiting_ + waiting_) % kLookAhead];
     entry.line = line;
@@ -171,16 +188,42 @@ void ListMaker::settle(const Pending& entry) {
         slot.record = static_cast<uint32_t>(kept_.size() + 1);
     }
     if (entry.definition.find('|') != std::string_view::npos && barredDefinitions_++ == 0) firstBarredLine_ = entry.line;
-    if (!kept_.empty()) bytes_ += '\n';
-    kept_.push_back({bytes_.size(), entry.line});
-    bytes_.append(entry.term).append(1, '|').append(entry.definition);
+    const size_t start = kept_.empty() ? 0 : list().size() + 1;
+    kept_.push_back({start, entry.line});
+    write(entry.term, entry.definition);
+}
+
+// The record goes over the text where the reader has passed it, else, from
+// then on, into a list of its own.
+void ListMaker::write(std::string_view term, std::string_view definition) {
+    const size_t length = (written_ > 0 ? 1 : 0) + term.size() + 1 + definition.size();
+    if (inText_ && written_ + length > readerPassed_) {
+        ownList_.reserve(text_.size());
+        preferHugePages(ownList_.data(), text_.size());
+        ownList_.assign(text_, 0, written_);
+        inText_ = false;
+    }
+    if (!inText_) {
+        if (!ownList_.empty()) ownList_ += '\n';
+        ownList_.append(term).append(1, '|').append(definition);
+        return;
+    }
+    char* out = text_.data() + written_;
+    if (written_ > 0) *out++ = '\n';
+    out = std::copy(term.begin(), term.end(), out);
+    *out++ = '|';
+    std::copy(definition.begin(), definition.end(), out);
+    written_ += length;
 }
 
 std::string ListMaker::finished() {
+    readerPassed_ = text_.size();  // the reader is done
     for (; waiting_ > 0; --waiting_) settle(pending_[firstWaiting_++ % kLookAhead]);
     if (barredDefinitions_ > 0)
         warn(findings_, firstBarredLine_,
              "the definition holds | (" + std::to_string(barredDefinitions_) +
                  (barredDefinitions_ == 1 ? " record" : " records") + ", the first here): kept; Brevlin shows it as written");
-    return std::move(bytes_);
+    if (!inText_) return std::move(ownList_);
+    text_.resize(written_);
+    return std::move(text_);
 }

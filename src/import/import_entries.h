@@ -40,11 +40,18 @@ struct SourceCounts {
 // entries with an empty term or definition left out, and an entry that
 // repeats an earlier one left out; each mend is reported. The list is term|
 // definition records, one a line, no line end after the last.
+//
+// The list is written over the text the entries are read from, behind the
+// reader, for as long as the entries come from that text in order and no
+// record outgrows the text it was read from, as with spreadsheet rows: an
+// import then holds its input and little more. From the first entry that
+// does not, the list is written into a string of its own. The reader must
+// not read the text behind the last entry it handed on.
 class ListMaker {
 public:
-    // The sizes expected make room once: a list of millions grown step by
-    // step would hold about twice itself at each step.
-    ListMaker(std::vector<Finding>& findings, size_t expectedRecords, size_t expectedBytes);
+    // The records expected make room once: millions grown step by step
+    // would hold about twice themselves at each step.
+    ListMaker(std::vector<Finding>& findings, size_t expectedRecords, std::string& text);
 
     void add(size_t line, std::string_view term, std::string_view definition);
 
@@ -78,6 +85,9 @@ private:
         uint32_t check = 0;   // high bits of the term's hash
     };
 
+    std::string_view list() const;
+    void noteReaderPassed(std::string_view field);
+    void write(std::string_view term, std::string_view definition);
     std::string_view termOf(size_t record) const;
     std::string_view definitionOf(size_t record) const;
     TermSlot& slotOfTerm(std::string_view term, size_t hash);
@@ -85,7 +95,11 @@ private:
     void makeRoomForTerms(size_t records);
 
     std::vector<Finding>& findings_;
-    std::string bytes_;
+    std::string& text_;
+    bool inText_ = true;
+    size_t written_ = 0;       // the list's bytes in the text
+    size_t readerPassed_ = 0;  // in the text: nothing before it is read again
+    std::string ownList_;      // the list, once it is no longer in the text
     std::vector<KeptRecord> kept_;
     // Each term's first record, in a flat table at least twice as long as
     // the records and a power of two: one record of a million is looked up a

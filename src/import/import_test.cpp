@@ -96,6 +96,8 @@ void expectImported(const ImportCase& c) {
 }
 
 TEST(ImportList, SpreadsheetText) {
+    // A record longer than its row, written while the rows far below it are still to be read.
+    const std::string longTerm(40, 'x');
     const ImportCase cases[] = {
         {"tabs", as(Format::tsv), "a\t1\nb\t2", {"a|1", "b|2"}, {}},
         {"tabs told from the content", {}, "a\t1\r\nb\t2\r\n", {"a|1", "b|2"}, {}},
@@ -121,6 +123,14 @@ TEST(ImportList, SpreadsheetText) {
         {"a row too short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
          {"2 warning only 1 of 2 columns: record left out"}},
         {"blank lines give no row", as(Format::tsv), "a\t1\n\n\nb\t2\n", {"a|1", "b|2"}, {}},
+        // The list is written over the text it is read from while it is no longer than what it was read from.
+        {"a record longer than its row, amid shorter ones", withColumns(Format::tsv, {0, 0}),
+         "a\t1\n" + longTerm + "\t2\nb\t1\nc\t1\nd\t1\ne\t1\nf\t1\ng\t1\nh\t1\ni\t1\nj\t1\nk\t1\nl\t1\nm\t1\n",
+         {"a|a", longTerm + "|" + longTerm, "b|b", "c|c", "d|d", "e|e", "f|f", "g|g", "h|h", "i|i", "j|j", "k|k", "l|l",
+          "m|m"},
+         {}},
+        {"columns swapped, quotes doubled, CR LF", withColumns(Format::csv, {1, 0}),
+         "\"a\"\"\",1\r\n\"b\",\"2\"\"\"\r\nc,3\r\n", {"1|a\"", "2\"|b", "3|c"}, {}},
         {"a quote never closed runs to the end, told on the line it opened", as(Format::csv), "a,1\nb,\"2\nc,3",
          {"a|1", "b|2 c,3"},
          {"2 warning a quote opened here is never closed: the field runs to the end of the file",

@@ -20,6 +20,7 @@ ImportOptions optionsFrom(std::uint8_t choice, std::uint8_t separators) {
     options.header = (choice & 0x08) != 0;
     options.swap = (choice & 0x10) != 0;
     if ((choice & 0x20) != 0) options.columns = Columns{2, 0};
+    if ((choice & 0x40) != 0) options.columns = Columns{0, 0};  // records longer than their rows
     const std::string separator = kSeparators[separators % 4];
     // Only Quizlet takes a separator of more than one character.
     if (options.format == Format::quizlet || separator.size() < 2) options.separator = separator;
