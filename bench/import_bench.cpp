@@ -32,6 +32,13 @@ std::string oneField(const std::string& head, char filler, size_t size) {
     return head + "term\t" + std::string(size, filler) + "x\n";
 }
 
+// An Anki note of size bytes of cloze deletions opened and never closed.
+std::string unclosedClozes(size_t size) {
+    std::string bytes = "#separator:tab\n";
+    while (bytes.size() < size) bytes += "{{c1::";
+    return bytes + "\tx\n";
+}
+
 std::string shape(int which, size_t size) {
     switch (which) {
     case 0: return plainTsv(size);
@@ -39,6 +46,7 @@ std::string shape(int which, size_t size) {
     case 2: return oneField("#html:true\n", '&', size);  // & never closed
     case 3: return oneField("", ' ', size);              // blanks before the definition
     case 5: return mostlyEmptyColumn(size);
+    case 6: return unclosedClozes(size);
     default: return oneField("", 'x', size);             // one long field
     }
 }
@@ -61,6 +69,7 @@ void importUnclosedReferences(benchmark::State& state) { importShape(state, 2); 
 void importLeadingBlanks(benchmark::State& state) { importShape(state, 3); }
 void importOneLongField(benchmark::State& state) { importShape(state, 4); }
 void importMostlyEmptyColumn(benchmark::State& state) { importShape(state, 5); }
+void importUnclosedClozes(benchmark::State& state) { importShape(state, 6); }
 
 }  // namespace
 
@@ -68,5 +77,6 @@ BENCHMARK(importPlainTsv)->Arg(2 << 20)->Arg(50 << 20)->Unit(benchmark::kMillise
 BENCHMARK(importUnclosedTags)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importUnclosedReferences)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importLeadingBlanks)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(importUnclosedClozes)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importOneLongField)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importMostlyEmptyColumn)->Arg(50 << 20)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,12 @@ Cards described(const std::vector<ClozeCard>& cards) {
     return lines;
 }
 
+std::string repeated(const std::string& text, size_t times) {
+    std::string all;
+    for (size_t i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 TEST(ClozeCards, OnePerNumber) {
     const struct {
         const char* name;
@@ -38,6 +44,11 @@ TEST(ClozeCards, OnePerNumber) {
          {"1 {{c::a}} {{c0::b}} {{c1a::c}} [...] = d"}},
         {"capital C", "{{C1::x}}y", {"1 [...]y = x"}},
         {"single braces inside the answer", "{{c1::{x} y}}.", {"1 [...]. = {x} y"}},
+        {"odd braces around a deletion", "{{{c1::a}}}", {"1 {[...]} = a"}},
+        {"many never closed before one closed", repeated("{{c1::", 1000) + "{{c2::x}}",
+         {"2 " + repeated("{{c1::", 1000) + "[...] = x"}},
+        {"nested deeper than read: the innermost stay as written",
+         repeated("{{c1::", 10) + "a" + repeated("}}", 10), {"1 [...] = {{c1::{{c1::a}}}}"}},
     };
     for (const auto& c : cases) EXPECT_EQ(described(clozeCards(c.text)), c.cards) << c.name;
 }

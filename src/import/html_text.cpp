@@ -80,12 +80,13 @@ bool namedReference(std::string_view name, char32_t& codePoint) {
     return false;
 }
 
-// Decodes the reference at text[at] == '&' into html; returns the length it
-// took, 0 when it is no reference this knows.
-size_t decodeReference(std::string_view text, size_t at, std::string& decoded) {
-    // Only as far as the longest reference: an & never closed costs no more.
-    const size_t semicolon = text.substr(0, at + 13).find(';', at);
-    if (semicolon == std::string_view::npos) return 0;
+// The most a reference takes from its & to its ;: "&#x0010FFFF".
+constexpr size_t kLongestReference = 12;
+
+// Decodes the reference at text[at] == '&', which the first ; after it
+// would end, into decoded; returns the length it took, 0 when it is no
+// reference this knows.
+size_t decodeReference(std::string_view text, size_t at, size_t semicolon, std::string& decoded) {
     const std::string_view body = text.substr(at + 1, semicolon - at - 1);
     char32_t codePoint = 0;
     const bool known = !body.empty() && (body[0] == '#' ? numericReference(body.substr(1), codePoint)
@@ -99,25 +100,35 @@ size_t decodeReference(std::string_view text, size_t at, std::string& decoded) {
 
 std::string htmlText(std::string_view html) {
     std::string text;
-    // The first > at or after the text read so far, found again only once
-    // passed: a text of < never closed is searched once, not once per <.
+    text.reserve(html.size());
+    // The first > and the first ; at or after the text read so far, found
+    // again only once passed: a text of < or & never closed is searched
+    // once, not once per < or &.
     size_t close = html.find('>');
-    for (size_t at = 0; at < html.size();) {
+    size_t semicolon = html.find(';');
+    // Whether a tag, or a reference short enough to be one, starts at html[at].
+    const auto markupAt = [&](size_t at) {
         if (html[at] == '<') {
             if (close != std::string_view::npos && close < at) close = html.find('>', at);
-            const size_t end = close;
-            if (end == std::string_view::npos) {
-                text += html[at++];  // no tag: a < that was never written as &lt;
-                continue;
-            }
-            if (breaksLine(html.substr(at + 1, end - at - 1))) text += '\n';
-            at = end + 1;
-        } else if (html[at] == '&') {
-            const size_t length = decodeReference(html, at, text);
+            return close != std::string_view::npos;
+        }
+        if (html[at] != '&') return false;
+        if (semicolon != std::string_view::npos && semicolon < at) semicolon = html.find(';', at);
+        return semicolon != std::string_view::npos && semicolon - at <= kLongestReference;
+    };
+    for (size_t at = 0; at < html.size();) {
+        size_t plain = at;
+        while (plain < html.size() && !markupAt(plain)) ++plain;
+        text.append(html.substr(at, plain - at));
+        at = plain;
+        if (at == html.size()) break;
+        if (html[at] == '<') {
+            if (breaksLine(html.substr(at + 1, close - at - 1))) text += '\n';
+            at = close + 1;
+        } else {
+            const size_t length = decodeReference(html, at, semicolon, text);
             if (length == 0) text += '&';
             at += length == 0 ? 1 : length;
-        } else {
-            text += html[at++];
         }
     }
     return text;
