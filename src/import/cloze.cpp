@@ -7,9 +7,10 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-// Deletions nested deeper than this are read as their text: notes nest a
-// level or two, and each level is read once more.
-constexpr size_t kDeepest = 8;
+// Deletions nested deeper than this are read as their text, each level
+// being read once more: as deep as Anki ever read them (ten levels; three
+// since its version 24.11).
+constexpr size_t kDeepest = 10;
 
 struct Deletion {
     size_t at = 0;       // its {{

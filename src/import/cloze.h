@@ -14,5 +14,6 @@ struct ClozeCard {
 
 // One card per cloze number in the text, by number; none when the text holds
 // no deletion. A {{c that is never closed, or has no number from 1, stays as
-// written. Deletions may nest: an inner one is part of the outer's answer.
+// written. Deletions may nest, ten deep: an inner one is part of the
+// outer's answer.
 std::vector<ClozeCard> clozeCards(std::string_view text);

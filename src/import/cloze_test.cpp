@@ -48,7 +48,7 @@ TEST(ClozeCards, OnePerNumber) {
         {"many never closed before one closed", repeated("{{c1::", 1000) + "{{c2::x}}",
          {"2 " + repeated("{{c1::", 1000) + "[...] = x"}},
         {"nested deeper than read: the innermost stay as written",
-         repeated("{{c1::", 10) + "a" + repeated("}}", 10), {"1 [...] = {{c1::{{c1::a}}}}"}},
+         repeated("{{c1::", 12) + "a" + repeated("}}", 12), {"1 [...] = {{c1::{{c1::a}}}}"}},
     };
     for (const auto& c : cases) EXPECT_EQ(described(clozeCards(c.text)), c.cards) << c.name;
 }
