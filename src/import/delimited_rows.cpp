@@ -4,6 +4,8 @@
 #include <array>
 #include <deque>
 
+#include "byte_words.h"
+
 namespace {
 
 // The row being read. A field stays a view of the text while it is one run
@@ -79,6 +81,18 @@ std::array<bool, 256> runEnds(char separator) {
     return ends;
 }
 
+// Where the plain run from at ends: at the next character that may mean
+// something, looked for a word at a time.
+size_t plainRunEnd(std::string_view text, size_t at, char separator, const std::array<bool, 256>& ends) {
+    using namespace byte_words;
+    for (; at + 8 <= text.size(); at += 8) {
+        const std::uint64_t word = wordAt(text.data() + at);
+        if (hasByte(word, separator) || hasByte(word, '\n') || hasByte(word, '\r') || hasByte(word, '"')) break;
+    }
+    while (at < text.size() && !ends[static_cast<unsigned char>(text[at])]) ++at;
+    return at;
+}
+
 }  // namespace
 
 void forEachQuotedRow(std::string_view text, char separator, const std::vector<size_t>& plainQuotes,
@@ -107,8 +121,7 @@ void forEachQuotedRow(std::string_view text, char separator, const std::vector<s
             fieldStarted = false;
         } else {
             // The plain run up to the next character that may mean something, at once.
-            size_t end = at + 1;
-            while (end < text.size() && !ends[static_cast<unsigned char>(text[end])]) ++end;
+            const size_t end = plainRunEnd(text, at + 1, separator, ends);
             reading.append(text.substr(at, end - at));
             fieldStarted = true;
             at = end;

@@ -536,6 +536,16 @@ TEST(ImportList, ColumnsWithTextInMostRowsKeepTheirFindingsByLine) {
     for (const ImportCase& c : cases) expectImported(c);
 }
 
+// Fields are read a word at a time: a separator, a quote or a line end
+// found wherever it falls against the words.
+TEST(ImportList, FieldsEndWhereverTheyFallAgainstWords) {
+    for (size_t length = 1; length < 20; ++length) {
+        const std::string term(length, 't');
+        const Imported tabs = importList(term + "\t1\r\n" + term + "x\t\"2\"\"\"\n", as(Format::tsv));
+        EXPECT_EQ(recordsOf(tabs), (Lines{term + "|1", term + "x|2\""})) << length;
+    }
+}
+
 // Whatever an import gives, Brevlin's loader takes with the same records.
 TEST(ImportedList, IsLoadedWithTheRecordsCounted) {
     const Imported imported = importList("a\t1\n\"b\nc\" \t\"2\r\"\n|x\t|y\n\xEF\xBB\xBF\t3\nd\t\r\r", as(Format::tsv));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "byte_words.h"
 #include "utf8.h"
 
 namespace {
@@ -102,6 +103,10 @@ void appendUtf8(std::string& text, char32_t codePoint) {
 
 size_t firstNonUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        if (i + 8 <= text.size() && !byte_words::hasHighByte(byte_words::wordAt(text.data() + i))) {
+            i += 8;  // ASCII
+            continue;
+        }
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;
