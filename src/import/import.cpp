@@ -26,8 +26,6 @@ bool hasError(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(), [](const Finding& finding) { return finding.error; });
 }
 
-bool isBlankText(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
 // The options with the format and the separator told from the text where
 // they are not given.
 ImportOptions toldOptions(const std::string& text, const ImportOptions& options, Format& format) {
@@ -156,7 +154,7 @@ Imported importList(std::string bytes, const ImportOptions& options) {
         options.format == Format::ankiPackage || (options.format == Format::unknown && isZipArchive(bytes));
     std::string text = package ? std::string() : utf8Text(std::move(bytes), options, findings);
     if (hasError(findings)) return imported;
-    if (!package && isBlankText(text)) {
+    if (!package && !hasText(text)) {
         findings.push_back({0, true, "the file is empty: nothing to import"});
         return imported;
     }

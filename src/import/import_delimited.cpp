@@ -35,23 +35,24 @@ std::string namedRow(const std::vector<std::string>& fields) {
     return names;
 }
 
-// The first row, when it is a header, given or recognised; a recognised
-// one is reported, so that a real record is never lost unseen.
-std::optional<Row> header(const RowSurvey& survey, const ImportOptions& options, std::vector<Finding>& findings) {
-    if (survey.rows == 0 || options.noHeader) return std::nullopt;
-    if (!options.header && !looksLikeHeader(survey, pickedColumns(options))) return std::nullopt;
+// The first row, when it is a header, given or recognised (null when it is
+// none); a recognised one is reported, so that a real record is never lost
+// unseen.
+const Row* header(const RowSurvey& survey, const ImportOptions& options, std::vector<Finding>& findings) {
+    if (survey.rows == 0 || options.noHeader) return nullptr;
+    if (!options.header && !looksLikeHeader(survey, pickedColumns(options))) return nullptr;
     const Row& first = survey.firstRows.front();
     if (!options.header)
         findings.push_back({first.line, false, "header row (" + namedRow(first.fields) + "): left out; --no-header keeps it"});
-    return first;
+    return &first;
 }
 
 // The entries of the rows, a header left out (and counted as a row read
 // and left out).
 SourceCounts entriesBelowHeader(const RowSource& rows, const RowSurvey& survey, const ImportOptions& options,
                                 RowReading reading, std::vector<Finding>& findings, const EntryVisitor& add) {
-    const std::optional<Row> named = header(survey, options, findings);
-    if (!named) return pickedEntries(rows, survey, options, reading, findings, add);
+    const Row* const named = header(survey, options, findings);
+    if (named == nullptr) return pickedEntries(rows, survey, options, reading, findings, add);
     reading.columnNames = named->fields;
     SourceCounts counts =
         pickedEntries(withoutFirstRow(rows), withoutFirstRow(survey), options, reading, findings, add);

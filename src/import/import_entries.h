@@ -65,7 +65,7 @@ public:
 
 private:
     struct KeptRecord {
-        size_t start;  // in bytes_
+        size_t start;  // in the list
         size_t line;
     };
 

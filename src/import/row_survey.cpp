@@ -8,8 +8,9 @@ namespace {
 template <typename Fields>
 void countFields(RowSurvey& survey, const Fields& fields, bool lookedAt, int step) {
     survey.rows += static_cast<size_t>(step);
-    survey.rowsOfSize[fields.size()] += static_cast<size_t>(step);
-    if (survey.rowsOfSize[fields.size()] == 0) survey.rowsOfSize.erase(fields.size());
+    size_t& rowsOfThisSize = survey.rowsOfSize[fields.size()];
+    rowsOfThisSize += static_cast<size_t>(step);
+    if (rowsOfThisSize == 0) survey.rowsOfSize.erase(fields.size());
     if (fields.size() > survey.rowsWithText.size()) {
         survey.rowsWithText.resize(fields.size());
         survey.rowsNotAscii.resize(fields.size());
