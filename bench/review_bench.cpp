@@ -36,8 +36,11 @@ void makeFullStore() {
         }
         std::filesystem::remove(kFull);
         StoreFailure failure;
-        auto store = openStore(kFull, failure);
-        sqlite3* db = store->db();
+        openStore(kFull, failure);  // the schema, as brevlin-review makes it
+        // Filled by SQLite alone, in one transaction: saving answers one by
+        // one would take minutes.
+        sqlite3* db = nullptr;
+        sqlite3_open(kFull.c_str(), &db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* card = nullptr;
         sqlite3_stmt* review = nullptr;
@@ -51,7 +54,7 @@ void makeFullStore() {
         std::int64_t id = 0;
         for (size_t r = 0; r < vocabulary->size(); ++r) {
             for (QuestionKind asked : {QuestionKind::AskDefinition, QuestionKind::AskTerm}) {
-                const CardWords words = wordsOf(*vocabulary, r, asked);
+                const AskedWords words = askedWords(*vocabulary, r, asked);
                 sqlite3_bind_int(card, 1, static_cast<int>(asked));
                 sqlite3_bind_text(card, 2, words.shown.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(card, 3, words.answer.c_str(), -1, SQLITE_TRANSIENT);
@@ -75,6 +78,7 @@ void makeFullStore() {
         sqlite3_finalize(card);
         sqlite3_finalize(review);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
         return true;
     }();
     (void)made;
@@ -123,7 +127,7 @@ void BM_ReviewAnswerCommit(benchmark::State& state) {
     auto store = openStore(kCommits, failure);
     std::int64_t n = 0;
     for (auto _ : state) {
-        const CardWords words{QuestionKind::AskDefinition, "term " + std::to_string(n % 1000), "definition"};
+        const AskedWords words{QuestionKind::AskDefinition, "term " + std::to_string(n % 1000), "definition"};
         ++n;
         saveAnswer(*store, words, {Rating::Good, kNow * 1000, kToday, 3000},
                    [](const CardMemory& memory) { return schedule(memory, {Rating::Good, kToday}, {}); }, failure);

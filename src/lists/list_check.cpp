@@ -305,6 +305,15 @@ std::string findingLine(const std::string& file, const Finding& finding) {
            (finding.error ? ": error: " : ": warning: ") + finding.text;
 }
 
+Finding unreadFinding(ListRead outcome) {
+    switch (outcome) {
+    case ListRead::kMissing: return {0, true, "no such file; check the name and the folder"};
+    case ListRead::kNotRegular: return {0, true, "not a regular file (a folder, a FIFO or a device); name a text file"};
+    case ListRead::kTooLarge: return {0, true, "too large for memory; split it into smaller lists"};
+    default: return {0, true, "cannot be read; check its permission bits"};
+    }
+}
+
 void forEachFinding(const std::string& bytes, const FindingSink& found, const CompanionCommands& commands) {
     const std::string_view text = withoutByteOrderMark(bytes);
     Outline outline = outlineOf(text);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "list_file.h"
+
 // What a finding is about. The checker's findings name their kind; an
 // import's mends and doubts are told by their text alone.
 enum class FindingKind {
@@ -48,6 +50,10 @@ std::string findingSubject(FindingKind kind);
 std::string findingLine(const std::string& file, const Finding& finding);
 
 using FindingSink = std::function<void(const Finding&)>;
+
+// Why a list file was not read (any outcome of readListFile but kRead), as
+// an error about the whole file: every program reports an unread list so.
+Finding unreadFinding(ListRead outcome);
 
 // How the findings' hints name the companion programs, as typed where they
 // are read.

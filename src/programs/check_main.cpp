@@ -29,7 +29,6 @@ namespace {
 enum ExitStatus { kAllAccepted = 0, kSomeRefused = 1 };
 
 const char kProgram[] = "brevlin-check";
-const char kTooLarge[] = "too large for memory; split it into smaller lists";
 
 const char kUsage[] = "usage: brevlin-check [--fix] FILE...\n";
 const char kHelp[] =
@@ -69,16 +68,6 @@ Options parse(int argc, char** argv) {
     options.problem = std::move(line.problem);
     options.files = std::move(line.operands);
     return options;
-}
-
-// Why a list file was not read.
-std::string whyNotRead(ListRead outcome) {
-    switch (outcome) {
-    case ListRead::kMissing: return "no such file; check the name and the folder";
-    case ListRead::kNotRegular: return "not a regular file (a folder, a FIFO or a device); name a text file";
-    case ListRead::kTooLarge: return kTooLarge;
-    default: return "cannot be read; check its permission bits";
-    }
 }
 
 std::string joined(const std::vector<std::string>& phrases) {
@@ -181,7 +170,7 @@ bool check(const std::string& path, bool fixing, const CompanionCommands& comman
         outcome = ListRead::kTooLarge;
     }
     if (!verdictShown) printVerdict(shown, std::nullopt);
-    std::cout << shown << ": error: " << whyNotRead(outcome) << '\n';
+    std::cout << findingLine(shown, unreadFinding(outcome)) << '\n';
     return false;
 }
 

@@ -2,13 +2,16 @@
 // when FSRS says, on Brevlin's own screens; progress is kept in SQLite.
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "companion_programs.h"
 #include "database_place.h"
 #include "list_check.h"
 #include "list_file.h"
+#include "local_time.h"
 #include "list_folder.h"
+#include "list_records.h"
 #include "list_selection.h"
 #include "program_file.h"
 #include "program_info.h"
@@ -63,24 +66,18 @@ std::string chosenListPath(const std::string& named) {
     return asked ? path : "";
 }
 
-int refused(const std::string& path) {
-    std::cerr << path << ": refused\n";
+// The list at path, read as every program reads lists; a refused one is
+// told with its findings, as brevlin-check tells them.
+std::optional<Vocabulary> acceptedList(const std::string& path) {
     std::string bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << path << ": cannot be read\n";
-        return kFailed;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const CompanionCommands commands{companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")};
-    forEachFinding(
-        bytes,
-        [&](const Finding& finding) {
-            std::cerr << path << ':' << finding.line << ": " << (finding.error ? "error: " : "warning: ")
-                      << finding.text << '\n';
-        },
-        commands);
-    return kFailed;
+    const ListRead outcome = readListFile(path, bytes);
+    if (outcome == ListRead::kRead && recordCount(bytes)) return vocabularyFrom(std::move(bytes));
+    const std::string shown = shownName(path);
+    const auto tell = [&shown](const Finding& finding) { std::cerr << findingLine(shown, finding) << '\n'; };
+    std::cerr << shown << ": refused\n";
+    if (outcome != ListRead::kRead) tell(unreadFinding(outcome));
+    else forEachFinding(bytes, tell, {companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")});
+    return std::nullopt;
 }
 
 // A file that is no database of ours, as against one that cannot be written.
@@ -102,6 +99,27 @@ std::optional<ReviewStore> openedStore(const ReviewOptions& options) {
     return std::nullopt;
 }
 
+int storeFailed(const StoreFailure& failure) {
+    std::cerr << kProgram << ": the review database cannot be read: " << failure.detail << '\n';
+    return kFailed;
+}
+
+int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
+    StoreFailure failure;
+    const Moment now = momentAt(systemMilliseconds());
+    return showStats(store, list, options.session.sides, now, failure) ? kDone : storeFailed(failure);
+}
+
+int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options) {
+    const SessionOutcome outcome = runReviewSession(store, list, options.session, systemMilliseconds);
+    switch (outcome.end) {
+    case SessionEnd::Done: return kDone;
+    case SessionEnd::CannotRead: return storeFailed(outcome.failure);
+    case SessionEnd::CannotWrite: break;  // said on the screen, with the answers kept
+    }
+    return kFailed;
+}
+
 int exported(ReviewStore& store, const std::string& file) {
     std::ofstream out(file, std::ios::binary);
     StoreFailure failure;
@@ -115,13 +133,13 @@ int review(const ReviewOptions& options) {
     auto store = openedStore(options);
     if (!store) return kFailed;
     if (!options.exportLog.empty()) return exported(*store, options.exportLog);
-    if (options.stats && options.list.empty()) return showStats(*store, nullptr, options.session.sides);
+    if (options.stats && options.list.empty()) return statsShown(*store, nullptr, options);
     const std::string path = chosenListPath(options.list);
     if (path.empty()) return kDone;  // input ended before a list was named
-    const std::optional<Vocabulary> vocabulary = loadVocabulary(path);
-    if (!vocabulary) return refused(path);
-    if (options.stats) return showStats(*store, &*vocabulary, options.session.sides);
-    return runReviewSession(*store, *vocabulary, options.session);
+    const std::optional<Vocabulary> vocabulary = acceptedList(path);
+    if (!vocabulary) return kFailed;
+    if (options.stats) return statsShown(*store, &*vocabulary, options);
+    return reviewed(*store, *vocabulary, options);
 }
 
 }  // namespace

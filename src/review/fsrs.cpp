@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "local_time.h"
+
 const Parameters kDefaultParameters = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,
                                        0.001,  1.8722, 0.1666, 0.796,  1.4835, 0.0614, 0.2629,
                                        1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
@@ -12,7 +14,6 @@ const Parameters kDefaultParameters = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0
 namespace {
 
 constexpr std::int64_t kMinute = 60;
-constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kLearningSteps[] = {1 * kMinute, 10 * kMinute};
 constexpr std::int64_t kRelearningSteps[] = {10 * kMinute};
 constexpr double kLeastStability = 0.001;
@@ -82,7 +83,7 @@ CardMemory rememberRating(const Parameters& w, const CardMemory& card, const Rat
 // asked: a draw from a range that widens with the interval.
 std::int64_t reviewInterval(const SchedulerSettings& settings, double stability, double fuzzDraw) {
     const int days = intervalDays(settings.w, stability, settings.retention, settings.maximumInterval);
-    if (!settings.fuzz || days < 2.5) return days * kDay;
+    if (!settings.fuzz || days < 2.5) return days * kSecondsPerDay;
     const struct {
         double from, to, share;
     } ranges[] = {{2.5, 7, 0.15}, {7, 20, 0.1}, {20, 1e300, 0.05}};
@@ -92,7 +93,7 @@ std::int64_t reviewInterval(const SchedulerSettings& settings, double stability,
     const int most = std::min(static_cast<int>(std::lround(days + spread)), settings.maximumInterval);
     least = std::min(least, most);
     const int drawn = least + static_cast<int>(std::floor(fuzzDraw * (most - least + 1)));
-    return std::min(drawn, most) * std::int64_t{kDay};
+    return std::min(drawn, most) * kSecondsPerDay;
 }
 
 template <size_t count>
@@ -158,11 +159,6 @@ Scheduled schedule(const CardMemory& card, const RatingGiven& given, const Sched
         return {memory, reviewInterval(settings, memory.stability, given.fuzzDraw)};
     }
     return {memory, 0};
-}
-
-std::int64_t dayOfLocalSeconds(std::int64_t localSeconds) {
-    const std::int64_t shifted = localSeconds - 4 * 3600;
-    return shifted >= 0 ? shifted / kDay : -((-shifted + kDay - 1) / kDay);
 }
 
 std::optional<Parameters> parametersFrom(const std::string& text) {

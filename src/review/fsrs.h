@@ -55,10 +55,6 @@ double recallProbability(const Parameters& w, double elapsedDays, double stabili
 // at most maximumDays.
 int intervalDays(const Parameters& w, double stability, double retention, int maximumDays);
 
-// The day of a moment given as seconds of local time since 1970 (UTC seconds
-// plus the zone's offset): days begin at 4:00, as in Anki.
-std::int64_t dayOfLocalSeconds(std::int64_t localSeconds);
-
 // Parameters from text as FSRS's optimisers print them: 21 numbers parted by
 // commas and blanks, or nothing when it is not that.
 std::optional<Parameters> parametersFrom(const std::string& text);

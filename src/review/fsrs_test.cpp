@@ -1,7 +1,9 @@
 #include "fsrs.h"
+#include "local_time.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -190,15 +192,6 @@ TEST(Fsrs, FuzzSpreadsLongerIntervalsOnly) {
     EXPECT_EQ(schedule(review, {Rating::Good, 19000, 0.999}, settings).intervalSeconds / kDay, 100);
 }
 
-TEST(Fsrs, DaysBeginAtFourInTheMorning) {
-    const struct {
-        std::int64_t localSeconds, day;
-    } cases[] = {
-        {0, -1}, {4 * 3600 - 1, -1}, {4 * 3600, 0}, {kDay + 4 * 3600 - 1, 0}, {kDay + 4 * 3600, 1}, {-kDay, -2},
-    };
-    for (const auto& c : cases) EXPECT_EQ(dayOfLocalSeconds(c.localSeconds), c.day) << c.localSeconds;
-}
-
 TEST(Fsrs, ParametersFromText) {
     const std::string defaults =
         "0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001, 1.8722, 0.1666, 0.796, "
@@ -213,4 +206,25 @@ TEST(Fsrs, ParametersFromText) {
                                    "x" + defaults, defaults + "x", "0" + defaults.substr(5),
                                    defaults.substr(0, defaults.rfind(',')) + ", 0", defaults + ", nan"};
     for (const auto& text : refused) EXPECT_FALSE(parametersFrom(text)) << text;
+}
+
+// After a lapse a card never comes out stronger than S / e^(w17 * w18): a
+// weak card forgotten long ago would otherwise gain stability by being
+// forgotten.
+TEST(Fsrs, ALapseNeverLeavesACardStrongerThanItsCap) {
+    const Parameters& w = kDefaultParameters;
+    SchedulerSettings settings;
+    settings.fuzz = false;
+    const double cap = std::exp(w[17] * w[18]);
+    for (double stability : {0.2, 0.5, 1.0, 2.0, 5.0, 50.0})
+        for (double difficulty : {1.0, 5.0, 10.0})
+            for (std::int64_t elapsed : {1, 3, 30, 365}) {
+                const CardMemory card{CardState::Review, 0, stability, difficulty, 20000};
+                const double after = schedule(card, {Rating::Again, 20000 + elapsed}, settings).memory.stability;
+                EXPECT_LE(after, stability / cap + 1e-12) << stability << ' ' << difficulty << ' ' << elapsed;
+                EXPECT_GT(after, 0) << stability << ' ' << difficulty << ' ' << elapsed;
+            }
+    // Where the cap binds: 0.5 / e^(0.5425 * 0.0912).
+    const CardMemory weak{CardState::Review, 0, 0.5, 1.0, 20000};
+    EXPECT_NEAR(schedule(weak, {Rating::Again, 20365}, settings).memory.stability, 0.475864, 1e-6);
 }

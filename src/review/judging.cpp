@@ -91,7 +91,7 @@ std::optional<std::vector<size_t>> alignment(const std::vector<Character>& right
 }  // namespace
 
 Judgement judgeAnswer(std::string_view answer, std::string_view right) {
-    if (lettersInCapitals(std::string(answer)) == lettersInCapitals(std::string(right))) return {Rating::Good, {}};
+    if (answerIsRight(answer, right)) return {Rating::Good, {}};
     const std::vector<Character> rightCharacters = charactersOf(right);
     const std::vector<Character> typed = charactersOf(answer);
     const auto against = alignment(rightCharacters, typed);

@@ -1,19 +1,12 @@
-// How an answer is rated: right as Brevlin judges (every byte, the letters
-// a to z without regard to case) is Good; a near miss is Hard; anything
-// else is Again. Pure.
+// How an answer is rated: right by Brevlin's own answer rule is Good; a near
+// miss is Hard; anything else is Again. Pure.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 #include <vector>
 
 #include "fsrs.h"
-
-// Bytes [start, end) of the right answer.
-struct MarkedSpan {
-    size_t start, end;
-    bool operator==(const MarkedSpan& other) const { return start == other.start && end == other.end; }
-};
+#include "question_exchange.h"
 
 struct Judgement {
     Rating rating;

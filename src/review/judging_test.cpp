@@ -61,6 +61,8 @@ TEST(Judging, RatingsAndMarkedCharacters) {
         {"Hund", "Hunde", Rating::Hard, "Hund[e]"},
         {"Hun", "Hund", Rating::Again, "Hund"},
         {"tac", "act", Rating::Again, "act"},
+        {"xacdef", "abcdef", Rating::Again, "abcdef"},  // two neighbours changed, not swapped
+        {"bacdfe", "abcdef", Rating::Again, "abcdef"},  // two swaps
         {"", "Paris", Rating::Again, "Paris"},
         {"Paris", "", Rating::Again, ""},
         {"nuti", "Nuît", Rating::Again, "Nuît"},

@@ -1,16 +1,50 @@
 #include "local_time.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
-
-#include "fsrs.h"
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
+// The moment as seconds of local time since 1970.
+std::int64_t localSeconds(std::int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
+    const std::tm* local = std::localtime(&time);
+    if (!local) return seconds;
+    return daysFromDate(local->tm_year + 1900, static_cast<unsigned>(local->tm_mon + 1),
+                        static_cast<unsigned>(local->tm_mday)) * kSecondsPerDay +
+           local->tm_hour * kSecondsPerHour + local->tm_min * 60 + local->tm_sec;
+}
 
-// Days since 1970-01-01 of a civil date (Howard Hinnant's days_from_civil).
-std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+// Whole days of local seconds, rounded down: before 1970 too.
+std::int64_t floorDays(std::int64_t localSeconds) {
+    return localSeconds >= 0 ? localSeconds / kSecondsPerDay
+                             : -((-localSeconds + kSecondsPerDay - 1) / kSecondsPerDay);
+}
+
+}  // namespace
+
+std::int64_t systemMilliseconds() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+}
+
+std::int64_t dayOfLocalSeconds(std::int64_t localSeconds) {
+    return floorDays(localSeconds - kDayStartsAtHour * kSecondsPerHour);
+}
+
+std::int64_t localDayOf(std::int64_t seconds) { return dayOfLocalSeconds(localSeconds(seconds)); }
+
+Moment momentAt(std::int64_t milliseconds) {
+    const std::int64_t seconds = milliseconds / 1000;
+    const std::int64_t local = localSeconds(seconds);
+    const std::int64_t day = dayOfLocalSeconds(local);
+    const std::int64_t intoDay = local - kDayStartsAtHour * kSecondsPerHour - day * kSecondsPerDay;
+    return {seconds, milliseconds, day, seconds + kSecondsPerDay - intoDay};
+}
+
+// Howard Hinnant's days_from_civil.
+std::int64_t daysFromDate(std::int64_t year, unsigned month, unsigned day) {
     year -= month <= 2;
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
     const auto yearOfEra = static_cast<unsigned>(year - era * 400);
@@ -19,26 +53,18 @@ std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
     return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
-// The moment as seconds of local time since 1970: the wall clock read as if
-// it were UTC.
-std::int64_t localSeconds(std::int64_t seconds) {
-    const auto time = static_cast<std::time_t>(seconds);
-    const std::tm* local = std::localtime(&time);
-    if (!local) return seconds;
-    return daysFromCivil(local->tm_year + 1900, static_cast<unsigned>(local->tm_mon + 1),
-                         static_cast<unsigned>(local->tm_mday)) * kDay +
-           local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec;
-}
-
-}  // namespace
-
-std::int64_t localDayOf(std::int64_t seconds) { return dayOfLocalSeconds(localSeconds(seconds)); }
-
-Moment momentNow() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    const std::int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-    const std::int64_t seconds = ms / 1000;
-    const std::int64_t local = localSeconds(seconds);
-    const std::int64_t intoDay = local - 4 * 3600 - dayOfLocalSeconds(local) * kDay;
-    return {seconds, ms, dayOfLocalSeconds(local), seconds + kDay - intoDay};
+// Howard Hinnant's civil_from_days.
+std::string dateOfDay(std::int64_t day) {
+    day += 719468;
+    const std::int64_t era = (day >= 0 ? day : day - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(day - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned mp = (5 * dayOfYear + 2) / 153;
+    const unsigned dayOfMonth = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(year), month, dayOfMonth);
+    return text;
 }

@@ -1,8 +1,23 @@
-// The clock as a review needs it: seconds since 1970 and the local day they
-// fall on, days beginning at 4:00 local time.
+// Time as a review counts it, in one place: the length of a day, the hour
+// it starts at, the local day of a moment and the calendar both ways. Days
+// begin at 4:00 local time, as in Anki, so that a late evening's reviews
+// count for the day they belong to.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kDayStartsAtHour = 4;
+
+// A clock: Unix milliseconds now. Code that reads the time is given one, so
+// that a test can set the time it runs at.
+using Clock = std::function<std::int64_t()>;
+
+// The system's clock.
+std::int64_t systemMilliseconds();
 
 struct Moment {
     std::int64_t seconds;        // Unix seconds
@@ -11,7 +26,16 @@ struct Moment {
     std::int64_t dayEnds;        // Unix seconds at which the next day begins
 };
 
-Moment momentNow();
+// The moment a clock reading falls on, in the local time zone.
+Moment momentAt(std::int64_t milliseconds);
 
 // The local day of a moment given in Unix seconds.
 std::int64_t localDayOf(std::int64_t seconds);
+
+// The day of a moment given as seconds of local time since 1970 (the wall
+// clock read as if it were UTC).
+std::int64_t dayOfLocalSeconds(std::int64_t localSeconds);
+
+// Days since 1970-01-01 of a date, and back.
+std::int64_t daysFromDate(std::int64_t year, unsigned month, unsigned day);
+std::string dateOfDay(std::int64_t day);  // YYYY-MM-DD

@@ -4,6 +4,15 @@
 
 namespace {
 
+bool learningState(CardState state) { return state == CardState::Learning || state == CardState::Relearning; }
+
+double recallAt(const QueueCard& card, const QueueSettings& settings) {
+    return recallProbability(settings.parameters, static_cast<double>(settings.today - card.memory.lastDay),
+                             card.memory.stability);
+}
+
+}  // namespace
+
 std::vector<QuestionKind> sidesAsked(AskedSides sides) {
     switch (sides) {
     case AskedSides::Definitions: return {QuestionKind::AskDefinition};
@@ -11,21 +20,6 @@ std::vector<QuestionKind> sidesAsked(AskedSides sides) {
     case AskedSides::Both: break;
     }
     return {QuestionKind::AskDefinition, QuestionKind::AskTerm};
-}
-
-bool learningState(CardState state) { return state == CardState::Learning || state == CardState::Relearning; }
-
-double recallAt(const QueueCard& card, std::int64_t today) {
-    return recallProbability(kDefaultParameters, static_cast<double>(today - card.memory.lastDay),
-                             card.memory.stability);
-}
-
-}  // namespace
-
-CardWords wordsOf(const Vocabulary& vocabulary, size_t record, QuestionKind asked) {
-    const bool definition = asked == QuestionKind::AskDefinition;
-    return {asked, std::string(definition ? vocabulary.term(record) : vocabulary.definition(record)),
-            std::string(definition ? vocabulary.definition(record) : vocabulary.term(record))};
 }
 
 StoredByHash storedByHash(std::vector<StoredCard> cards) {
@@ -53,16 +47,11 @@ const StoredCard* storedCardWithHash(const StoredByHash& stored, std::uint64_t h
     return nullptr;
 }
 
-namespace {
-
 const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
                                QuestionKind asked) {
-    const auto term = vocabulary.term(record), definition = vocabulary.definition(record);
-    return storedCardWithHash(stored, asked == QuestionKind::AskDefinition ? wordsHash(asked, term, definition)
-                                                                          : wordsHash(asked, definition, term));
+    const AskedText text = askedText(vocabulary, record, asked);
+    return storedCardWithHash(stored, wordsHash(asked, text.shown, text.answer));
 }
-
-}  // namespace
 
 std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
     std::vector<std::int64_t> due;
@@ -98,7 +87,7 @@ ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored,
     // Each card's recall once, not at every comparison.
     std::vector<std::pair<double, size_t>> byRecall;
     byRecall.reserve(queue.due.size());
-    for (size_t i : queue.due) byRecall.emplace_back(recallAt(queue.cards[i], settings.today), i);
+    for (size_t i : queue.due) byRecall.emplace_back(recallAt(queue.cards[i], settings), i);
     std::stable_sort(byRecall.begin(), byRecall.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < byRecall.size(); ++i) queue.due[i] = byRecall[i].second;

@@ -14,6 +14,9 @@
 
 enum class AskedSides { Definitions, Terms, Both };
 
+// The questions asked of each record.
+std::vector<QuestionKind> sidesAsked(AskedSides sides);
+
 struct QueueCard {
     size_t record;
     QuestionKind asked;
@@ -25,6 +28,7 @@ struct QueueSettings {
     AskedSides sides = AskedSides::Both;
     int newPerDay = 20;
     std::int64_t now = 0, today = 0, dayEnds = 0;
+    Parameters parameters = kDefaultParameters;  // for the recall that orders due cards
 };
 
 struct ReviewQueue {
@@ -70,4 +74,6 @@ QueueCounts countsLeft(const ReviewQueue& queue);
 // When each answered card of the list is due, in Unix seconds.
 std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides);
 
-CardWords wordsOf(const Vocabulary& vocabulary, size_t record, QuestionKind asked);
+// The stored card of a record's question, or null for one never answered.
+const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
+                               QuestionKind asked);

@@ -18,7 +18,7 @@ Vocabulary vocabularyOf(int records) {
 
 StoredCard stored(const Vocabulary& v, size_t record, QuestionKind asked, CardMemory memory, std::int64_t due,
                   std::int64_t firstDay = kToday - 100) {
-    const CardWords words = wordsOf(v, record, asked);
+    const AskedText words = askedText(v, record, asked);
     return {static_cast<std::int64_t>(record) + 1, wordsHash(asked, words.shown, words.answer), memory, due, firstDay};
 }
 
@@ -123,4 +123,19 @@ TEST(ReviewQueue, StoredCardsFoundByHash) {
         for (std::uint64_t absent : std::vector<std::uint64_t>{1, 12, 1ULL << 62, ~0ULL - 1})
             EXPECT_EQ(storedCardWithHash(byHash, absent), nullptr) << c.name << ": " << absent;
     }
+}
+
+// A record answered earlier today, by either side, waits for tomorrow: its
+// other side would be answered from the memory of a minute ago.
+TEST(ReviewQueue, ARecordAnsweredTodayIsNotAskedAgainByItsOtherSide) {
+    const Vocabulary v = vocabularyOf(3);
+    const CardMemory answeredToday{CardState::Review, 0, 5, 5, kToday};
+    const CardMemory dueNow{CardState::Review, 0, 5, 5, kToday - 10};
+    const StoredByHash byHash = storedByHash({
+        stored(v, 0, QuestionKind::AskDefinition, answeredToday, kNow + 3 * 86400),
+        stored(v, 1, QuestionKind::AskDefinition, answeredToday, kNow + 3 * 86400),
+        stored(v, 1, QuestionKind::AskTerm, dueNow, kNow - 60),
+    });
+    ReviewQueue queue = planReview(v, byHash, {AskedSides::Both, 5, kNow, kToday, kDayEnds});
+    EXPECT_EQ(asked(queue, kNow), "d2");
 }

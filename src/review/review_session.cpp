@@ -6,7 +6,7 @@
 
 #include "input.h"
 #include "judging.h"
-#include "local_time.h"
+#include "question_exchange.h"
 #include "review_texts.h"
 #include "screens.h"
 #include "terminal.h"
@@ -17,47 +17,30 @@ struct Session {
     ReviewStore& store;
     const Vocabulary& vocabulary;
     const SessionSettings& settings;
+    const Clock& clock;
     Moment start;
-    ReviewQueue queue{};
+    ReviewQueue queue;
     std::mt19937_64 random{std::random_device{}()};
     std::unordered_set<size_t> askedBefore{};  // cards asked earlier in the session
     SessionTally tally{};
     size_t kept = 0;  // answers saved
+    StoreFailure failure{};
 };
 
-void showQuestion(const QueueCounts& left, const CardWords& words) {
+enum class CardOutcome { Answered, InputEnded, NotSaved };
+
+void showQuestionScreen(const QueueCounts& left, const AskedWords& words) {
     showBanner();
     showCategoryBand(countsText(left));
-    useColour(Colour::Input);
-    std::cout << '\n'
-              << (words.asked == QuestionKind::AskDefinition ? "What is the definition of "
-                                                              : "What term can be described as ")
-              << visibleText(words.shown) << ": ";
+    std::cout << '\n';
+    showQuestion(words);
     expectReply(Reply::Answer);
 }
 
-// The right answer, its marked characters in brackets and in red.
-void showMarked(const std::string& right, const std::vector<MarkedSpan>& marked) {
-    size_t at = 0;
-    for (const MarkedSpan& span : marked) {
-        std::cout << visibleText(right.substr(at, span.start - at));
-        useColour(Colour::Urgent);
-        std::cout << '[' << visibleText(right.substr(span.start, span.end - span.start)) << ']';
-        useColour(Colour::Message);
-        at = span.end;
-    }
-    std::cout << visibleText(right.substr(at)) << '\n';
-}
-
 void showVerdict(const Judgement& judgement, const std::string& right) {
-    if (judgement.rating == Rating::Good) {
-        showMessageBand("That's correct!");
-        return;
-    }
-    useColour(Colour::Message);
-    std::cout << (judgement.rating == Rating::Hard ? "Almost! Counted as hard." : "Sorry, that's wrong!") << '\n';
-    std::cout << "\nThe correct answer was ";
-    showMarked(right, judgement.marked);
+    if (judgement.rating == Rating::Good) showRightVerdict();
+    else showCorrection(judgement.rating == Rating::Hard ? "Almost! Counted as hard." : kWrongVerdict, right,
+                        judgement.marked);
 }
 
 void showNext(std::int64_t intervalSeconds) {
@@ -77,12 +60,12 @@ std::optional<Rating> overridingRating(bool& ended) {
     return static_cast<Rating>(key - '0');
 }
 
-bool storeFailed(const Session& session, const StoreFailure& failure) {
+CardOutcome notSaved(const Session& session) {
     useColour(Colour::Urgent);
-    std::cout << "\nThe review database cannot be written: " << failure.detail << ".\n"
+    std::cout << "\nThe review database cannot be written: " << session.failure.detail << ".\n"
               << session.kept << (session.kept == 1 ? " answer was" : " answers were") << " kept.\n";
     useColour(Colour::Normal);
-    return false;
+    return CardOutcome::NotSaved;
 }
 
 Rescheduling rescheduled(Session& session, Rating rating, std::int64_t day) {
@@ -92,22 +75,29 @@ Rescheduling rescheduled(Session& session, Rating rating, std::int64_t day) {
     };
 }
 
-// Asks one card and saves the answer. False when the session is to end.
-bool askCard(Session& session, size_t index, const QueueCounts& left, bool& storeOk) {
+void tallyAnswer(Session& session, size_t index, CardState before, Rating final) {
+    if (!session.askedBefore.insert(index).second) return;
+    ++session.tally.reviewed;
+    if (before == CardState::New) ++session.tally.learned;
+    if (final >= Rating::Good) ++session.tally.rightFirstTime;
+}
+
+// Asks one card and saves the answer, and the rating the learner gives
+// instead, if any.
+CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     const QueueCard& card = session.queue.cards[index];
-    const CardWords words = wordsOf(session.vocabulary, card.record, card.asked);
-    showQuestion(left, words);
-    const Moment asked = momentNow();
+    const AskedWords words = askedWords(session.vocabulary, card.record, card.asked);
+    showQuestionScreen(left, words);
+    const Moment asked = momentAt(session.clock());
     std::string typed;
-    if (!readLine(typed)) return false;
-    const Moment answered = momentNow();
+    if (!readLine(typed)) return CardOutcome::InputEnded;
+    const Moment answered = momentAt(session.clock());
     const Judgement judgement = judgeAnswer(typed, words.answer);
-    StoreFailure failure;
     const Answer answer{judgement.rating, answered.milliseconds, answered.day,
                         answered.milliseconds - asked.milliseconds};
     auto saved = saveAnswer(session.store, words, answer, rescheduled(session, judgement.rating, answered.day),
-                            failure);
-    if (!saved) return storeOk = storeFailed(session, failure);
+                            session.failure);
+    if (!saved) return notSaved(session);
     ++session.kept;
     showVerdict(judgement, words.answer);
     showNext(saved->after.intervalSeconds);
@@ -117,56 +107,53 @@ bool askCard(Session& session, size_t index, const QueueCounts& left, bool& stor
     if (rating && *rating != judgement.rating) {
         final = *rating;
         saved->after = rescheduled(session, final, answered.day)(saved->before);
-        if (!changeRating(session.store, *saved, final, saved->after, answered.seconds, failure))
-            return storeOk = storeFailed(session, failure);
+        if (!changeRating(session.store, *saved, final, saved->after, answered.seconds, session.failure))
+            return notSaved(session);
     }
-    if (session.askedBefore.insert(index).second) {
-        ++session.tally.reviewed;
-        if (saved->before.state == CardState::New) ++session.tally.learned;
-        if (final >= Rating::Good) ++session.tally.rightFirstTime;
-    }
+    tallyAnswer(session, index, saved->before.state, final);
     noteAnswer(session.queue, index, saved->after.memory, answered.seconds + saved->after.intervalSeconds,
                session.start.dayEnds);
     clearScreen();
-    return !ended;
+    return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }
 
 // Cards of the list due tomorrow and within a week, as the database has them now.
-void tallyDue(Session& session) {
-    StoreFailure failure;
-    const StoredByHash stored = storedByHash(storedCards(session.store, failure));
+bool tallyDue(Session& session) {
+    const StoredByHash stored = storedByHash(storedCards(session.store, session.failure));
+    if (session.failure.problem != StoreProblem::None) return false;
+    const std::int64_t today = session.start.day;
     for (std::int64_t due : dueTimesOf(session.vocabulary, stored, session.settings.sides)) {
-        if (due >= session.start.dayEnds + 8 * 86400) continue;
+        if (due >= session.start.dayEnds + 8 * kSecondsPerDay) continue;
         const std::int64_t day = localDayOf(due);
-        if (day == session.start.day + 1) ++session.tally.dueTomorrow;
-        if (day > session.start.day && day <= session.start.day + 7) ++session.tally.dueWithinWeek;
+        if (day == today + 1) ++session.tally.dueTomorrow;
+        if (day > today && day <= today + 7) ++session.tally.dueWithinWeek;
     }
+    return true;
 }
 
 }  // namespace
 
-int runReviewSession(ReviewStore& store, const Vocabulary& vocabulary, const SessionSettings& settings) {
-    Session session{store, vocabulary, settings, momentNow()};
+SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary, const SessionSettings& settings,
+                                const Clock& clock) {
+    const Moment start = momentAt(clock());
     StoreFailure failure;
     const StoredByHash stored = storedByHash(storedCards(store, failure));
-    if (failure.problem != StoreProblem::None) {
-        std::cerr << "brevlin-review: the review database cannot be read: " << failure.detail << '\n';
-        return 1;
-    }
-    const QueueSettings queueSettings{settings.sides, settings.newPerDay, session.start.seconds, session.start.day,
-                                      session.start.dayEnds};
-    session.queue = planReview(vocabulary, stored, queueSettings);
-    bool storeOk = true;
+    if (failure.problem != StoreProblem::None) return {SessionEnd::CannotRead, failure};
+    const QueueSettings queueSettings{settings.sides, settings.newPerDay, start.seconds, start.day, start.dayEnds,
+                                      settings.scheduler.w};
+    Session session{store, vocabulary, settings, clock, start, planReview(vocabulary, stored, queueSettings)};
     for (;;) {
         // What is left counts the card about to be asked.
         const QueueCounts left = countsLeft(session.queue);
-        const auto card = nextCard(session.queue, momentNow().seconds);
-        if (!card || !askCard(session, *card, left, storeOk)) break;
+        const auto card = nextCard(session.queue, momentAt(clock()).seconds);
+        if (!card) break;
+        const CardOutcome outcome = askCard(session, *card, left);
+        if (outcome == CardOutcome::NotSaved) return {SessionEnd::CannotWrite, session.failure};
+        if (outcome == CardOutcome::InputEnded) break;
     }
-    if (!storeOk) return 1;
-    tallyDue(session);
+    if (!tallyDue(session)) return {SessionEnd::CannotRead, session.failure};
     useColour(Colour::Message);
     std::cout << '\n' << tallyText(session.tally);
     useColour(Colour::Normal);
-    return 0;
+    return {};
 }

@@ -3,9 +3,8 @@
 // answer saved before the next question shows.
 #pragma once
 
-#include <string>
-
 #include "fsrs.h"
+#include "local_time.h"
 #include "review_queue.h"
 #include "store.h"
 #include "vocabulary.h"
@@ -16,7 +15,18 @@ struct SessionSettings {
     SchedulerSettings scheduler;
 };
 
-// Runs the session until nothing more is due today or input ends. Returns
-// the exit status: 0, or 1 when the database could not be read or written
-// (said on the screen, with the number of answers kept).
-int runReviewSession(ReviewStore& store, const Vocabulary& vocabulary, const SessionSettings& settings);
+enum class SessionEnd {
+    Done,         // nothing more is due today, or input ended
+    CannotRead,   // the database could not be read
+    CannotWrite,  // an answer could not be saved: said on the screen, with the answers kept
+};
+
+struct SessionOutcome {
+    SessionEnd end = SessionEnd::Done;
+    StoreFailure failure;
+};
+
+// Runs the session until nothing more is due today or input ends, reading
+// the time of each question and answer from clock.
+SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary, const SessionSettings& settings,
+                                const Clock& clock);

@@ -15,22 +15,6 @@ namespace {
 constexpr double kMatureDays = 21;
 constexpr size_t kBarWidth = 50;
 
-// The date a day begins on, as YYYY-MM-DD (Howard Hinnant's civil_from_days).
-std::string dateOf(std::int64_t day) {
-    day += 719468;
-    const std::int64_t era = (day >= 0 ? day : day - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(day - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned mp = (5 * dayOfYear + 2) / 153;
-    const unsigned dayOfMonth = dayOfYear - (153 * mp + 2) / 5 + 1;
-    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(year), month, dayOfMonth);
-    return text;
-}
-
 std::string bar(size_t count, size_t most, bool utf8) {
     const size_t length = most == 0 ? 0 : (count * kBarWidth + most - 1) / most;
     std::string text;
@@ -47,7 +31,7 @@ std::string perDay(const char* title, const std::vector<size_t>& counts, std::in
     if (most == 0) return text + "  none\n";
     for (size_t i = 0; i < counts.size(); ++i) {
         if (counts[i] == 0) continue;
-        text += "  " + dateOf(firstDay + static_cast<std::int64_t>(i)) + "  ";
+        text += "  " + dateOfDay(firstDay + static_cast<std::int64_t>(i)) + "  ";
         char figure[24];
         std::snprintf(figure, sizeof figure, charts ? "%5zu " : "%zu", counts[i]);
         text += figure;
@@ -112,20 +96,17 @@ std::string statsText(const ReviewStats& stats, bool charts, bool utf8) {
     return text;
 }
 
-int showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides) {
-    StoreFailure failure;
+bool showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides, const Moment& now,
+               StoreFailure& failure) {
     std::vector<StoredCard> cards = storedCards(store, failure);
-    const Moment now = momentNow();
     size_t unanswered = 0;
     if (list) {
         // The list's cards alone: those whose words its records make.
         std::unordered_set<std::uint64_t> listHashes;
         for (size_t record = 0; record < list->size(); ++record)
-            for (QuestionKind asked : {QuestionKind::AskDefinition, QuestionKind::AskTerm}) {
-                const bool wanted = sides == AskedSides::Both ||
-                                    (sides == AskedSides::Definitions) == (asked == QuestionKind::AskDefinition);
-                const CardWords words = wordsOf(*list, record, asked);
-                if (wanted) listHashes.insert(wordsHash(asked, words.shown, words.answer));
+            for (QuestionKind asked : sidesAsked(sides)) {
+                const AskedText text = askedText(*list, record, asked);
+                listHashes.insert(wordsHash(asked, text.shown, text.answer));
             }
         cards.erase(std::remove_if(cards.begin(), cards.end(),
                                    [&](const StoredCard& card) { return !listHashes.count(card.hash); }),
@@ -141,12 +122,9 @@ int showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides) {
     std::vector<std::int64_t> dueDays;
     for (const StoredCard& card : cards) dueDays.push_back(localDayOf(card.due));
     const std::vector<std::int64_t> days = answerDays(store, failure);
-    if (failure.problem != StoreProblem::None) {
-        std::cerr << "brevlin-review: the review database cannot be read: " << failure.detail << '\n';
-        return 1;
-    }
+    if (failure.problem != StoreProblem::None) return false;
     const bool charts = outputAtConsole();  // what is read there, wherever the input comes from
     const bool utf8 = readsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     std::cout << statsText(statsOf(cards, unanswered, answers, days, now.day, dueDays), charts, utf8);
-    return 0;
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "local_time.h"
 #include "review_queue.h"
 #include "store.h"
 #include "vocabulary.h"
@@ -30,6 +31,8 @@ ReviewStats statsOf(const std::vector<StoredCard>& cards, size_t unanswered, con
 // The figures as text: bar charts in blocks (UTF-8) or #, or a plain table.
 std::string statsText(const ReviewStats& stats, bool charts, bool utf8);
 
-// Shows the statistics of the list (every card when list is null). Returns
-// the exit status.
-int showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides);
+// Shows the statistics of the list's cards (every card when list is null)
+// as they stand at now. False, with the failure, when the database cannot be
+// read.
+bool showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides, const Moment& now,
+               StoreFailure& failure);

@@ -63,6 +63,7 @@ TEST(ReviewStats, FiguresOfCardsAndAnswers) {
         {2, kToday - 1, Rating::Again, CardState::Review, 1000},
         {3, kToday - kStatsDays, Rating::Good, CardState::Review, 1000},  // before the month
         {4, kToday, Rating::Good, CardState::New, 2500},
+        {5, kToday - 2, Rating::Hard, CardState::Review, 500},  // a pass, though a hard one
     };
     const ReviewStats stats =
         statsOf(cards, 7, answers, {kToday, kToday - 1, kToday - 3}, kToday, {kToday - 2, kToday, kToday + 29, kToday + 30});
@@ -70,12 +71,29 @@ TEST(ReviewStats, FiguresOfCardsAndAnswers) {
     EXPECT_EQ(stats.learning, 2u);
     EXPECT_EQ(stats.young, 1u);
     EXPECT_EQ(stats.mature, 1u);
-    EXPECT_EQ(stats.reviewAnswers, 2u);
-    EXPECT_EQ(stats.recalled, 1u);
+    EXPECT_EQ(stats.reviewAnswers, 3u);
+    EXPECT_EQ(stats.recalled, 2u);
     EXPECT_EQ(stats.streak, 2u);
     EXPECT_EQ(stats.msToday, 6500);
     EXPECT_EQ(stats.answersPerDay[kStatsDays - 1], 2u);
     EXPECT_EQ(stats.answersPerDay[kStatsDays - 2], 1u);
     EXPECT_EQ(stats.duePerDay[0], 2u);  // the overdue card counts today
     EXPECT_EQ(stats.duePerDay[kStatsDays - 1], 1u);
+}
+
+// The streak runs back from today, or from yesterday while today has no
+// answer yet: a learner who has not reviewed this morning keeps it.
+TEST(ReviewStats, StreakOfDaysInARow) {
+    const struct {
+        std::vector<std::int64_t> answerDays;  // the latest first
+        size_t streak;
+    } cases[] = {
+        {{}, 0},
+        {{kToday}, 1},
+        {{kToday, kToday - 1, kToday - 3}, 2},
+        {{kToday - 1, kToday - 2, kToday - 4}, 2},
+        {{kToday - 2, kToday - 3}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(statsOf({}, 0, {}, c.answerDays, kToday, {}).streak, c.streak) << ::testing::PrintToString(c.answerDays);
 }

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "counted.h"
+#include "local_time.h"
 
 std::string nextReviewText(std::int64_t intervalSeconds) {
     const double seconds = static_cast<double>(intervalSeconds);
-    if (intervalSeconds < 3600) return "Next: in " + counted(std::max(1LL, std::llround(seconds / 60)), "minute");
-    if (intervalSeconds < 86400) return "Next: in " + counted(std::llround(seconds / 3600), "hour");
-    return "Next: in " + counted(intervalSeconds / 86400, "day");
+    if (intervalSeconds < kSecondsPerHour) return "Next: in " + counted(std::max(1LL, std::llround(seconds / 60)), "minute");
+    if (intervalSeconds < kSecondsPerDay) return "Next: in " + counted(std::llround(seconds / kSecondsPerHour), "hour");
+    return "Next: in " + counted(intervalSeconds / kSecondsPerDay, "day");
 }
 
 std::string countsText(const QueueCounts& counts) {

@@ -9,11 +9,11 @@ namespace {
 
 // 'Brvl': tells our databases from other programs' SQLite files.
 constexpr int kApplicationId = 0x4272766C;
-constexpr int kSchemaVersion = 1;
 constexpr int kBusyMilliseconds = 10000;
 constexpr int kRetryMilliseconds = 20;
 
-const char kSchema[] = R"(
+// The schema's first version.
+const char kCardsAndReviews[] = R"(
 CREATE TABLE cards (
     id INTEGER PRIMARY KEY,
     asked INTEGER NOT NULL,
@@ -152,16 +152,20 @@ bool ended(sqlite3* db, StoreFailure& failure) {
     return false;
 }
 
-// Makes the schema unless another session made it first; the write lock is
-// taken before looking again, so two new sessions never both create it.
-Identity createdIfEmpty(sqlite3* db, StoreFailure& failure) {
+// Applies the patches the database lacks, setting our id on a new one,
+// unless another session did meanwhile: the write lock is taken before
+// looking again, so two sessions never both patch it.
+Identity patched(sqlite3* db, const SchemaPatches& patches, StoreFailure& failure) {
     Identity found = identityOf(db, "BEGIN IMMEDIATE", failure);
-    if (failure.problem == StoreProblem::None && found.empty()) {
-        const std::string create = kSchema + std::string("PRAGMA application_id = ") +
-                                   std::to_string(kApplicationId) +
-                                   "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-        execute(db, create.c_str(), failure);
-        found = {kApplicationId, kSchemaVersion, 1};
+    const bool patchable = found.empty() || found.application == kApplicationId;
+    const auto latest = static_cast<std::int64_t>(patches.size());
+    if (failure.problem == StoreProblem::None && patchable && found.version < latest) {
+        bool applied = true;
+        for (auto version = static_cast<size_t>(found.version); applied && version < patches.size(); ++version)
+            applied = execute(db, patches[version].c_str(), failure);
+        const std::string identity = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                     "; PRAGMA user_version = " + std::to_string(latest);
+        if (applied && execute(db, identity.c_str(), failure)) found = {kApplicationId, latest, 1};
     }
     ended(db, failure);
     return found;
@@ -169,16 +173,18 @@ Identity createdIfEmpty(sqlite3* db, StoreFailure& failure) {
 
 // Refuses what is not ours before anything is written: setting WAL mode
 // alone would change another program's file.
-bool identified(sqlite3* db, StoreFailure& failure) {
+bool identified(sqlite3* db, const SchemaPatches& patches, StoreFailure& failure) {
     Identity found = identityOf(db, "BEGIN", failure);
     if (!ended(db, failure)) return false;
-    if (found.empty()) found = createdIfEmpty(db, failure);
+    const auto latest = static_cast<std::int64_t>(patches.size());
+    if (found.empty() || (found.application == kApplicationId && found.version < latest))
+        found = patched(db, patches, failure);
     if (failure.problem != StoreProblem::None) return false;
     if (found.application != kApplicationId) {
         failure = {StoreProblem::NotOurs, "not a brevlin-review database"};
         return false;
     }
-    if (found.version > kSchemaVersion) {
+    if (found.version > latest) {
         failure = {StoreProblem::Newer,
                    "made by a newer brevlin-review (schema " + std::to_string(found.version) + ")"};
         return false;
@@ -186,7 +192,7 @@ bool identified(sqlite3* db, StoreFailure& failure) {
     return true;
 }
 
-void bindWords(Statement& statement, int first, const CardWords& words) {
+void bindWords(Statement& statement, int first, const AskedWords& words) {
     statement.bind(first, static_cast<std::int64_t>(words.asked))
         .bind(first + 1, words.shown)
         .bind(first + 2, words.answer);
@@ -199,7 +205,7 @@ CardMemory memoryOf(const Statement& row, int first) {
 
 // The card's id and memory as the database holds them now; id 0 for a card
 // never answered.
-bool currentCard(sqlite3* db, const CardWords& words, std::int64_t& id, CardMemory& memory, StoreFailure& failure) {
+bool currentCard(sqlite3* db, const AskedWords& words, std::int64_t& id, CardMemory& memory, StoreFailure& failure) {
     Statement select(db,
                      "SELECT id, state, step, stability, difficulty, last_day FROM cards "
                      "WHERE asked = ? AND shown = ? AND answer = ?");
@@ -216,7 +222,7 @@ std::int64_t dueAt(std::int64_t reviewedAtMs, const Scheduled& after) {
     return reviewedAtMs / 1000 + after.intervalSeconds;
 }
 
-bool writeCard(sqlite3* db, std::int64_t& id, const CardWords& words, const Scheduled& after, std::int64_t due,
+bool writeCard(sqlite3* db, std::int64_t& id, const AskedWords& words, const Scheduled& after, std::int64_t due,
                std::int64_t day, StoreFailure& failure) {
     const CardMemory& m = after.memory;
     if (id != 0) {
@@ -261,7 +267,19 @@ bool inTransaction(sqlite3* db, StoreFailure& failure, Work work) {
 
 }  // namespace
 
-void ReviewStore::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+struct ReviewStore::Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+ReviewStore::ReviewStore(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+ReviewStore::ReviewStore(ReviewStore&&) noexcept = default;
+ReviewStore::~ReviewStore() = default;
+
+const SchemaPatches& schemaPatches() {
+    static const SchemaPatches patches{kCardsAndReviews};
+    return patches;
+}
 
 std::uint64_t wordsHash(QuestionKind asked, std::string_view shown, std::string_view answer) {
     std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
@@ -277,17 +295,17 @@ std::uint64_t wordsHash(QuestionKind asked, std::string_view shown, std::string_
     return hash;
 }
 
-std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& failure) {
-    sqlite3* db = nullptr;
+std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& failure, const SchemaPatches& patches) {
+    ReviewStore store(std::make_unique<ReviewStore::Connection>());
+    sqlite3*& db = store.connection().db;
     // One thread uses a connection: no mutex around each call (a read of every
     // card makes millions of them).
     const int code =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    ReviewStore store(db);
     if (failed(db, code, failure)) return std::nullopt;
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     sqlite3_extended_result_codes(db, 0);
-    if (!identified(db, failure)) return std::nullopt;
+    if (!identified(db, patches, failure)) return std::nullopt;
     if (!executeWhenFree(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", failure)) return std::nullopt;
     return store;
 }
@@ -300,20 +318,20 @@ std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     // cannot make it ask for more than a bound.
     constexpr std::int64_t kMostReserved = std::int64_t{1} << 22;
     cards.reserve(static_cast<size_t>(
-        std::clamp<std::int64_t>(pragmaValue(store.db(), "SELECT max(id) FROM cards", failure), 0, kMostReserved)));
-    Statement select(store.db(),
+        std::clamp<std::int64_t>(pragmaValue(store.connection().db, "SELECT max(id) FROM cards", failure), 0, kMostReserved)));
+    Statement select(store.connection().db,
                      "SELECT id, words_hash, state, step, stability, difficulty, last_day, due, first_day FROM cards");
     int code;
     while ((code = select.step()) == SQLITE_ROW)
         cards.push_back({select.integer(0), static_cast<std::uint64_t>(select.integer(1)), memoryOf(select, 2),
                          select.integer(7), select.integer(8)});
-    failed(store.db(), code, failure);
+    failed(store.connection().db, code, failure);
     return cards;
 }
 
-std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const CardWords& words, const Answer& answer,
+std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& words, const Answer& answer,
                                       const Rescheduling& reschedule, StoreFailure& failure) {
-    sqlite3* db = store.db();
+    sqlite3* db = store.connection().db;
     SavedAnswer saved;
     const bool done = inTransaction(db, failure, [&] {
         if (!currentCard(db, words, saved.cardId, saved.before, failure)) return false;
@@ -328,7 +346,7 @@ std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const CardWords& words
 
 bool changeRating(ReviewStore& store, const SavedAnswer& saved, Rating rating, const Scheduled& after,
                   std::int64_t reviewedAtSeconds, StoreFailure& failure) {
-    sqlite3* db = store.db();
+    sqlite3* db = store.connection().db;
     return inTransaction(db, failure, [&] {
         Statement review(db, "UPDATE reviews SET rating = ? WHERE id = ?");
         review.bind(1, static_cast<std::int64_t>(rating)).bind(2, saved.reviewId);
@@ -339,32 +357,32 @@ bool changeRating(ReviewStore& store, const SavedAnswer& saved, Rating rating, c
 }
 
 bool exportLog(ReviewStore& store, std::ostream& out, StoreFailure& failure) {
-    Statement select(store.db(), "SELECT card, reviewed_at, rating, state, duration FROM reviews ORDER BY id");
+    Statement select(store.connection().db, "SELECT card, reviewed_at, rating, state, duration FROM reviews ORDER BY id");
     out << "card_id,review_time,review_rating,review_state,review_duration\n";
     int code;
     while ((code = select.step()) == SQLITE_ROW)
         out << select.integer(0) << ',' << select.integer(1) << ',' << select.integer(2) << ',' << select.integer(3)
             << ',' << select.integer(4) << '\n';
-    return !failed(store.db(), code, failure);
+    return !failed(store.connection().db, code, failure);
 }
 
 std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay, StoreFailure& failure) {
     std::vector<LoggedAnswer> answers;
-    Statement select(store.db(), "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ?");
+    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ?");
     select.bind(1, fromDay);
     int code;
     while ((code = select.step()) == SQLITE_ROW)
         answers.push_back({select.integer(0), select.integer(1), static_cast<Rating>(select.integer(2)),
                            static_cast<CardState>(select.integer(3)), select.integer(4)});
-    failed(store.db(), code, failure);
+    failed(store.connection().db, code, failure);
     return answers;
 }
 
 std::vector<std::int64_t> answerDays(ReviewStore& store, StoreFailure& failure) {
     std::vector<std::int64_t> days;
-    Statement select(store.db(), "SELECT DISTINCT day FROM reviews ORDER BY day DESC");
+    Statement select(store.connection().db, "SELECT DISTINCT day FROM reviews ORDER BY day DESC");
     int code;
     while ((code = select.step()) == SQLITE_ROW) days.push_back(select.integer(0));
-    failed(store.db(), code, failure);
+    failed(store.connection().db, code, failure);
     return days;
 }

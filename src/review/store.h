@@ -1,7 +1,8 @@
 // Progress kept in SQLite: a card belongs to its words (the side asked, the
 // text shown, the answer), so that it keeps its progress wherever its record
 // moves. Every answer is one transaction, on disk before the next question
-// (WAL, synchronous=FULL). The schema is in man/brevlin-review.1.
+// (WAL, synchronous=FULL). SQLite is known to store.cpp alone. The schema is
+// in man/brevlin-review.1.in too, and a test keeps the two alike.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "asked_words.h"
 #include "fsrs.h"
-#include "study.h"
-
-struct sqlite3;
-
-struct CardWords {
-    QuestionKind asked;
-    std::string shown, answer;
-};
 
 // A quick, stable hash of a card's words, kept beside them so that a session
 // finds its list's cards among all without reading their texts.
@@ -58,22 +52,31 @@ struct StoreFailure {
     std::string detail;  // SQLite's own words
 };
 
+// An open review database, read and written through the functions below.
 class ReviewStore {
 public:
-    explicit ReviewStore(sqlite3* db) : db_(db) {}
-    ReviewStore(ReviewStore&&) = default;
-    sqlite3* db() const { return db_.get(); }
+    struct Connection;  // SQLite's, defined in store.cpp
+    explicit ReviewStore(std::unique_ptr<Connection> connection);
+    ReviewStore(ReviewStore&&) noexcept;
+    ~ReviewStore();
+    Connection& connection() { return *connection_; }
 
 private:
-    struct Closer {
-        void operator()(sqlite3* db) const;
-    };
-    std::unique_ptr<sqlite3, Closer> db_;
+    std::unique_ptr<Connection> connection_;
 };
 
-// Opens the database at path, made with the schema when it is new or empty.
-// A file that is not such a database is never changed.
-std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& failure);
+// The schema grows by patches of SQL applied in order: a database of
+// version n has had the first n. A released patch never changes; a new
+// column or table is a new patch.
+using SchemaPatches = std::vector<std::string>;
+const SchemaPatches& schemaPatches();
+
+// Opens the database at path: made with the schema when it is new or empty,
+// brought up to date when it is of an older version (all its missing patches
+// in one transaction). A file that is not such a database, or one of a newer
+// version, is refused and never changed. Tests may give other patches.
+std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& failure,
+                                     const SchemaPatches& patches = schemaPatches());
 
 // Every answered card, without its words.
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure);
@@ -89,7 +92,7 @@ struct SavedAnswer {
 
 // Saves one answer in one transaction: the card's memory is read again
 // inside it, so that another session's answer to the same card counts.
-std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const CardWords& words, const Answer& answer,
+std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& words, const Answer& answer,
                                       const Rescheduling& reschedule, StoreFailure& failure);
 
 // Gives a saved answer another rating and the schedule that follows from it.

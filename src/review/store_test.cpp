@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -22,7 +23,55 @@ void runSql(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-const CardWords kHallo{QuestionKind::AskDefinition, "hello", "hallo"};
+// The one number a statement of SQL gives, as SQLite alone reads it.
+std::int64_t sqlValue(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    const std::int64_t value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// Every statement that made the database's tables and indexes, in order.
+std::string schemaOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid", -1, &statement,
+                       nullptr);
+    std::string schema;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        schema += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) + std::string(";\n");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return schema;
+}
+
+// SQL without its comments, roff's escapes or the blanks that only lay it out.
+std::string withoutComments(const std::string& sql) {
+    std::string text;
+    for (size_t at = 0; at < sql.size(); ++at) {
+        if (sql.compare(at, 2, "--") == 0) at = sql.find('\n', at) - 1;
+        else if (sql.compare(at, 2, "\\-") == 0) continue;
+        else if (std::isspace(static_cast<unsigned char>(sql[at]))) {
+            if (!text.empty() && text.back() != ' ') text += ' ';
+        } else text += sql[at];
+    }
+    std::string tight;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool inside = text[at] == ' ' && at > 0 && at + 1 < text.size();
+        if (text[at] == ' ' && (!inside || text[at - 1] == '(' || text[at + 1] == ')' || text[at + 1] == ',' ||
+                                text[at + 1] == ';'))
+            continue;
+        tight += text[at];
+    }
+    return tight;
+}
+
+const AskedWords kHallo{QuestionKind::AskDefinition, "hello", "hallo"};
 
 Rescheduling rated(Rating rating, std::int64_t day) {
     return [rating, day](const CardMemory& memory) {
@@ -32,7 +81,7 @@ Rescheduling rated(Rating rating, std::int64_t day) {
     };
 }
 
-std::optional<SavedAnswer> answer(ReviewStore& store, const CardWords& words, Rating rating, std::int64_t day,
+std::optional<SavedAnswer> answer(ReviewStore& store, const AskedWords& words, Rating rating, std::int64_t day,
                                   std::int64_t atMs = 1700000000000) {
     StoreFailure failure;
     auto saved = saveAnswer(store, words, {rating, atMs, day, 1500}, rated(rating, day), failure);
@@ -85,21 +134,85 @@ TEST(ReviewStore, AnswersKeptAcrossOpenings) {
               "3,1700000000000,4,0,1500\n");
 }
 
+// The changed answer is the last one given, whatever the numbers of its card
+// and of other answers: here card 2's answer is the third.
 TEST(ReviewStore, ChangedRatingReschedules) {
     TemporaryFolder folder;
     ReviewStore store = opened(folder.at("r.sqlite3"));
+    const AskedWords other{QuestionKind::AskTerm, "hallo", "hello"};
+    ASSERT_TRUE(answer(store, other, Rating::Good, 20000));
+    ASSERT_TRUE(answer(store, other, Rating::Good, 20000));
     const auto saved = answer(store, kHallo, Rating::Again, 20000);
     ASSERT_TRUE(saved);
     const Scheduled easy = rated(Rating::Easy, 20000)(saved->before);
     StoreFailure failure;
     ASSERT_TRUE(changeRating(store, *saved, Rating::Easy, easy, 1700000000, failure));
     const auto cards = storedCards(store, failure);
-    ASSERT_EQ(cards.size(), 1u);
-    EXPECT_EQ(cards[0].memory.state, CardState::Review);
-    EXPECT_EQ(cards[0].due, 1700000000 + 8 * 86400);
-    const auto answers = answersSince(store, 0, failure);
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].rating, Rating::Easy);
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1].hash, wordsHash(kHallo.asked, kHallo.shown, kHallo.answer));
+    EXPECT_EQ(cards[1].memory.state, CardState::Review);
+    EXPECT_EQ(cards[1].due, 1700000000 + 8 * 86400);
+    std::vector<Rating> ratings;
+    for (const LoggedAnswer& logged : answersSince(store, 0, failure)) ratings.push_back(logged.rating);
+    EXPECT_EQ(ratings, (std::vector<Rating>{Rating::Good, Rating::Good, Rating::Easy}));
+}
+
+TEST(ReviewStore, AnswersSinceADayTakeThatDayIn) {
+    TemporaryFolder folder;
+    ReviewStore store = opened(folder.at("r.sqlite3"));
+    for (std::int64_t day : {19999, 20000, 20001}) ASSERT_TRUE(answer(store, kHallo, Rating::Good, day));
+    StoreFailure failure;
+    std::vector<std::int64_t> days;
+    for (const LoggedAnswer& logged : answersSince(store, 20000, failure)) days.push_back(logged.day);
+    EXPECT_EQ(days, (std::vector<std::int64_t>{20000, 20001}));
+    EXPECT_EQ(answerDays(store, failure), (std::vector<std::int64_t>{20001, 20000, 19999}));
+}
+
+// A newer brevlin-review adds patches; a database of this one is brought up
+// to date by all it lacks at once, or not at all.
+TEST(ReviewStore, AnOlderSchemaIsPatchedInOneTransaction) {
+    TemporaryFolder folder;
+    const std::string path = folder.at("r.sqlite3");
+    {
+        ReviewStore store = opened(path);
+        ASSERT_TRUE(answer(store, kHallo, Rating::Good, 20000));
+    }
+    SchemaPatches failing = schemaPatches();
+    failing.push_back("CREATE TABLE notes (card INTEGER); CREATE TABLE cards (x)");
+    StoreFailure failure;
+    EXPECT_FALSE(openStore(path, failure, failing));
+    EXPECT_NE(failure.problem, StoreProblem::None);
+    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), 1);
+    EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'notes'"), 0);
+
+    SchemaPatches newer = schemaPatches();
+    newer.push_back("ALTER TABLE cards ADD COLUMN note TEXT NOT NULL DEFAULT ''");
+    newer.push_back("CREATE TABLE notes (card INTEGER NOT NULL REFERENCES cards (id))");
+    failure = {};
+    {
+        auto store = openStore(path, failure, newer);
+        ASSERT_TRUE(store) << failure.detail;
+        EXPECT_EQ(storedCards(*store, failure).size(), 1u);
+    }
+    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), 3);
+    EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM cards WHERE note = ''"), 1);
+    EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'notes'"), 1);
+    EXPECT_FALSE(openStore(path, failure));
+    EXPECT_EQ(failure.problem, StoreProblem::Newer);
+}
+
+// The manual page shows the schema a new database is made with.
+TEST(ReviewStore, TheManualPageShowsTheSchema) {
+    const std::string page = fileBytes(BREVLIN_SOURCE_DIR "/man/brevlin-review.1.in");
+    const size_t create = page.find("CREATE TABLE cards");
+    ASSERT_NE(create, std::string::npos);
+    const size_t end = page.find("\n.EE", create);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(page.find("is the schema's version, " + std::to_string(schemaPatches().size())), std::string::npos);
+    TemporaryFolder folder;
+    const std::string path = folder.at("r.sqlite3");
+    opened(path);
+    EXPECT_EQ(withoutComments(page.substr(create, end - create)), withoutComments(schemaOf(path)));
 }
 
 TEST(ReviewStore, TwoOpeningsAtOnceLoseNothing) {

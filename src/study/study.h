@@ -1,13 +1,9 @@
-// What every study mode shares: the two kinds of question, the waiting screen
-// while a question order is drawn, and the exchange of one question.
+// What every study mode shares: the waiting screen while a question order is
+// drawn, and the exchange of one question.
 #pragma once
 
+#include "asked_words.h"
 #include "study_state.h"
-
-enum class QuestionKind {
-    AskDefinition,  // the term is shown, its definition asked for
-    AskTerm,        // the definition is shown, its term asked for
-};
 
 // How a study mode ended: finished, or at the end of input, after which
 // nothing more can be asked.

@@ -1,0 +1,138 @@
+#include "review_session.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "temporary_folder.h"
+#include "time_zone.h"
+
+namespace {
+
+constexpr std::int64_t kStartMs = 1797336000000;  // 2026-12-15 12:00 UTC
+constexpr std::int64_t kTick = 1500;              // ms between two readings of the clock
+
+// Standard input and output of one session, kept in strings.
+class ConsoleText {
+public:
+    explicit ConsoleText(const std::string& input) : input_(input) {
+        std::cin.clear();
+        in_ = std::cin.rdbuf(input_.rdbuf());
+        out_ = std::cout.rdbuf(output_.rdbuf());
+    }
+    ~ConsoleText() {
+        std::cin.rdbuf(in_);
+        std::cout.rdbuf(out_);
+        std::cin.clear();
+    }
+    ConsoleText(const ConsoleText&) = delete;
+    ConsoleText& operator=(const ConsoleText&) = delete;
+    std::string output() const { return output_.str(); }
+
+private:
+    std::istringstream input_;
+    std::ostringstream output_;
+    std::streambuf* in_;
+    std::streambuf* out_;
+};
+
+// The review log's rows, each "card,time,rating,state,duration" with the
+// time in ticks since the session started.
+std::vector<std::string> loggedRows(ReviewStore& store) {
+    std::ostringstream log;
+    StoreFailure failure;
+    EXPECT_TRUE(exportLog(store, log, failure)) << failure.detail;
+    std::istringstream lines(log.str());
+    std::vector<std::string> rows;
+    std::string line;
+    std::getline(lines, line);  // the heading
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+        fields[1] = "t" + std::to_string((std::stoll(fields[1]) - kStartMs) / kTick);
+        rows.push_back(fields[0] + ',' + fields[1] + ',' + fields[2] + ',' + fields[3] + ',' + fields[4]);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// Sessions on a new list, the clock read at the start, then before each card,
+// at its question and at its answer, one tick after the last reading each time.
+TEST(ReviewSession, AnswersKeysAndTimes) {
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> logged;  // card, ticks, rating, state before, duration
+        std::vector<std::string> shown;   // in this order
+        std::string tally;
+    } cases[] = {
+        {"right", "hallo\n\n",
+         {"1,t3,3,0,1500"},
+         {"What is the definition of hello: ", "That's correct!", "Next: in 10 minutes",
+          "Rate it yourself: 1 Again  2 Hard  3 Good  4 Easy", "What is the definition of thank you: "},
+         "Reviewed 1 card, 1 of them new; right the first time: 1."},
+        {"near miss", "halo\n\n",
+         {"1,t3,2,0,1500"},
+         {"Almost! Counted as hard.\n\nThe correct answer was hal[l]o\n", "Next: in 6 minutes"},
+         "Reviewed 1 card, 1 of them new; right the first time: 0."},
+        {"wrong, then rated Good by its key", "hullo there\n3\n",
+         {"1,t3,3,0,1500"},
+         {"Sorry, that's wrong!\n\nThe correct answer was hallo\n", "Next: in 1 minute"},
+         "right the first time: 1."},
+        {"wrong, asked again after the next card", "x\n\ndanke\n\nhallo\n\n",
+         {"1,t3,1,0,1500", "2,t6,3,0,1500", "1,t9,3,1,1500"},
+         {"What is the definition of hello: ", "Sorry, that's wrong!", "What is the definition of thank you: ",
+          "What is the definition of hello: ", "That's correct!"},
+         "Reviewed 2 cards, 2 of them new; right the first time: 1."},
+        {"input ended at the first question", "", {}, {"What is the definition of hello: "},
+         "Reviewed 0 cards, 0 of them new"},
+    };
+    const TimeZone zone("UTC0");
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        StoreFailure failure;
+        auto store = openStore(folder.at("reviews.sqlite3"), failure);
+        ASSERT_TRUE(store) << failure.detail;
+        const Vocabulary list = *vocabularyFrom("hello|hallo\nthank you|danke");
+        SessionSettings settings;
+        settings.sides = AskedSides::Definitions;
+        settings.scheduler.fuzz = false;
+        std::int64_t readings = 0;
+        const Clock clock = [&readings] { return kStartMs + kTick * readings++; };
+        ConsoleText console(c.input);
+        const SessionOutcome outcome = runReviewSession(*store, list, settings, clock);
+        const std::string output = console.output();
+        EXPECT_EQ(outcome.end, SessionEnd::Done) << c.name << ": " << outcome.failure.detail;
+        EXPECT_EQ(loggedRows(*store), c.logged) << c.name;
+        size_t at = 0;
+        for (const std::string& part : c.shown) {
+            at = output.find(part, at);
+            ASSERT_NE(at, std::string::npos) << c.name << ": no " << part << " in order in\n" << output;
+        }
+        EXPECT_NE(output.find(c.tally), std::string::npos) << c.name << ":\n" << output;
+    }
+}
+
+// A card's day is the learner's local day, read from the clock given.
+TEST(ReviewSession, AnswersCountForTheLocalDayOfTheClock) {
+    const TimeZone zone("JST-9");
+    TemporaryFolder folder;
+    StoreFailure failure;
+    auto store = openStore(folder.at("reviews.sqlite3"), failure);
+    ASSERT_TRUE(store) << failure.detail;
+    const Vocabulary list = *vocabularyFrom("hello|hallo");
+    SessionSettings settings;
+    settings.sides = AskedSides::Definitions;
+    const std::int64_t evening = kStartMs + 8 * 3600 * 1000;  // 20:00 UTC: 5:00 the next morning in Tokyo
+    ConsoleText console("hallo\n\n");
+    runReviewSession(*store, list, settings, [evening] { return evening; });
+    const auto answers = answersSince(*store, 0, failure);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].day, localDayOf(evening / 1000));
+    EXPECT_EQ(answers[0].day, daysFromDate(2026, 12, 16));
+}

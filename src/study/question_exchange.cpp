@@ -1,0 +1,35 @@
+#include "question_exchange.h"
+
+#include <iostream>
+
+#include "case_folding.h"
+#include "screens.h"
+#include "terminal.h"
+
+bool answerIsRight(std::string_view typed, std::string_view right) {
+    return lettersInCapitals(std::string(typed)) == lettersInCapitals(std::string(right));
+}
+
+void showQuestion(const AskedWords& words) {
+    useColour(Colour::Input);
+    std::cout << (words.asked == QuestionKind::AskDefinition ? "What is the definition of "
+                                                             : "What term can be described as ")
+              << visibleText(words.shown) << ": ";
+}
+
+void showRightVerdict() { showMessageBand("That's correct!"); }
+
+void showCorrection(const std::string& verdict, const std::string& right, const std::vector<MarkedSpan>& marked) {
+    useColour(Colour::Message);
+    std::cout << verdict << std::endl;
+    std::cout << "\nThe correct answer was ";
+    size_t at = 0;
+    for (const MarkedSpan& span : marked) {
+        std::cout << visibleText(right.substr(at, span.start - at));
+        useColour(Colour::Urgent);
+        std::cout << '[' << visibleText(right.substr(span.start, span.end - span.start)) << ']';
+        useColour(Colour::Message);
+        at = span.end;
+    }
+    std::cout << visibleText(right.substr(at)) << std::endl;
+}

@@ -1,0 +1,34 @@
+// One question and its verdict as every program that asks words them: the
+// prompt, the answer rule and the verdict texts. Brevlin's drills and the
+// review ask through here, so that both judge and speak alike.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "asked_words.h"
+
+// Whether a typed answer is right: every byte as in the right answer, the
+// letters a to z without regard to their case. Pure.
+bool answerIsRight(std::string_view typed, std::string_view right);
+
+// The question, in the input colour, the cursor left after it for the answer.
+void showQuestion(const AskedWords& words);
+
+// "That's correct!", in its band.
+void showRightVerdict();
+
+// Bytes [start, end) of a right answer that a near miss got wrong.
+struct MarkedSpan {
+    size_t start, end;
+    bool operator==(const MarkedSpan& other) const { return start == other.start && end == other.end; }
+};
+
+constexpr const char* kWrongVerdict = "Sorry, that's wrong!";
+
+// A verdict on an answer that was not right (kWrongVerdict, or a kinder
+// word for a near miss), then the right answer, its marked characters in
+// brackets and in the urgent colour.
+void showCorrection(const std::string& verdict, const std::string& right, const std::vector<MarkedSpan>& marked = {});
