@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "terminal_common.h"
+#include "locale_characters.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "local_time.h"
+#include "locale_characters.h"
 #include "terminal.h"
-#include "terminal_common.h"
 
 namespace {
 

@@ -23,7 +23,9 @@ struct ReviewStats {
     std::int64_t today = 0;
 };
 
-// Figures of the cards given (every stored card when all is set), pure.
+// Figures of the cards given, of those never answered (unanswered), of the
+// answers and the days with answers given (the latest first), on the day
+// today. Pure.
 ReviewStats statsOf(const std::vector<StoredCard>& cards, size_t unanswered, const std::vector<LoggedAnswer>& answers,
                     const std::vector<std::int64_t>& answerDays, std::int64_t today,
                     const std::vector<std::int64_t>& dueDays);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "temporary_folder.h"
@@ -124,12 +125,14 @@ TEST_F(ReviewProgram, LearningStepsBringAWrongAnswerBack) {
 TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
     writeBytes(folder.at("foreign.sqlite3"), "not a database at all, but a file of text\n");
     writeBytes(folder.at("notes/broken.txt"), "a|b\n");
+    ASSERT_EQ(mkfifo(folder.at("notes/fifo.txt").c_str(), 0600), 0);  // refused unopened: no writer will come
     const struct {
         std::string arguments, error;
     } cases[] = {
         {"--database foreign.sqlite3 german", "foreign.sqlite3: file is not a database"},
         {"broken", "notes/broken.txt:1: error: "},
-        {"missing", "notes/missing.txt: cannot be read"},
+        {"missing", "notes/missing.txt: refused\nnotes/missing.txt: error: no such file"},
+        {"fifo", "notes/fifo.txt: error: not a regular file"},
     };
     for (const auto& c : cases) {
         const ReviewRun refused = run("hallo\n\n", "2026-12-14 12:00:00", c.arguments);
@@ -190,7 +193,10 @@ TEST_F(ReviewProgram, TwoSessionsAtOnce) {
     writeBytes(folder.at("notes/other.txt"), "one|eins\ntwo|zwei\nthree|drei");
     writeBytes(folder.at("in1"), kAllRightTwice);
     writeBytes(folder.at("in2"), "eins\n\nzwei\n\ndrei\n\neins\n\nzwei\n\ndrei\n\n");
-    const std::string session = std::string(BREVLIN_REVIEW_PATH) + " --database reviews.sqlite3 --ask definitions ";
+    // At noon: learning steps that crossed the day's start would end a
+    // session with its cards left for tomorrow.
+    const std::string session = "TZ=UTC faketime '2026-12-14 12:00:00' " + std::string(BREVLIN_REVIEW_PATH) +
+                                " --database reviews.sqlite3 --ask definitions ";
     const std::string command = "cd " + quoted(folder.path()) + " && (" + session + "german < in1 > out1 & " +
                                 session + "other < in2 > out2; wait)";
     // Both sessions start on no database: one makes it while the other looks.
