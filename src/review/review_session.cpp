@@ -32,8 +32,7 @@ enum class CardOutcome { Answered, InputEnded, NotSaved };
 void showQuestionScreen(const QueueCounts& left, const AskedWords& words) {
     showBanner();
     showCategoryBand(countsText(left));
-    std::cout << '\n';
-    showQuestion(words);
+    showQuestion(words, true);
     expectReply(Reply::Answer);
 }
 

@@ -10,8 +10,9 @@ bool answerIsRight(std::string_view typed, std::string_view right) {
     return lettersInCapitals(std::string(typed)) == lettersInCapitals(std::string(right));
 }
 
-void showQuestion(const AskedWords& words) {
+void showQuestion(const AskedWords& words, bool blankLineFirst) {
     useColour(Colour::Input);
+    if (blankLineFirst) std::cout << '\n';
     std::cout << (words.asked == QuestionKind::AskDefinition ? "What is the definition of "
                                                              : "What term can be described as ")
               << visibleText(words.shown) << ": ";

@@ -14,8 +14,9 @@
 // letters a to z without regard to their case. Pure.
 bool answerIsRight(std::string_view typed, std::string_view right);
 
-// The question, in the input colour, the cursor left after it for the answer.
-void showQuestion(const AskedWords& words);
+// The question, in the input colour, the cursor left after it for the
+// answer; below a blank line where one sets it apart from a band above.
+void showQuestion(const AskedWords& words, bool blankLineFirst = false);
 
 // "That's correct!", in its band.
 void showRightVerdict();
