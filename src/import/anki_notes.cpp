@@ -152,10 +152,10 @@ std::string furiganaText(std::string_view text, Furigana shown) {
         out.append(text.substr(copied, base - copied - (blankBefore ? 1 : 0)));
         const std::string_view baseText = text.substr(base, open - base);
         const std::string_view reading = text.substr(open + 1, close - open - 1);
-        if (shown != Furigana::reading) out.append(baseText);
-        if (shown == Furigana::both) out.append("(");
-        if (shown != Furigana::base) out.append(reading);
-        if (shown == Furigana::both) out.append(")");
+        if (shown != Furigana::Reading) out.append(baseText);
+        if (shown == Furigana::Both) out.append("(");
+        if (shown != Furigana::Base) out.append(reading);
+        if (shown == Furigana::Both) out.append(")");
         copied = close + 1;
         open = close;
     }

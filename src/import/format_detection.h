@@ -10,7 +10,7 @@
 
 // A format, with the separator its fields were told by.
 struct Detected {
-    Format format = Format::unknown;
+    Format format = Format::Unknown;
     std::string separator;  // empty: the format's own
 };
 
@@ -18,7 +18,7 @@ struct Detected {
 // header lines or, without them, by tabs (or |) and HTML; otherwise the separator
 // that splits nearly every line alike, quoted as spreadsheets quote (tab,
 // semicolon, comma, |) or Quizlet's split once ( - , = , :, /////...).
-// Only the start of the text is looked at. Format::unknown when none fits.
+// Only the start of the text is looked at. Format::Unknown when none fits.
 Detected detectedFormat(std::string_view text);
 
 // The separator of a file given as CSV: a semicolon where it splits nearly

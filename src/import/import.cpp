@@ -18,8 +18,8 @@ const struct {
     const char* name;
     Format format;
 } kFormatNames[] = {
-    {"tsv", Format::tsv}, {"csv", Format::csv}, {"anki", Format::anki}, {"quizlet", Format::quizlet},
-    {"kvtml", Format::kvtml}, {"apkg", Format::ankiPackage},
+    {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"anki", Format::Anki}, {"quizlet", Format::Quizlet},
+    {"kvtml", Format::Kvtml}, {"apkg", Format::AnkiPackage},
 };
 
 bool hasError(const std::vector<Finding>& findings) {
@@ -31,11 +31,11 @@ bool hasError(const std::vector<Finding>& findings) {
 ImportOptions toldOptions(const std::string& text, const ImportOptions& options, Format& format) {
     ImportOptions told = options;
     format = options.format;
-    if (format == Format::unknown) {
+    if (format == Format::Unknown) {
         const Detected detected = detectedFormat(text);
         format = detected.format;
         if (told.separator.empty()) told.separator = detected.separator;
-    } else if (format == Format::csv && told.separator.empty()) {
+    } else if (format == Format::Csv && told.separator.empty()) {
         told.separator = std::string(1, csvSeparator(text));
     }
     return told;
@@ -51,18 +51,18 @@ std::string typedOptions(const Detected& detected) {
 
 SourceCounts readEntries(const std::string& text, const ImportOptions& options, Imported& imported,
                          const EntryVisitor& add) {
-    Format format = Format::unknown;
+    Format format = Format::Unknown;
     const ImportOptions told = toldOptions(text, options, format);
     std::vector<Finding>& findings = imported.findings;
-    const char separator = told.separator.size() == 1 ? told.separator[0] : format == Format::csv ? ',' : '\t';
+    const char separator = told.separator.size() == 1 ? told.separator[0] : format == Format::Csv ? ',' : '\t';
     switch (format) {
-    case Format::tsv:
-    case Format::csv: return delimitedEntries(text, separator, told, findings, add);
-    case Format::anki: return ankiEntries(text, told, findings, add);
-    case Format::quizlet: return quizletEntries(text, told, findings, add);
-    case Format::kvtml: return kvtmlEntries(text, told, findings, add);
-    case Format::ankiPackage:
-    case Format::unknown: break;
+    case Format::Tsv:
+    case Format::Csv: return delimitedEntries(text, separator, told, findings, add);
+    case Format::Anki: return ankiEntries(text, told, findings, add);
+    case Format::Quizlet: return quizletEntries(text, told, findings, add);
+    case Format::Kvtml: return kvtmlEntries(text, told, findings, add);
+    case Format::AnkiPackage:
+    case Format::Unknown: break;
     }
     for (const Detected& likely : likelyFormats(text)) imported.suggestions.push_back(typedOptions(likely));
     findings.push_back({0, true,
@@ -82,18 +82,18 @@ void reportDecoding(const DecodedText& decoded, std::vector<Finding>& findings) 
                             "a lone UTF-16 surrogate or odd last byte (" + std::to_string(decoded.replaced) +
                                 " in the file, the first here): written as U+FFFD"});
     switch (decoded.conflict) {
-    case MarkConflict::utf16MarkBeforeUtf8:
+    case MarkConflict::Utf16MarkBeforeUtf8:
         findings.push_back({0, false, "a UTF-16 byte-order mark before UTF-8 text: read as UTF-8"});
         break;
-    case MarkConflict::utf8MarkBeforeUtf16:
+    case MarkConflict::Utf8MarkBeforeUtf16:
         findings.push_back({0, false, "a UTF-8 byte-order mark before UTF-16 text: read as UTF-16"});
         break;
-    case MarkConflict::utf8MarkBeforeNulBytes:
+    case MarkConflict::Utf8MarkBeforeNulBytes:
         findings.push_back({0, true, "a UTF-8 byte-order mark before text with NUL bytes, UTF-16 as it seems: "
                                      "nothing imported; save the file as UTF-8"});
         break;
-    case MarkConflict::utf8MarkBeforeOtherBytes:  // said with the encoding guessed
-    case MarkConflict::none: break;
+    case MarkConflict::Utf8MarkBeforeOtherBytes:  // said with the encoding guessed
+    case MarkConflict::None: break;
     }
 }
 
@@ -111,9 +111,9 @@ std::string utf8Text(std::string bytes, const ImportOptions& options, std::vecto
     }
     DecodedText decoded = decodedText(std::move(bytes));
     reportDecoding(decoded, findings);
-    const bool xml = options.format == Format::kvtml || detectedFormat(decoded.text).format == Format::kvtml;
+    const bool xml = options.format == Format::Kvtml || detectedFormat(decoded.text).format == Format::Kvtml;
     if (hasError(findings) || xml || firstNonUtf8(decoded.text) == std::string::npos) return std::move(decoded.text);
-    const std::string notUtf8 = decoded.conflict == MarkConflict::utf8MarkBeforeOtherBytes
+    const std::string notUtf8 = decoded.conflict == MarkConflict::Utf8MarkBeforeOtherBytes
                                     ? "a UTF-8 byte-order mark before text that is not UTF-8"
                                     : "not UTF-8";
     const std::string guessed = guessedEncoding(decoded.text);
@@ -151,7 +151,7 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     std::vector<Finding>& findings = imported.findings;
     // A package is binary: told, and read, before any text rule.
     const bool package =
-        options.format == Format::ankiPackage || (options.format == Format::unknown && isZipArchive(bytes));
+        options.format == Format::AnkiPackage || (options.format == Format::Unknown && isZipArchive(bytes));
     std::string text = package ? std::string() : utf8Text(std::move(bytes), options, findings);
     if (hasError(findings)) return imported;
     if (!package && !hasText(text)) {

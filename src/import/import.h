@@ -14,13 +14,13 @@
 
 // unknown: an import not given a format tells it from the content; detection
 // that finds none says unknown.
-enum class Format { unknown, tsv, csv, anki, quizlet, kvtml, ankiPackage };
+enum class Format { Unknown, Tsv, Csv, Anki, Quizlet, Kvtml, AnkiPackage };
 
 // How Anki's furigana, 漢字[かんじ], is written in a record.
-enum class Furigana { base, reading, both };
+enum class Furigana { Base, Reading, Both };
 
 struct ImportOptions {
-    Format format = Format::unknown;     // unknown: told from the content
+    Format format = Format::Unknown;     // unknown: told from the content
     bool header = false;                 // the first row names the columns
     bool noHeader = false;               // the first row is a record, whatever it looks like
     std::string separator;               // between fields; empty: the format's own
@@ -28,7 +28,7 @@ struct ImportOptions {
     std::optional<Columns> columns;      // as given; otherwise the format's first two
     std::vector<std::string> fieldNames; // term's and definition's field, by name (Anki packages)
     std::optional<std::string> deck;     // the one deck taken, with its subdecks (Anki packages)
-    Furigana furigana = Furigana::base;  // Anki packages
+    Furigana furigana = Furigana::Base;  // Anki packages
     bool swap = false;                   // the definition column holds the terms
     std::string encoding;                // the input's, as iconv names it; empty: UTF-8 or guessed
 };

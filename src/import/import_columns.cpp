@@ -91,7 +91,7 @@ Finding columnsFinding(const RowSurvey& survey, const ImportOptions& options, co
     text += better ? "; --columns " + typed(*better, options.swap) + " takes the ones with text"
                    : "; no two columns have text in most rows: check the separator";
     // Nothing to import is an error; the rows with text are imported.
-    return {0, nothingLeft, text, FindingKind::kImportColumnsWithoutText};
+    return {0, nothingLeft, text, FindingKind::ImportColumnsWithoutText};
 }
 
 // Reports a row with more fields than most rows of the file have (and than
