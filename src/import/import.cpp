@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 
-#include "anki_layout.h"
 #include "anki_package.h"
 #include "case_folding.h"
 #include "encoding.h"
@@ -13,14 +12,6 @@
 #include "unicode_text.h"
 
 namespace {
-
-const struct {
-    const char* name;
-    Format format;
-} kFormatNames[] = {
-    {"tsv", Format::Tsv}, {"csv", Format::Csv}, {"anki", Format::Anki}, {"quizlet", Format::Quizlet},
-    {"kvtml", Format::Kvtml}, {"apkg", Format::AnkiPackage},
-};
 
 bool hasError(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(), [](const Finding& finding) { return finding.error; });
@@ -127,18 +118,6 @@ std::string utf8Text(std::string bytes, const ImportOptions& options, std::vecto
 }
 
 }  // namespace
-
-std::string formatName(Format format) {
-    for (const auto& known : kFormatNames)
-        if (format == known.format) return known.name;
-    return "detected";
-}
-
-std::optional<Format> formatNamed(const std::string& name) {
-    for (const auto& known : kFormatNames)
-        if (name == known.name) return known.format;
-    return std::nullopt;
-}
 
 Columns pickedColumns(const ImportOptions& options) {
     Columns columns = options.columns.value_or(Columns{});

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "formats.h"
 #include "import_entries.h"
 #include "list_check.h"
 #include "list_names.h"
-
-// unknown: an import not given a format tells it from the content; detection
-// that finds none says unknown.
-enum class Format { Unknown, Tsv, Csv, Anki, Quizlet, Kvtml, AnkiPackage };
 
 // How Anki's furigana, 漢字[かんじ], is written in a record.
 enum class Furigana { Base, Reading, Both };
@@ -42,12 +39,6 @@ struct Imported {
     size_t leftOut = 0;              // rows and records left out, each named by a finding
     std::vector<std::string> suggestions;  // when the format cannot be told: the options most likely to work
 };
-
-// The format's name on the command line: "csv".
-std::string formatName(Format format);
-
-// The format named on the command line; nullopt for an unknown name.
-std::optional<Format> formatNamed(const std::string& name);
 
 // Reads the file's bytes as the options say. No records means nothing
 // could be imported, and the findings then end with an error saying why.

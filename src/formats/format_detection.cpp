@@ -4,7 +4,6 @@
 #include <cctype>
 #include <map>
 
-#include "anki_layout.h"
 #include "delimited_rows.h"
 #include "unicode_text.h"
 
@@ -140,6 +139,8 @@ std::vector<Detected> likelyFormats(std::string_view text) {
     return likely;
 }
 
+bool isZipArchive(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
+
 std::optional<Format> exportFormatOf(const std::string& bytes) {
     if (isZipArchive(bytes)) return Format::AnkiPackage;
     // The start of the file tells, whole lines of it: checking a list of
@@ -152,17 +153,4 @@ std::optional<Format> exportFormatOf(const std::string& bytes) {
     const bool split = format != Format::Kvtml && format != Format::Anki;
     if (format == Format::Unknown || (split && bytes.find('|') != std::string::npos)) return std::nullopt;
     return format;
-}
-
-std::string formatDescription(Format format) {
-    switch (format) {
-    case Format::Tsv: return "tab-separated text";
-    case Format::Csv: return "comma-separated text (CSV)";
-    case Format::Anki: return "an Anki export";
-    case Format::Quizlet: return "a Quizlet export";
-    case Format::Kvtml: return "KVTML (Parley, KWordQuiz)";
-    case Format::AnkiPackage: return "an Anki package (.apkg, .colpkg)";
-    case Format::Unknown: break;
-    }
-    return "an export";
 }

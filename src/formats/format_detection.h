@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import.h"
+#include "formats.h"
 
 // A format, with the separator its fields were told by.
 struct Detected {
@@ -36,5 +36,5 @@ std::vector<Detected> likelyFormats(std::string_view text);
 // wrong.
 std::optional<Format> exportFormatOf(const std::string& bytes);
 
-// The format's name for a person: "comma-separated text (CSV)".
-std::string formatDescription(Format format);
+// Whether the bytes start as a zip archive does.
+bool isZipArchive(std::string_view bytes);
