@@ -56,12 +56,12 @@ SourceCounts readEntries(const std::string& text, const ImportOptions& options, 
     case Format::Unknown: break;
     }
     for (const Detected& likely : likelyFormats(text)) imported.suggestions.push_back(typedOptions(likely));
-    findings.push_back({0, true,
-                        imported.suggestions.empty()
-                            ? "cannot tell the format: no separator splits the lines alike; give --format and "
-                              "--separator"
-                            : "cannot tell the format: no separator splits nearly every line alike; try the "
-                              "command below"});
+    findings.push_back(
+        Finding::errorAt(0, imported.suggestions.empty()
+                                ? "cannot tell the format: no separator splits the lines alike; give --format and "
+                                  "--separator"
+                                : "cannot tell the format: no separator splits nearly every line alike; try the "
+                                  "command below"));
     return {};
 }
 
@@ -69,19 +69,21 @@ SourceCounts readEntries(const std::string& text, const ImportOptions& options, 
 // it cannot tell how to read them.
 void reportDecoding(const DecodedText& decoded, std::vector<Finding>& findings) {
     if (decoded.replaced > 0)
-        findings.push_back({lineAt(decoded.text, decoded.firstReplaced), false,
-                            "a lone UTF-16 surrogate or odd last byte (" + std::to_string(decoded.replaced) +
-                                " in the file, the first here): written as U+FFFD"});
+        findings.push_back(Finding::warningAt(lineAt(decoded.text, decoded.firstReplaced),
+                                              "a lone UTF-16 surrogate or odd last byte (" +
+                                                  std::to_string(decoded.replaced) +
+                                                  " in the file, the first here): written as U+FFFD"));
     switch (decoded.conflict) {
     case MarkConflict::Utf16MarkBeforeUtf8:
-        findings.push_back({0, false, "a UTF-16 byte-order mark before UTF-8 text: read as UTF-8"});
+        findings.push_back(Finding::warningAt(0, "a UTF-16 byte-order mark before UTF-8 text: read as UTF-8"));
         break;
     case MarkConflict::Utf8MarkBeforeUtf16:
-        findings.push_back({0, false, "a UTF-8 byte-order mark before UTF-16 text: read as UTF-16"});
+        findings.push_back(Finding::warningAt(0, "a UTF-8 byte-order mark before UTF-16 text: read as UTF-16"));
         break;
     case MarkConflict::Utf8MarkBeforeNulBytes:
-        findings.push_back({0, true, "a UTF-8 byte-order mark before text with NUL bytes, UTF-16 as it seems: "
-                                     "nothing imported; save the file as UTF-8"});
+        findings.push_back(Finding::errorAt(0,
+                                            "a UTF-8 byte-order mark before text with NUL bytes, UTF-16 as it seems: "
+                                            "nothing imported; save the file as UTF-8"));
         break;
     case MarkConflict::Utf8MarkBeforeOtherBytes:  // said with the encoding guessed
     case MarkConflict::None: break;
@@ -96,8 +98,9 @@ std::string utf8Text(std::string bytes, const ImportOptions& options, std::vecto
     std::string converted;
     if (!options.encoding.empty()) {
         if (!convertedToUtf8(bytes, options.encoding, converted))
-            findings.push_back({0, true, "not in the encoding " + options.encoding +
-                                             ", or this brevlin-import cannot read it; give another --encoding"});
+            findings.push_back(
+                Finding::errorAt(0, "not in the encoding " + options.encoding +
+                                        ", or this brevlin-import cannot read it; give another --encoding"));
         return converted;
     }
     DecodedText decoded = decodedText(std::move(bytes));
@@ -109,11 +112,13 @@ std::string utf8Text(std::string bytes, const ImportOptions& options, std::vecto
                                     : "not UTF-8";
     const std::string guessed = guessedEncoding(decoded.text);
     if (!convertedToUtf8(decoded.text, guessed, converted)) {
-        findings.push_back({0, false, notUtf8 + ", nor " + guessed + " as it seems: its bytes kept as they are; "
-                                      "--encoding NAME reads it in another encoding"});
+        findings.push_back(Finding::warningAt(0, notUtf8 + ", nor " + guessed +
+                                                     " as it seems: its bytes kept as they are; "
+                                                     "--encoding NAME reads it in another encoding"));
         return std::move(decoded.text);
     }
-    findings.push_back({0, false, notUtf8 + ": read as " + guessed + "; --encoding NAME reads it in another"});
+    findings.push_back(
+        Finding::warningAt(0, notUtf8 + ": read as " + guessed + "; --encoding NAME reads it in another"));
     return converted;
 }
 
@@ -134,11 +139,11 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     std::string text = package ? std::string() : utf8Text(std::move(bytes), options, findings);
     if (hasError(findings)) return imported;
     if (!package && !hasText(text)) {
-        findings.push_back({0, true, "the file is empty: nothing to import"});
+        findings.push_back(Finding::errorAt(0, "the file is empty: nothing to import"));
         return imported;
     }
     if (!package && !options.fieldNames.empty()) {
-        findings.push_back({0, true, "--columns takes field names for Anki packages only; give numbers"});
+        findings.push_back(Finding::errorAt(0, "--columns takes field names for Anki packages only; give numbers"));
         return imported;
     }
     // About a record a line. The list may be written over the text as it is read.
@@ -162,6 +167,6 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     if (imported.records == 0 && !hasError(findings))
-        findings.push_back({0, true, "no record with both a term and a definition: nothing to import"});
+        findings.push_back(Finding::errorAt(0, "no record with both a term and a definition: nothing to import"));
     return imported;
 }

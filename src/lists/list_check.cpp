@@ -166,11 +166,6 @@ bool refusesTheList(FindingKind kind) {
     }
 }
 
-// A finding of the checker: its kind's subject, then the rest of its text.
-Finding findingOf(size_t line, FindingKind kind, const std::string& rest, bool fixMends) {
-    return {line, refusesTheList(kind), findingSubject(kind) + rest, kind, fixMends};
-}
-
 // Walks the lines in order, telling each finding as soon as it is known.
 class Checker {
 public:
@@ -229,7 +224,7 @@ public:
 
 private:
     void add(size_t line, FindingKind kind, const std::string& rest, bool fixMends = false) {
-        found_(findingOf(line, kind, rest, fixMends));
+        found_(Finding::checked(line, kind, rest, fixMends));
     }
 
     // Once a list: any single-byte code page loads, but letters typed at a
@@ -300,6 +295,18 @@ std::string findingSubject(FindingKind kind) {
     return "";
 }
 
+Finding Finding::errorAt(size_t line, std::string text, FindingKind kind) {
+    return {line, true, std::move(text), kind, false};
+}
+
+Finding Finding::warningAt(size_t line, std::string text, FindingKind kind) {
+    return {line, false, std::move(text), kind, false};
+}
+
+Finding Finding::checked(size_t line, FindingKind kind, const std::string& rest, bool fixMends) {
+    return {line, refusesTheList(kind), findingSubject(kind) + rest, kind, fixMends};
+}
+
 std::string findingLine(const std::string& file, const Finding& finding) {
     return file + (finding.line > 0 ? ":" + std::to_string(finding.line) : "") +
            (finding.error ? ": error: " : ": warning: ") + finding.text;
@@ -310,8 +317,8 @@ void forEachFinding(const std::string& bytes, const FindingSink& found, const Co
     Outline outline = outlineOf(text);
     const size_t last = outline.lastRecordLine;
     if (last == outline.lines) {
-        found(findingOf(1, text.empty() ? FindingKind::EmptyFile : FindingKind::NoRecords,
-                        "; write one term|definition record per line", false));
+        found(Finding::checked(1, text.empty() ? FindingKind::EmptyFile : FindingKind::NoRecords,
+                               "; write one term|definition record per line", false));
         return;
     }
     const bool fixMends = loadsOnceMended(outline);
@@ -324,11 +331,12 @@ void forEachFinding(const std::string& bytes, const FindingSink& found, const Co
         else checker.checkJoiningLine(i + 1, line, i == last);
     }
     if (last + 1 < outline.lines)
-        found(findingOf(last + 1, FindingKind::LineEndAfterLastRecord,
-                        std::string(": it makes one more, empty record; save without a final line end (vim: :set "
-                                    "nofixeol noeol)") +
-                            (fixMends ? " or run " + commands.check + " --fix" : ""),
-                        fixMends));
+        found(
+            Finding::checked(last + 1, FindingKind::LineEndAfterLastRecord,
+                             std::string(": it makes one more, empty record; save without a final line end (vim: :set "
+                                         "nofixeol noeol)") +
+                                 (fixMends ? " or run " + commands.check + " --fix" : ""),
+                             fixMends));
 }
 
 Mend mended(const std::string& bytes) {

@@ -37,6 +37,14 @@ struct Finding {
     std::string text;    // what is wrong, then a hint of the mend
     FindingKind kind = FindingKind::Import;
     bool fixMends = false;  // brevlin-check --fix mends it, and the list then loads
+
+    // An import's findings: an error when nothing could be imported, a
+    // warning for each mend and doubt.
+    static Finding errorAt(size_t line, std::string text, FindingKind kind = FindingKind::Import);
+    static Finding warningAt(size_t line, std::string text, FindingKind kind = FindingKind::Import);
+    // The checker's: its kind's subject, then the rest of its text; an error
+    // exactly where the kind refuses the list.
+    static Finding checked(size_t line, FindingKind kind, const std::string& rest, bool fixMends);
 };
 
 // What a finding of this kind is about, as its text starts: "blank line".

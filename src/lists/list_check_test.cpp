@@ -185,10 +185,7 @@ TEST(FindingLine, IsTheFormEditorsJumpTo) {
         {0, true, "nothing to import", "notes/a b.txt: error: nothing to import"},
     };
     for (const auto& c : cases) {
-        Finding finding;
-        finding.line = c.line;
-        finding.error = c.error;
-        finding.text = c.text;
+        const Finding finding = c.error ? Finding::errorAt(c.line, c.text) : Finding::warningAt(c.line, c.text);
         EXPECT_EQ(findingLine("notes/a b.txt", finding), c.shown);
     }
 }
