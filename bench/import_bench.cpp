@@ -54,7 +54,7 @@ std::string shape(int which, size_t size) {
 void importShape(benchmark::State& state, int which) {
     const std::string bytes = shape(which, static_cast<size_t>(state.range(0)));
     ImportOptions options;
-    options.format = which == 1 || which == 2 ? Format::anki : Format::tsv;
+    options.format = which == 1 || which == 2 ? Format::Anki : Format::Tsv;
     for (auto _ : state) {
         const Imported imported = importList(bytes, options);
         if (imported.records == 0) state.SkipWithError("nothing imported");

@@ -67,7 +67,7 @@ void checkWholeList(benchmark::State& state) {
     for (auto _ : state) {
         releaseFreedMemory(state);
         std::string bytes;
-        if (readListFile(path, bytes) != ListRead::kRead) state.SkipWithError("list not read");
+        if (readListFile(path, bytes) != ListRead::Read) state.SkipWithError("list not read");
         size_t findings = 0;
         forEachFinding(bytes, [&findings](const Finding&) { ++findings; });
         benchmark::DoNotOptimize(findings);

@@ -24,7 +24,7 @@ const std::string& packageBytes() {
     static const std::string bytes = [] {
         const TemporaryFolder folder;
         return fileBytes(writeAnkiPackage(folder.path(), "large.apkg", hundredThousandNotes(),
-                                          PackageLayout::anki21b));
+                                          PackageLayout::Anki21b));
     }();
     return bytes;
 }

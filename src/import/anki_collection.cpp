@@ -62,12 +62,12 @@ public:
         std::string what = code == SQLITE_NOTADB  ? "is not an SQLite database"
                            : code == SQLITE_TOOBIG ? "holds a field larger than 16 MiB"
                                                    : std::string("cannot be read: ") + sqlite3_errmsg(database_);
-        findings_.push_back({0, true, entry_ + " " + what + ": not an Anki collection Brevlin can read"});
+        findings_.push_back(Finding::errorAt(0, entry_ + " " + what + ": not an Anki collection Brevlin can read"));
         return false;
     }
 
     bool error(const std::string& what) {
-        findings_.push_back({0, true, entry_ + " " + what});
+        findings_.push_back(Finding::errorAt(0, entry_ + " " + what));
         return false;
     }
 
@@ -181,7 +181,7 @@ bool readCollection(std::string& bytes, const std::string& entry, Collection& co
                     std::vector<Finding>& findings) {
     const Database database = openedDefensively(bytes);
     if (!database) {
-        findings.push_back({0, true, entry + " cannot be opened by SQLite"});
+        findings.push_back(Finding::errorAt(0, entry + " cannot be opened by SQLite"));
         return false;
     }
     Reader reader(database.get(), entry, findings);

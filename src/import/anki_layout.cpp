@@ -85,5 +85,3 @@ bool isPathLikeEntryName(std::string_view name) {
     }
     return false;
 }
-
-bool isZipArchive(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }

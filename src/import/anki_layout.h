@@ -31,6 +31,3 @@ std::optional<uint64_t> protobufVarint(std::string_view message, uint32_t field)
 // absolute, holding a .. part, a backslash or a drive letter. Anki writes
 // only plain names.
 bool isPathLikeEntryName(std::string_view name);
-
-// Whether the bytes start as a zip archive does.
-bool isZipArchive(std::string_view bytes);

@@ -71,11 +71,4 @@ TEST(AnkiLayout, TellsEntryNamesThatCouldReachOutsideAFolder) {
     for (const auto& c : cases) EXPECT_EQ(isPathLikeEntryName(c.name), c.pathLike) << c.name;
 }
 
-TEST(AnkiLayout, TellsAZipByItsFirstBytes) {
-    EXPECT_TRUE(isZipArchive(std::string("PK\x03\x04rest", 8)));
-    EXPECT_FALSE(isZipArchive("PK"));
-    EXPECT_FALSE(isZipArchive(std::string("PK\x05\x06", 4)));
-    EXPECT_FALSE(isZipArchive("term|definition"));
-}
-
 }  // namespace

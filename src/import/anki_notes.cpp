@@ -122,19 +122,20 @@ std::string choiceText(const ImportOptions& options) {
 void report(const Reading& reading, const std::map<int64_t, TypeCount>& types, const ImportOptions& options,
             std::vector<Finding>& findings) {
     if (reading.updateNotice)
-        findings.push_back({0, false, "Anki's notice to update Anki: left out, it is no word"});
+        findings.push_back(Finding::warningAt(0, "Anki's notice to update Anki: left out, it is no word"));
     if (reading.unknownType > 0)
-        findings.push_back({0, false, counted(reading.unknownType, "note", "notes") + " of a note type the package "
-                                      "does not describe: left out"});
+        findings.push_back(Finding::warningAt(0, counted(reading.unknownType, "note", "notes") +
+                                                     " of a note type the package "
+                                                     "does not describe: left out"));
     for (const auto& [id, type] : types)
         if (type.leftOut > 0)
-            findings.push_back({0, false, counted(type.leftOut, "note", "notes") + " of the note type " +
-                                              type.type->name + " without the fields " + choiceText(options) +
-                                              ": left out"});
+            findings.push_back(Finding::warningAt(0, counted(type.leftOut, "note", "notes") + " of the note type " +
+                                                         type.type->name + " without the fields " +
+                                                         choiceText(options) + ": left out"));
     if (reading.mediaRemoved > 0)
-        findings.push_back({0, false, counted(reading.mediaRemoved, "sound or image reference",
-                                              "sound and image references") +
-                                          " removed: a list holds text only"});
+        findings.push_back(Finding::warningAt(
+            0, counted(reading.mediaRemoved, "sound or image reference", "sound and image references") +
+                   " removed: a list holds text only"));
 }
 
 }  // namespace
@@ -152,10 +153,10 @@ std::string furiganaText(std::string_view text, Furigana shown) {
         out.append(text.substr(copied, base - copied - (blankBefore ? 1 : 0)));
         const std::string_view baseText = text.substr(base, open - base);
         const std::string_view reading = text.substr(open + 1, close - open - 1);
-        if (shown != Furigana::reading) out.append(baseText);
-        if (shown == Furigana::both) out.append("(");
-        if (shown != Furigana::base) out.append(reading);
-        if (shown == Furigana::both) out.append(")");
+        if (shown != Furigana::Reading) out.append(baseText);
+        if (shown == Furigana::Both) out.append("(");
+        if (shown != Furigana::Base) out.append(reading);
+        if (shown == Furigana::Both) out.append(")");
         copied = close + 1;
         open = close;
     }
@@ -206,7 +207,8 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
     if (options.deck) {
         decks = decksUnder(collection.decks, *options.deck);
         if (decks.empty()) {
-            findings.push_back({0, true, "no deck named " + *options.deck + "; the decks: " + deckList(collection)});
+            findings.push_back(
+                Finding::errorAt(0, "no deck named " + *options.deck + "; the decks: " + deckList(collection)));
             return {};
         }
     }
@@ -214,8 +216,8 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
     for (const NoteType& type : collection.noteTypes) types[type.id] = {&type, fieldColumns(type, options), 0};
     if (!options.fieldNames.empty() &&
         std::none_of(types.begin(), types.end(), [](const auto& type) { return type.second.columns.has_value(); })) {
-        findings.push_back({0, true, "no note type has the fields " + choiceText(options) +
-                                         "; the note types and their fields: " + noteTypeList(collection)});
+        findings.push_back(Finding::errorAt(0, "no note type has the fields " + choiceText(options) +
+                                                   "; the note types and their fields: " + noteTypeList(collection)));
         return {};
     }
     Reading reading;

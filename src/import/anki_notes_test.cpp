@@ -25,9 +25,9 @@ TEST(AnkiNotes, FuriganaAsBaseReadingOrBoth) {
         {"plain text", "plain text", "plain text", "plain text"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(furiganaText(c.text, Furigana::base), c.base) << c.text;
-        EXPECT_EQ(furiganaText(c.text, Furigana::reading), c.reading) << c.text;
-        EXPECT_EQ(furiganaText(c.text, Furigana::both), c.both) << c.text;
+        EXPECT_EQ(furiganaText(c.text, Furigana::Base), c.base) << c.text;
+        EXPECT_EQ(furiganaText(c.text, Furigana::Reading), c.reading) << c.text;
+        EXPECT_EQ(furiganaText(c.text, Furigana::Both), c.both) << c.text;
     }
 }
 
@@ -150,7 +150,7 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
          [] {
              ImportOptions options = named("Kanji", "Meaning");
              options.deck = "Japanese";
-             options.furigana = Furigana::reading;
+             options.furigana = Furigana::Reading;
              return options;
          }(),
          {"2:たべる|to eat", "3:にほん|Japan"},

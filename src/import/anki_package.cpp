@@ -28,7 +28,7 @@ struct StreamFree {
 
 // The package's findings all name what is wrong with it as a whole.
 bool refused(std::vector<Finding>& findings, const std::string& what) {
-    findings.push_back({0, true, what});
+    findings.push_back(Finding::errorAt(0, what));
     return false;
 }
 

@@ -3,8 +3,9 @@
 #include "anki_package.h"
 
 std::vector<Entry> ankiPackageEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings) {
-    findings.push_back({0, true,
-                        "Anki packages (.apkg, .colpkg) are not built into this brevlin-import: it was built "
-                        "without SQLite, libzip or libzstd"});
+    findings.push_back(
+        Finding::errorAt(0,
+                         "Anki packages (.apkg, .colpkg) are not built into this brevlin-import: it was built "
+                         "without SQLite, libzip or libzstd"));
     return {};
 }

@@ -45,7 +45,7 @@ protected:
     TemporaryFolder folder;
 };
 
-const PackageLayout kLayouts[] = {PackageLayout::anki2, PackageLayout::anki21, PackageLayout::anki21b};
+const PackageLayout kLayouts[] = {PackageLayout::Anki2, PackageLayout::Anki21, PackageLayout::Anki21b};
 
 TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
     for (const PackageLayout layout : kLayouts) {
@@ -58,7 +58,7 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
         ImportOptions japanese;
         japanese.deck = "Japanese";
         japanese.fieldNames = {"Kanji", "Meaning"};
-        japanese.furigana = Furigana::both;
+        japanese.furigana = Furigana::Both;
         const Imported some = imported(package, japanese);
         EXPECT_EQ(recordsOf(some), (Lines{"食べる(たべる)|to eat", "日本(にほん)語(ご)|Japanese"}));
         EXPECT_EQ(described(some.findings),
@@ -67,14 +67,14 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
 }
 
 TEST_F(AnkiPackage, IsToldFromItsContent) {
-    const std::string package = writeAnkiPackage(folder.path(), "any name.txt", sharedDeck(), PackageLayout::anki21b);
-    EXPECT_EQ(exportFormatOf(fileBytes(package)), Format::ankiPackage);
+    const std::string package = writeAnkiPackage(folder.path(), "any name.txt", sharedDeck(), PackageLayout::Anki21b);
+    EXPECT_EQ(exportFormatOf(fileBytes(package)), Format::AnkiPackage);
     EXPECT_EQ(imported(package).records, 7U);
 }
 
 TEST_F(AnkiPackage, NeverReadsTheDummyBesideACurrentCollection) {
     // A current package without its collection, the dummy beside it alone.
-    const std::string package = writeAnkiPackage(folder.path(), "current.apkg", sharedDeck(), PackageLayout::anki21b);
+    const std::string package = writeAnkiPackage(folder.path(), "current.apkg", sharedDeck(), PackageLayout::Anki21b);
     runInFolder(folder.path(), "zip -q -d current.apkg collection.anki21b");
     const Imported dummy = imported(package);
     EXPECT_TRUE((dummy.records == 0));
@@ -92,7 +92,7 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
     const PackageContents small = {{basicType()}, {{1, "Default"}}, {{1, {"a", "b"}, 1, 1}}, {}};
     const std::string work = folder.at("work");
     runInFolder(folder.path(), "mkdir work");
-    const std::string good = writeAnkiPackage(work, "good.apkg", small, PackageLayout::anki2);
+    const std::string good = writeAnkiPackage(work, "good.apkg", small, PackageLayout::Anki2);
     writeCollection(work, "good.anki2", small, 11);
     const std::string missingTable = "mkdir m && cp good.anki2 m/collection.anki2 && sqlite3 m/collection.anki2 "
                                      "'DROP TABLE notes' && cd m && zip -q ../package.apkg collection.anki2";

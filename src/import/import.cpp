@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 
-#include "anki_layout.h"
 #include "anki_package.h"
 #include "case_folding.h"
 #include "encoding.h"
@@ -13,14 +12,6 @@
 #include "unicode_text.h"
 
 namespace {
-
-const struct {
-    const char* name;
-    Format format;
-} kFormatNames[] = {
-    {"tsv", Format::tsv}, {"csv", Format::csv}, {"anki", Format::anki}, {"quizlet", Format::quizlet},
-    {"kvtml", Format::kvtml}, {"apkg", Format::ankiPackage},
-};
 
 bool hasError(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(), [](const Finding& finding) { return finding.error; });
@@ -31,11 +22,11 @@ bool hasError(const std::vector<Finding>& findings) {
 ImportOptions toldOptions(const std::string& text, const ImportOptions& options, Format& format) {
     ImportOptions told = options;
     format = options.format;
-    if (format == Format::unknown) {
+    if (format == Format::Unknown) {
         const Detected detected = detectedFormat(text);
         format = detected.format;
         if (told.separator.empty()) told.separator = detected.separator;
-    } else if (format == Format::csv && told.separator.empty()) {
+    } else if (format == Format::Csv && told.separator.empty()) {
         told.separator = std::string(1, csvSeparator(text));
     }
     return told;
@@ -51,26 +42,26 @@ std::string typedOptions(const Detected& detected) {
 
 SourceCounts readEntries(const std::string& text, const ImportOptions& options, Imported& imported,
                          const EntryVisitor& add) {
-    Format format = Format::unknown;
+    Format format = Format::Unknown;
     const ImportOptions told = toldOptions(text, options, format);
     std::vector<Finding>& findings = imported.findings;
-    const char separator = told.separator.size() == 1 ? told.separator[0] : format == Format::csv ? ',' : '\t';
+    const char separator = told.separator.size() == 1 ? told.separator[0] : format == Format::Csv ? ',' : '\t';
     switch (format) {
-    case Format::tsv:
-    case Format::csv: return delimitedEntries(text, separator, told, findings, add);
-    case Format::anki: return ankiEntries(text, told, findings, add);
-    case Format::quizlet: return quizletEntries(text, told, findings, add);
-    case Format::kvtml: return kvtmlEntries(text, told, findings, add);
-    case Format::ankiPackage:
-    case Format::unknown: break;
+    case Format::Tsv:
+    case Format::Csv: return delimitedEntries(text, separator, told, findings, add);
+    case Format::Anki: return ankiEntries(text, told, findings, add);
+    case Format::Quizlet: return quizletEntries(text, told, findings, add);
+    case Format::Kvtml: return kvtmlEntries(text, told, findings, add);
+    case Format::AnkiPackage:
+    case Format::Unknown: break;
     }
     for (const Detected& likely : likelyFormats(text)) imported.suggestions.push_back(typedOptions(likely));
-    findings.push_back({0, true,
-                        imported.suggestions.empty()
-                            ? "cannot tell the format: no separator splits the lines alike; give --format and "
-                              "--separator"
-                            : "cannot tell the format: no separator splits nearly every line alike; try the "
-                              "command below"});
+    findings.push_back(
+        Finding::errorAt(0, imported.suggestions.empty()
+                                ? "cannot tell the format: no separator splits the lines alike; give --format and "
+                                  "--separator"
+                                : "cannot tell the format: no separator splits nearly every line alike; try the "
+                                  "command below"));
     return {};
 }
 
@@ -78,22 +69,24 @@ SourceCounts readEntries(const std::string& text, const ImportOptions& options, 
 // it cannot tell how to read them.
 void reportDecoding(const DecodedText& decoded, std::vector<Finding>& findings) {
     if (decoded.replaced > 0)
-        findings.push_back({lineAt(decoded.text, decoded.firstReplaced), false,
-                            "a lone UTF-16 surrogate or odd last byte (" + std::to_string(decoded.replaced) +
-                                " in the file, the first here): written as U+FFFD"});
+        findings.push_back(Finding::warningAt(lineAt(decoded.text, decoded.firstReplaced),
+                                              "a lone UTF-16 surrogate or odd last byte (" +
+                                                  std::to_string(decoded.replaced) +
+                                                  " in the file, the first here): written as U+FFFD"));
     switch (decoded.conflict) {
-    case MarkConflict::utf16MarkBeforeUtf8:
-        findings.push_back({0, false, "a UTF-16 byte-order mark before UTF-8 text: read as UTF-8"});
+    case MarkConflict::Utf16MarkBeforeUtf8:
+        findings.push_back(Finding::warningAt(0, "a UTF-16 byte-order mark before UTF-8 text: read as UTF-8"));
         break;
-    case MarkConflict::utf8MarkBeforeUtf16:
-        findings.push_back({0, false, "a UTF-8 byte-order mark before UTF-16 text: read as UTF-16"});
+    case MarkConflict::Utf8MarkBeforeUtf16:
+        findings.push_back(Finding::warningAt(0, "a UTF-8 byte-order mark before UTF-16 text: read as UTF-16"));
         break;
-    case MarkConflict::utf8MarkBeforeNulBytes:
-        findings.push_back({0, true, "a UTF-8 byte-order mark before text with NUL bytes, UTF-16 as it seems: "
-                                     "nothing imported; save the file as UTF-8"});
+    case MarkConflict::Utf8MarkBeforeNulBytes:
+        findings.push_back(Finding::errorAt(0,
+                                            "a UTF-8 byte-order mark before text with NUL bytes, UTF-16 as it seems: "
+                                            "nothing imported; save the file as UTF-8"));
         break;
-    case MarkConflict::utf8MarkBeforeOtherBytes:  // said with the encoding guessed
-    case MarkConflict::none: break;
+    case MarkConflict::Utf8MarkBeforeOtherBytes:  // said with the encoding guessed
+    case MarkConflict::None: break;
     }
 }
 
@@ -105,40 +98,31 @@ std::string utf8Text(std::string bytes, const ImportOptions& options, std::vecto
     std::string converted;
     if (!options.encoding.empty()) {
         if (!convertedToUtf8(bytes, options.encoding, converted))
-            findings.push_back({0, true, "not in the encoding " + options.encoding +
-                                             ", or this brevlin-import cannot read it; give another --encoding"});
+            findings.push_back(
+                Finding::errorAt(0, "not in the encoding " + options.encoding +
+                                        ", or this brevlin-import cannot read it; give another --encoding"));
         return converted;
     }
     DecodedText decoded = decodedText(std::move(bytes));
     reportDecoding(decoded, findings);
-    const bool xml = options.format == Format::kvtml || detectedFormat(decoded.text).format == Format::kvtml;
+    const bool xml = options.format == Format::Kvtml || detectedFormat(decoded.text).format == Format::Kvtml;
     if (hasError(findings) || xml || firstNonUtf8(decoded.text) == std::string::npos) return std::move(decoded.text);
-    const std::string notUtf8 = decoded.conflict == MarkConflict::utf8MarkBeforeOtherBytes
+    const std::string notUtf8 = decoded.conflict == MarkConflict::Utf8MarkBeforeOtherBytes
                                     ? "a UTF-8 byte-order mark before text that is not UTF-8"
                                     : "not UTF-8";
     const std::string guessed = guessedEncoding(decoded.text);
     if (!convertedToUtf8(decoded.text, guessed, converted)) {
-        findings.push_back({0, false, notUtf8 + ", nor " + guessed + " as it seems: its bytes kept as they are; "
-                                      "--encoding NAME reads it in another encoding"});
+        findings.push_back(Finding::warningAt(0, notUtf8 + ", nor " + guessed +
+                                                     " as it seems: its bytes kept as they are; "
+                                                     "--encoding NAME reads it in another encoding"));
         return std::move(decoded.text);
     }
-    findings.push_back({0, false, notUtf8 + ": read as " + guessed + "; --encoding NAME reads it in another"});
+    findings.push_back(
+        Finding::warningAt(0, notUtf8 + ": read as " + guessed + "; --encoding NAME reads it in another"));
     return converted;
 }
 
 }  // namespace
-
-std::string formatName(Format format) {
-    for (const auto& known : kFormatNames)
-        if (format == known.format) return known.name;
-    return "detected";
-}
-
-std::optional<Format> formatNamed(const std::string& name) {
-    for (const auto& known : kFormatNames)
-        if (name == known.name) return known.format;
-    return std::nullopt;
-}
 
 Columns pickedColumns(const ImportOptions& options) {
     Columns columns = options.columns.value_or(Columns{});
@@ -151,15 +135,15 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     std::vector<Finding>& findings = imported.findings;
     // A package is binary: told, and read, before any text rule.
     const bool package =
-        options.format == Format::ankiPackage || (options.format == Format::unknown && isZipArchive(bytes));
+        options.format == Format::AnkiPackage || (options.format == Format::Unknown && isZipArchive(bytes));
     std::string text = package ? std::string() : utf8Text(std::move(bytes), options, findings);
     if (hasError(findings)) return imported;
     if (!package && !hasText(text)) {
-        findings.push_back({0, true, "the file is empty: nothing to import"});
+        findings.push_back(Finding::errorAt(0, "the file is empty: nothing to import"));
         return imported;
     }
     if (!package && !options.fieldNames.empty()) {
-        findings.push_back({0, true, "--columns takes field names for Anki packages only; give numbers"});
+        findings.push_back(Finding::errorAt(0, "--columns takes field names for Anki packages only; give numbers"));
         return imported;
     }
     // About a record a line. The list may be written over the text as it is read.
@@ -183,6 +167,6 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     if (imported.records == 0 && !hasError(findings))
-        findings.push_back({0, true, "no record with both a term and a definition: nothing to import"});
+        findings.push_back(Finding::errorAt(0, "no record with both a term and a definition: nothing to import"));
     return imported;
 }

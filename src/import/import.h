@@ -8,19 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "formats.h"
 #include "import_entries.h"
 #include "list_check.h"
 #include "list_names.h"
 
-// unknown: an import not given a format tells it from the content; detection
-// that finds none says unknown.
-enum class Format { unknown, tsv, csv, anki, quizlet, kvtml, ankiPackage };
-
 // How Anki's furigana, 漢字[かんじ], is written in a record.
-enum class Furigana { base, reading, both };
+enum class Furigana { Base, Reading, Both };
 
 struct ImportOptions {
-    Format format = Format::unknown;     // unknown: told from the content
+    Format format = Format::Unknown;     // unknown: told from the content
     bool header = false;                 // the first row names the columns
     bool noHeader = false;               // the first row is a record, whatever it looks like
     std::string separator;               // between fields; empty: the format's own
@@ -28,7 +25,7 @@ struct ImportOptions {
     std::optional<Columns> columns;      // as given; otherwise the format's first two
     std::vector<std::string> fieldNames; // term's and definition's field, by name (Anki packages)
     std::optional<std::string> deck;     // the one deck taken, with its subdecks (Anki packages)
-    Furigana furigana = Furigana::base;  // Anki packages
+    Furigana furigana = Furigana::Base;  // Anki packages
     bool swap = false;                   // the definition column holds the terms
     std::string encoding;                // the input's, as iconv names it; empty: UTF-8 or guessed
 };
@@ -42,12 +39,6 @@ struct Imported {
     size_t leftOut = 0;              // rows and records left out, each named by a finding
     std::vector<std::string> suggestions;  // when the format cannot be told: the options most likely to work
 };
-
-// The format's name on the command line: "csv".
-std::string formatName(Format format);
-
-// The format named on the command line; nullopt for an unknown name.
-std::optional<Format> formatNamed(const std::string& name);
 
 // Reads the file's bytes as the options say. No records means nothing
 // could be imported, and the findings then end with an error saying why.

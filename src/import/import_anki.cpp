@@ -52,7 +52,7 @@ void obey(AnkiHeader& header, const std::string& key, const std::string& value, 
           std::vector<Finding>& findings) {
     if (key == "separator") {
         if (!separatorNamed(value, header.separator))
-            findings.push_back({line, false, "unknown separator " + value + ": tab taken"});
+            findings.push_back(Finding::warningAt(line, "unknown separator " + value + ": tab taken"));
     } else if (key == "columns") {
         header.columns = value;
     } else if (key == "html") {
@@ -126,7 +126,8 @@ void addClozeEntries(size_t line, std::string_view term, std::string_view defini
         return;
     }
     const std::string_view other = inTerm ? definition : term;
-    if (hasText(other)) findings.push_back({line, false, "cloze note: its other field left out: " + std::string(other)});
+    if (hasText(other))
+        findings.push_back(Finding::warningAt(line, "cloze note: its other field left out: " + std::string(other)));
     for (const ClozeCard& card : cards)
         if (inTerm) add(line, card.question, card.answer);
         else add(line, card.answer, card.question);

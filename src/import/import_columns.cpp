@@ -91,7 +91,8 @@ Finding columnsFinding(const RowSurvey& survey, const ImportOptions& options, co
     text += better ? "; --columns " + typed(*better, options.swap) + " takes the ones with text"
                    : "; no two columns have text in most rows: check the separator";
     // Nothing to import is an error; the rows with text are imported.
-    return {0, nothingLeft, text, FindingKind::kImportColumnsWithoutText};
+    const FindingKind kind = FindingKind::ImportColumnsWithoutText;
+    return nothingLeft ? Finding::errorAt(0, text, kind) : Finding::warningAt(0, text, kind);
 }
 
 // Reports a row with more fields than most rows of the file have (and than
@@ -101,10 +102,9 @@ Finding columnsFinding(const RowSurvey& survey, const ImportOptions& options, co
 void reportExtraFields(const RowView& row, char separator, size_t kept, size_t usual, std::vector<Finding>& findings) {
     std::string extra(row.fields[kept]);
     for (size_t i = kept + 1; i < row.fields.size(); ++i) extra.append(1, separator).append(row.fields[i]);
-    findings.push_back({row.line, false,
-                        std::to_string(row.fields.size()) + " fields where the other rows have " +
-                            std::to_string(usual) + ": not in the list: " + extra +
-                            "; quote a field that holds the separator"});
+    findings.push_back(Finding::warningAt(
+        row.line, std::to_string(row.fields.size()) + " fields where the other rows have " + std::to_string(usual) +
+                      ": not in the list: " + extra + "; quote a field that holds the separator"));
 }
 
 bool hasTextInBoth(const RowView& row, Columns picked) {
@@ -112,9 +112,9 @@ bool hasTextInBoth(const RowView& row, Columns picked) {
 }
 
 void reportTooFewColumns(const RowView& row, size_t needed, std::vector<Finding>& findings) {
-    findings.push_back({row.line, false,
-                        "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
-                            " columns: record left out; check the separator and --columns"});
+    findings.push_back(
+        Finding::warningAt(row.line, "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
+                                         " columns: record left out; check the separator and --columns"));
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ const Row* header(const RowSurvey& survey, const ImportOptions& options, std::ve
     if (!options.header && !looksLikeHeader(survey, pickedColumns(options))) return nullptr;
     const Row& first = survey.firstRows.front();
     if (!options.header)
-        findings.push_back({first.line, false, "header row (" + namedRow(first.fields) + "): left out; --no-header keeps it"});
+        findings.push_back(Finding::warningAt(
+            first.line, "header row (" + namedRow(first.fields) + "): left out; --no-header keeps it"));
     return &first;
 }
 
@@ -81,13 +82,15 @@ RowSurvey surveyMendingQuotes(std::vector<size_t>& plainQuotes, const RowSource&
     RowSurvey survey = surveyed(rows);
     while (survey.unclosedQuoteLine != 0) {
         if (plainQuotes.size() == kQuotesMended || !fixedFieldCount(survey)) {
-            findings.push_back({survey.unclosedQuoteLine, false,
-                                "a quote opened here is never closed: the field runs to the end of the file"});
+            findings.push_back(
+                Finding::warningAt(survey.unclosedQuoteLine,
+                                   "a quote opened here is never closed: the field runs to the end of the file"));
             break;
         }
-        findings.push_back({survey.unclosedQuoteLine, false,
-                            "a quote opened here is never closed: read as an ordinary character, and the lines after "
-                            "it as rows"});
+        findings.push_back(Finding::warningAt(
+            survey.unclosedQuoteLine,
+            "a quote opened here is never closed: read as an ordinary character, and the lines after "
+            "it as rows"));
         plainQuotes.push_back(survey.unclosedQuoteAt);
         survey = surveyed(rows);
     }

@@ -12,7 +12,7 @@ namespace {
 bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 void warn(std::vector<Finding>& findings, size_t line, std::string text) {
-    findings.push_back({line, false, std::move(text)});
+    findings.push_back(Finding::warningAt(line, std::move(text)));
 }
 
 // Each run of line breaks, with the blanks around it, becomes one blank;

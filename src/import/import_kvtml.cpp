@@ -87,21 +87,21 @@ bool parsed(const std::string& text, pugi::xml_document& document, std::vector<F
     const bool latin1 = isLatin1(encoding);
     // What asUtf8 made of a UTF-16 file is UTF-8 now, whatever it declares.
     if (!latin1 && !encoding.empty() && encoding != "utf-8" && encoding != "utf8" && encoding != "utf-16") {
-        findings.push_back({0, true, "the encoding " + encoding + " is not read; save the file as UTF-8"});
+        findings.push_back(Finding::errorAt(0, "the encoding " + encoding + " is not read; save the file as UTF-8"));
         return false;
     }
     const size_t wrong = latin1 ? std::string::npos : firstNonUtf8(text);
     if (wrong != std::string::npos) {
-        findings.push_back({lineAt(text, wrong), true,
-                            "not well-formed XML: letters that are not the UTF-8 the file declares"});
+        findings.push_back(Finding::errorAt(lineAt(text, wrong),
+                                            "not well-formed XML: letters that are not the UTF-8 the file declares"));
         return false;
     }
     const std::string markup = withoutCommentsAndDocumentType(text);
     const pugi::xml_parse_result result = document.load_buffer(
         markup.data(), markup.size(), pugi::parse_default, latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
     if (!result) {
-        findings.push_back({lineAt(text, static_cast<size_t>(result.offset)), true,
-                            std::string("not well-formed XML: ") + result.description()});
+        findings.push_back(Finding::errorAt(lineAt(text, static_cast<size_t>(result.offset)),
+                                            std::string("not well-formed XML: ") + result.description()));
         return false;
     }
     return true;
@@ -183,7 +183,7 @@ SourceCounts kvtmlEntries(const std::string& text, const ImportOptions& options,
     if (!parsed(text, document, findings)) return {};
     const pugi::xml_node root = document.child("kvtml");
     if (!root) {
-        findings.push_back({0, true, "no <kvtml> element: this XML is no KVTML"});
+        findings.push_back(Finding::errorAt(0, "no <kvtml> element: this XML is no KVTML"));
         return {};
     }
     if (root.child("entries")) return version2Entries(root, text, options, findings, add);

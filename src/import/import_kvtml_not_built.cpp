@@ -2,6 +2,7 @@
 #include "import_parsers.h"
 
 SourceCounts kvtmlEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings, const EntryVisitor&) {
-    findings.push_back({0, true, "KVTML is not built into this brevlin-import: it was built without pugixml"});
+    findings.push_back(
+        Finding::errorAt(0, "KVTML is not built into this brevlin-import: it was built without pugixml"));
     return {};
 }

@@ -99,51 +99,51 @@ TEST(ImportList, SpreadsheetText) {
     // A record longer than its row, written while the rows far below it are still to be read.
     const std::string longTerm(40, 'x');
     const ImportCase cases[] = {
-        {"tabs", as(Format::tsv), "a\t1\nb\t2", {"a|1", "b|2"}, {}},
+        {"tabs", as(Format::Tsv), "a\t1\nb\t2", {"a|1", "b|2"}, {}},
         {"tabs told from the content", {}, "a\t1\r\nb\t2\r\n", {"a|1", "b|2"}, {}},
         {"commas told from the content", {}, "a,1\nb,2\n", {"a|1", "b|2"}, {}},
         {"semicolons told from the content", {}, "a;1,5\nb;2,5", {"a|1,5", "b|2,5"}, {}},
-        {"quoted separator", as(Format::csv), "\"a, b\",1\nc,\"2, 3\"", {"a, b|1", "c|2, 3"}, {}},
-        {"doubled quotes", as(Format::csv), "\"say \"\"hi\"\"\",1", {"say \"hi\"|1"}, {}},
-        {"a quote inside an unquoted field", as(Format::csv), "5\" disk,1", {"5\" disk|1"}, {}},
-        {"line breaks in quotes", as(Format::csv), "\"a\r\nb\",\"1\n\n2\"\nc,3",
+        {"quoted separator", as(Format::Csv), "\"a, b\",1\nc,\"2, 3\"", {"a, b|1", "c|2, 3"}, {}},
+        {"doubled quotes", as(Format::Csv), "\"say \"\"hi\"\"\",1", {"say \"hi\"|1"}, {}},
+        {"a quote inside an unquoted field", as(Format::Csv), "5\" disk,1", {"5\" disk|1"}, {}},
+        {"line breaks in quotes", as(Format::Csv), "\"a\r\nb\",\"1\n\n2\"\nc,3",
          {"a b|1 2", "c|3"},
          {"1 warning line break inside the term: joined", "1 warning line break inside the definition: joined"}},
-        {"the line of a row after a quoted line break", as(Format::csv), "\"a\nb\",1\nc, 3",
+        {"the line of a row after a quoted line break", as(Format::Csv), "\"a\nb\",1\nc, 3",
          {"a b|1", "c|3"}, {"1 warning line break inside the term", "3 warning blanks at an end of the definition"}},
-        {"header given", withHeader(Format::csv), "Deutsch,English\nHaus,house", {"Haus|house"}, {}},
-        {"header recognised", as(Format::csv), "Term,Definition\nHaus,house", {"Haus|house"},
+        {"header given", withHeader(Format::Csv), "Deutsch,English\nHaus,house", {"Haus|house"}, {}},
+        {"header recognised", as(Format::Csv), "Term,Definition\nHaus,house", {"Haus|house"},
          {"1 warning header row (Term, Definition): left out"}},
-        {"a first row of words is kept", as(Format::csv), "Haus,house\nHund,dog", {"Haus|house", "Hund|dog"}, {}},
-        {"separator given", withSeparators(Format::csv, ";"), "a;1,5", {"a|1,5"}, {}},
-        {"columns", withColumns(Format::tsv, {2, 0}), "a\tx\t1\nb\ty\t2", {"1|a", "2|b"}, {}},
-        {"swap", withColumns(Format::tsv, {0, 1}, true), "a\t1", {"1|a"}, {}},
-        {"one column as term and definition", withColumns(Format::tsv, {1, 1}), "a\tlong enough to be no short string",
+        {"a first row of words is kept", as(Format::Csv), "Haus,house\nHund,dog", {"Haus|house", "Hund|dog"}, {}},
+        {"separator given", withSeparators(Format::Csv, ";"), "a;1,5", {"a|1,5"}, {}},
+        {"columns", withColumns(Format::Tsv, {2, 0}), "a\tx\t1\nb\ty\t2", {"1|a", "2|b"}, {}},
+        {"swap", withColumns(Format::Tsv, {0, 1}, true), "a\t1", {"1|a"}, {}},
+        {"one column as term and definition", withColumns(Format::Tsv, {1, 1}), "a\tlong enough to be no short string",
          {"long enough to be no short string|long enough to be no short string"}, {}},
-        {"a row too short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
+        {"a row too short", as(Format::Tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
          {"2 warning only 1 of 2 columns: record left out"}},
-        {"blank lines give no row", as(Format::tsv), "a\t1\n\n\nb\t2\n", {"a|1", "b|2"}, {}},
+        {"blank lines give no row", as(Format::Tsv), "a\t1\n\n\nb\t2\n", {"a|1", "b|2"}, {}},
         // The list is written over the text it is read from while it is no longer than what it was read from.
-        {"a record longer than its row, amid shorter ones", withColumns(Format::tsv, {0, 0}),
+        {"a record longer than its row, amid shorter ones", withColumns(Format::Tsv, {0, 0}),
          "a\t1\n" + longTerm + "\t2\nb\t1\nc\t1\nd\t1\ne\t1\nf\t1\ng\t1\nh\t1\ni\t1\nj\t1\nk\t1\nl\t1\nm\t1\n",
          {"a|a", longTerm + "|" + longTerm, "b|b", "c|c", "d|d", "e|e", "f|f", "g|g", "h|h", "i|i", "j|j", "k|k", "l|l",
           "m|m"},
          {}},
-        {"columns swapped, quotes doubled, CR LF", withColumns(Format::csv, {1, 0}),
+        {"columns swapped, quotes doubled, CR LF", withColumns(Format::Csv, {1, 0}),
          "\"a\"\"\",1\r\n\"b\",\"2\"\"\"\r\nc,3\r\n", {"1|a\"", "2\"|b", "3|c"}, {}},
-        {"a quote never closed runs to the end, told on the line it opened", as(Format::csv), "a,1\nb,\"2\nc,3",
+        {"a quote never closed runs to the end, told on the line it opened", as(Format::Csv), "a,1\nb,\"2\nc,3",
          {"a|1", "b|2 c,3"},
          {"2 warning a quote opened here is never closed: the field runs to the end of the file",
           "2 warning line break inside the definition: joined"}},
-        {"a quote never closed in a file of rows alike is a character, the rows after it rows", as(Format::csv),
+        {"a quote never closed in a file of rows alike is a character, the rows after it rows", as(Format::Csv),
          "a,1\nb,2\nc,\"3\r\nd,4\ne,5\n",
          {"a|1", "b|2", "c|\"3", "d|4", "e|5"},
          {"3 warning a quote opened here is never closed: read as an ordinary character, and the lines after it as "
           "rows"}},
-        {"in rows not alike it runs to the end", as(Format::csv), "a,1,x\nb,2\nc,\"3\nd,4", {"a|1", "b|2", "c|3 d,4"},
+        {"in rows not alike it runs to the end", as(Format::Csv), "a,1,x\nb,2\nc,\"3\nd,4", {"a|1", "b|2", "c|3 d,4"},
          {"1 warning 3 fields where the other rows have 2", "3 warning a quote opened here is never closed: the field "
           "runs to the end of the file", "3 warning line break inside the definition: joined"}},
-        {"a quote never closed, opened below its row's first line", as(Format::csv), "a,1\nb,\"2\n3\",\"x\ny",
+        {"a quote never closed, opened below its row's first line", as(Format::Csv), "a,1\nb,\"2\n3\",\"x\ny",
          {"a|1", "b|2 3"},
          {"2 warning 3 fields where the other rows have 2: not in the list: x\ny;",
           "2 warning line break inside the definition: joined", "3 warning a quote opened here is never closed"}},
@@ -154,7 +154,7 @@ TEST(ImportList, SpreadsheetText) {
           "\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x86\xD9\x87\xD8\xA7\xD9\x8A\xD8\xA9\xD8\x8C \xD9\x83\xD9\x84|In the end",
           "b|2"},
          {"2 warning 4 fields where the other rows have 2: not in the list:  everything, changes.; quote"}},
-        {"fields beyond the usual that the columns take are in the list", withColumns(Format::tsv, {0, 2}),
+        {"fields beyond the usual that the columns take are in the list", withColumns(Format::Tsv, {0, 2}),
          "a\tx\nb\ty\t2\tz\nc\tw", {"b|2"},
          {"0 warning column 3 is empty in 2 of 3 rows", "2 warning 4 fields where the other rows have 2: not in the list: z;"}},
     };
@@ -163,26 +163,26 @@ TEST(ImportList, SpreadsheetText) {
 
 TEST(ImportList, WhatARecordCannotHoldIsMendedAndReported) {
     const ImportCase cases[] = {
-        {"a bar in the term", as(Format::tsv), "a|b\t1", {"a/b|1"}, {"1 warning | in the term: written as /"}},
-        {"a bar in the definition stays, told once a list", as(Format::tsv), "a\t1|2\nb\t2\nc\t|3",
+        {"a bar in the term", as(Format::Tsv), "a|b\t1", {"a/b|1"}, {"1 warning | in the term: written as /"}},
+        {"a bar in the definition stays, told once a list", as(Format::Tsv), "a\t1|2\nb\t2\nc\t|3",
          {"a|1|2", "b|2", "c||3"}, {"1 warning the definition holds | (2 records, the first here): kept"}},
-        {"blanks trimmed", as(Format::tsv), " a \t 1 ", {"a|1"},
+        {"blanks trimmed", as(Format::Tsv), " a \t 1 ", {"a|1"},
          {"1 warning blanks at an end of the term", "1 warning blanks at an end of the definition"}},
-        {"empty term", as(Format::tsv), "\t1\nb\t2", {"b|2"}, {"1 warning empty term: record left out"}},
-        {"empty definition", as(Format::tsv), "a\t \nb\t2", {"b|2"},
+        {"empty term", as(Format::Tsv), "\t1\nb\t2", {"b|2"}, {"1 warning empty term: record left out"}},
+        {"empty definition", as(Format::Tsv), "a\t \nb\t2", {"b|2"},
          {"1 warning blanks at an end of the definition", "1 warning empty definition: record left out"}},
-        {"the same record twice", as(Format::tsv), "a\t1\na\t1", {"a|1"},
+        {"the same record twice", as(Format::Tsv), "a\t1\na\t1", {"a|1"},
          {"2 warning the same record as on line 1: left out"}},
-        {"the same term with another definition", as(Format::tsv), "a\t1\na\t2", {"a|1", "a|2"},
+        {"the same term with another definition", as(Format::Tsv), "a\t1\na\t2", {"a|1", "a|2"},
          {"2 warning the same term as on line 1, with another definition"}},
-        {"repeats near and far", as(Format::tsv),
+        {"repeats near and far", as(Format::Tsv),
          "a\t1\nb\t2\nb\t2\nc\t3\nd\t4\ne\t5\nf\t6\ng\t7\nh\t8\ni\t9\nj\t10\nk\t11\nl\t12\na\t1\nb\t0\n\n\n\n\n\n",
          {"a|1", "b|2", "c|3", "d|4", "e|5", "f|6", "g|7", "h|8", "i|9", "j|10", "k|11", "l|12", "b|0"},
          {"3 warning the same record as on line 2: left out", "14 warning the same record as on line 1: left out",
           "15 warning the same term as on line 2, with another definition"}},
-        {"a byte-order mark inside a field", as(Format::tsv), "a\t1\n\xEF\xBB\xBF" "b\t2", {"a|1", "b|2"},
+        {"a byte-order mark inside a field", as(Format::Tsv), "a\t1\n\xEF\xBB\xBF" "b\t2", {"a|1", "b|2"},
          {"2 warning blanks at an end of the term"}},
-        {"nothing left", as(Format::tsv), "a\t\n\tb", {},
+        {"nothing left", as(Format::Tsv), "a\t\n\tb", {},
          {"1 warning empty definition", "2 warning empty term",
           "0 error no record with both a term and a definition"}},
         {"empty input", {}, " \r\n", {}, {"0 error the file is empty"}},
@@ -239,7 +239,7 @@ TEST(ImportList, Anki) {
         {"other header lines are read and passed over", {},
          "#separator:comma\n#columns:Front,Back\n#deck:German\n#notetype:Basic\n#tags:vocab\na,1",
          {"a|1"}, {}},
-        {"quoted fields", as(Format::anki), "#separator:comma\n\"a, b\",\"1\"\"\"", {"a, b|1\""}, {}},
+        {"quoted fields", as(Format::Anki), "#separator:comma\n\"a, b\",\"1\"\"\"", {"a, b|1\""}, {}},
         {"CR LF header lines and rows", {}, "#separator:comma\r\n#html:true\r\na,<b>1</b>\r\nb,2\r\n",
          {"a|1", "b|2"}, {}},
         {"lines counted past the header", {}, "#separator:tab\n#html:false\na\t1\n\t2",
@@ -249,11 +249,11 @@ TEST(ImportList, Anki) {
          {"We begin the [time].|day", "We [...] the day.|begin", "plain|note"}, {}},
         {"a cloze note's other field is named", {}, "#separator:tab\n{{c1::Rome}} is old\tsee history",
          {"[...] is old|Rome"}, {"2 warning cloze note: its other field left out: see history"}},
-        {"more records than lines, one a repeat", as(Format::anki),
+        {"more records than lines, one a repeat", as(Format::Anki),
          "{{c1::a}}{{c2::b}}{{c3::c}}{{c4::d}}{{c5::e}}{{c6::f}}\t\n[...]bcdef\ta",
          {"[...]bcdef|a", "a[...]cdef|b", "ab[...]def|c", "abc[...]ef|d", "abcd[...]f|e", "abcde[...]|f"},
          {"2 warning the same record as on line 1: left out"}},
-        {"a cloze in the definition's column gives the answer as the term", withColumns(Format::anki, {1, 0}),
+        {"a cloze in the definition's column gives the answer as the term", withColumns(Format::Anki, {1, 0}),
          "#separator:tab\n{{c1::Rome}} is old\t", {"Rome|[...] is old"}, {}},
     };
     for (const ImportCase& c : cases) expectImported(c);
@@ -261,12 +261,12 @@ TEST(ImportList, Anki) {
 
 TEST(ImportList, Quizlet) {
     const ImportCase cases[] = {
-        {"tab and line end", as(Format::quizlet), "a\t1\r\nb\t2", {"a|1", "b|2"}, {}},
-        {"no quoting", as(Format::quizlet), "\"a\t\"1\"", {"\"a|\"1\""}, {}},
-        {"custom separators", withSeparators(Format::quizlet, " - ", ";;"), "a - 1;;b - 2\nlines;;c - 3",
+        {"tab and line end", as(Format::Quizlet), "a\t1\r\nb\t2", {"a|1", "b|2"}, {}},
+        {"no quoting", as(Format::Quizlet), "\"a\t\"1\"", {"\"a|\"1\""}, {}},
+        {"custom separators", withSeparators(Format::Quizlet, " - ", ";;"), "a - 1;;b - 2\nlines;;c - 3",
          {"a|1", "b|2 lines", "c|3"}, {"1 warning line break inside the definition"}},
-        {"comma and semicolon", withSeparators(Format::quizlet, ",", ";"), "a,1;b,2", {"a|1", "b|2"}, {}},
-        {"the separator again stays in the definition", withSeparators(Format::quizlet, " - "),
+        {"comma and semicolon", withSeparators(Format::Quizlet, ",", ";"), "a,1;b,2", {"a|1", "b|2"}, {}},
+        {"the separator again stays in the definition", withSeparators(Format::Quizlet, " - "),
          "\xC3\x84hnlich - similar to - lik/liknande\nHaus - house",
          {"\xC3\x84hnlich|similar to - lik/liknande", "Haus|house"}, {}},
     };
@@ -296,7 +296,7 @@ TEST(ImportList, Kvtml) {
     const ImportCase cases[] = {
         {"the first two languages", {}, twoLanguages, {"Haus|house"},
          {"10 warning empty term", "11 warning empty definition"}},
-        {"other languages picked", withColumns(Format::kvtml, {0, 2}), twoLanguages,
+        {"other languages picked", withColumns(Format::Kvtml, {0, 2}), twoLanguages,
          {"Haus|maison", "Katze & Co|chat & co"}, {"10 warning empty record"}},
         {"one language: the word and its comment", {}, oneLanguage, {"bear|big, brown"}, {}},
         {"version 1", {}, "<kvtml><e><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e></kvtml>",
@@ -320,7 +320,7 @@ TEST(ImportList, Kvtml) {
          {"3 error not well-formed XML: "}},
         {"an encoding not read", {}, "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><kvtml/>", {},
          {"0 error the encoding koi8-r is not read"}},
-        {"other XML", as(Format::kvtml), "<?xml version=\"1.0\"?><html/>", {}, {"0 error no <kvtml> element"}},
+        {"other XML", as(Format::Kvtml), "<?xml version=\"1.0\"?><html/>", {}, {"0 error no <kvtml> element"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -345,9 +345,9 @@ TEST(ImportList, HeaderRowsTold) {
              arabic + "|then", arabic + "1|now", arabic + "2|soon"}, {"1 warning header row (Foo, Bar)"}},
         {"ASCII among other rows of ASCII is a record", {}, "Foo,Bar\n" + arabic + ",then\nx,now\ny,soon",
          {"Foo|Bar", arabic + "|then", "x|now", "y|soon"}, {}},
-        {"--no-header keeps it", withoutHeader(Format::unknown), "Spanish;English\ncasa;house",
+        {"--no-header keeps it", withoutHeader(Format::Unknown), "Spanish;English\ncasa;house",
          {"Spanish|English", "casa|house"}, {}},
-        {"--header forces it out", withHeader(Format::unknown), "Haus;house\ncasa;house", {"casa|house"}, {}},
+        {"--header forces it out", withHeader(Format::Unknown), "Haus;house\ncasa;house", {"casa|house"}, {}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -374,8 +374,8 @@ TEST(ImportList, SeparatorsToldFromNearlyEveryLine) {
         {"one line in ten off is still told", {},
          "title only\na,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9",
          {"a|1", "b|2", "c|3", "d|4", "e|5", "f|6", "g|7", "h|8", "i|9"}, {"1 warning only 1 of 2 columns"}},
-        {"--format csv finds the semicolon", as(Format::csv), "a;1,5\nb;2,5", {"a|1,5", "b|2,5"}, {}},
-        {"--format csv keeps the comma", as(Format::csv), "a,1;5\nb,2", {"a|1;5", "b|2"}, {}},
+        {"--format csv finds the semicolon", as(Format::Csv), "a;1,5\nb;2,5", {"a|1,5", "b|2,5"}, {}},
+        {"--format csv keeps the comma", as(Format::Csv), "a,1;5\nb,2", {"a|1;5", "b|2"}, {}},
         {"no separator at all", {}, "just words\nand more\nand some", {}, {"0 error cannot tell the format"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
@@ -408,10 +408,10 @@ TEST(ImportList, CountsTheRowsReadAndLeftOut) {
         size_t written;
         size_t leftOut;
     } cases[] = {
-        {"all written", as(Format::tsv), "a\t1\nb\t2", 2, 2, 0},
+        {"all written", as(Format::Tsv), "a\t1\nb\t2", 2, 2, 0},
         {"a header, a short row, an empty term, a repeat", {}, "Term,Definition\na,1\nb\n,2\na,1\nc,3", 6, 2, 4},
-        {"a cloze note gives more records than rows", as(Format::anki), "{{c1::a}} {{c2::b}}\t\nc\t3", 2, 3, 0},
-        {"nothing to import", as(Format::tsv), "a\t\nb\t", 2, 0, 2},
+        {"a cloze note gives more records than rows", as(Format::Anki), "{{c1::a}} {{c2::b}}\t\nc\t3", 2, 3, 0},
+        {"nothing to import", as(Format::Tsv), "a\t\nb\t", 2, 0, 2},
     };
     for (const auto& c : cases) {
         const Imported imported = importList(c.bytes, c.options);
@@ -455,7 +455,7 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
         std::string finding;       // the one finding about them, whole
         Lines suggestedRecords;    // with the --columns it suggests
     } cases[] = {
-        {"an empty second column, text in the third", as(Format::tsv), "Hund\t\tdog\nKatze\t\tcat\nMaus\t\tmouse", {},
+        {"an empty second column, text in the third", as(Format::Tsv), "Hund\t\tdog\nKatze\t\tcat\nMaus\t\tmouse", {},
          "0 error column 2 is empty in 3 of 3 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat", "Maus|mouse"}},
@@ -463,53 +463,53 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"--columns beyond the rows' ends", withColumns(Format::tsv, {0, 4}), "Hund\tdog\tchien\nKatze\tcat\tchat", {},
+        {"--columns beyond the rows' ends", withColumns(Format::Tsv, {0, 4}), "Hund\tdog\tchien\nKatze\tcat\tchat", {},
          "0 error there is no column 5: the rows have at most 3; the file's columns: 1 Hund, 2 dog, 3 chien; "
          "--columns 1,2 takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"both columns beyond", withColumns(Format::tsv, {5, 4}), "Hund\tdog\nKatze\tcat", {},
+        {"both columns beyond", withColumns(Format::Tsv, {5, 4}), "Hund\tdog\nKatze\tcat", {},
          "0 error there is no column 6: the rows have at most 2 and there is no column 5: the rows have at most 2; "
          "the file's columns: 1 Hund, 2 dog; --columns 1,2 takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"a header names the columns", withHeader(Format::tsv), "Deutsch\tNotiz\tEnglish\nHund\t\tdog\nKatze\t\tcat",
+        {"a header names the columns", withHeader(Format::Tsv), "Deutsch\tNotiz\tEnglish\nHund\t\tdog\nKatze\t\tcat",
          {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Deutsch, 2 Notiz, 3 English; --columns "
          "1,3 takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"Anki's #columns names them", as(Format::anki),
+        {"Anki's #columns names them", as(Format::Anki),
          "#separator:tab\n#html:true\n#columns:Front\tBack\tExtra\nHund\t\tdog\nKatze\t\tcat", {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Front, 2 Back, 3 Extra; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"rows with text in both are imported, with a warning", as(Format::tsv), "a\t\tx\nb\t2\ty\nc\t\tz",
+        {"rows with text in both are imported, with a warning", as(Format::Tsv), "a\t\tx\nb\t2\ty\nc\t\tz",
          {"b|2"},
          "0 warning column 2 is empty in 2 of 3 rows; the file's columns: 1 a, 2 (empty), 3 x; --columns 1,3 takes "
          "the ones with text",
          {"a|x", "b|y", "c|z"}},
-        {"--swap: the columns as typed", withColumns(Format::tsv, {0, 1}, true), "Hund\t\tdog\nKatze\t\tcat", {},
+        {"--swap: the columns as typed", withColumns(Format::Tsv, {0, 1}, true), "Hund\t\tdog\nKatze\t\tcat", {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
          "takes the ones with text",
          {"dog|Hund", "cat|Katze"}},
-        {"a term column without text", withColumns(Format::tsv, {1, 2}), "Hund\t\tdog\nKatze\t\tcat", {},
+        {"a term column without text", withColumns(Format::Tsv, {1, 2}), "Hund\t\tdog\nKatze\t\tcat", {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"long first-row texts shortened", as(Format::tsv),
+        {"long first-row texts shortened", as(Format::Tsv),
          "Gr\xC3\xB6\xC3\x9F" "enwahnsinnige \xC3\x9C" "bertreibung\t\tx\nb\t\ty", {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Gr\xC3\xB6\xC3\x9F"
          "enwahnsinnige \xC3\x9C" "bertr..., 2 (empty), 3 x; --columns 1,3 takes the ones with text",
          {"Gr\xC3\xB6\xC3\x9F" "enwahnsinnige \xC3\x9C" "bertreibung|x", "b|y"}},
-        {"no two columns with text", as(Format::tsv), "a\t\nb\t\nc\t", {},
+        {"no two columns with text", as(Format::Tsv), "a\t\nb\t\nc\t", {},
          "0 error column 2 is empty in 3 of 3 rows; the file's columns: 1 a, 2 (empty); no two columns have text in "
          "most rows: check the separator",
          {}},
-        {"KVTML's languages", withColumns(Format::kvtml, {3, 5}), fiveLanguages, {},
+        {"KVTML's languages", withColumns(Format::Kvtml, {3, 5}), fiveLanguages, {},
          "0 error there is no column 6: the rows have at most 5; the file's columns: 1 English, 2 Deutsch, 3 fr, "
          "4 Espa\xC3\xB1ol, 5 Svenska; --columns 4,1 takes the ones with text",
          {"perro|dog", "gato|cat"}},
     };
     for (const auto& c : cases) {
-        if (c.options.format == Format::kvtml && !BREVLIN_KVTML) continue;
+        if (c.options.format == Format::Kvtml && !BREVLIN_KVTML) continue;
         const Imported imported = importList(c.bytes, c.options);
         EXPECT_EQ(recordsOf(imported), c.records) << c.name;
         const Lines findings = described(imported.findings);
@@ -529,9 +529,9 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
 // empty field is.
 TEST(ImportList, ColumnsWithTextInMostRowsKeepTheirFindingsByLine) {
     const ImportCase cases[] = {
-        {"one row of three short", as(Format::tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
+        {"one row of three short", as(Format::Tsv), "a\t1\nb\nc\t3", {"a|1", "c|3"},
          {"2 warning only 1 of 2 columns: record left out"}},
-        {"half the rows empty", as(Format::tsv), "a\t1\nb\t", {"a|1"}, {"2 warning empty definition"}},
+        {"half the rows empty", as(Format::Tsv), "a\t1\nb\t", {"a|1"}, {"2 warning empty definition"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -541,14 +541,14 @@ TEST(ImportList, ColumnsWithTextInMostRowsKeepTheirFindingsByLine) {
 TEST(ImportList, FieldsEndWhereverTheyFallAgainstWords) {
     for (size_t length = 1; length < 20; ++length) {
         const std::string term(length, 't');
-        const Imported tabs = importList(term + "\t1\r\n" + term + "x\t\"2\"\"\"\n", as(Format::tsv));
+        const Imported tabs = importList(term + "\t1\r\n" + term + "x\t\"2\"\"\"\n", as(Format::Tsv));
         EXPECT_EQ(recordsOf(tabs), (Lines{term + "|1", term + "x|2\""})) << length;
     }
 }
 
 // Whatever an import gives, Brevlin's loader takes with the same records.
 TEST(ImportedList, IsLoadedWithTheRecordsCounted) {
-    const Imported imported = importList("a\t1\n\"b\nc\" \t\"2\r\"\n|x\t|y\n\xEF\xBB\xBF\t3\nd\t\r\r", as(Format::tsv));
+    const Imported imported = importList("a\t1\n\"b\nc\" \t\"2\r\"\n|x\t|y\n\xEF\xBB\xBF\t3\nd\t\r\r", as(Format::Tsv));
     const std::optional<Vocabulary> vocabulary = vocabularyFrom(imported.list);
     ASSERT_TRUE(vocabulary);
     EXPECT_EQ(vocabulary->size(), imported.records);

@@ -30,25 +30,25 @@ std::string folderOf(const std::string& path);
 // or leads to no regular file (a device, say, which must never be replaced).
 std::string followLinks(const std::string& path);
 
-// What became of a file to be given new bytes. Whatever is not kDone left
+// What became of a file to be given new bytes. Whatever is not Done left
 // the file as it was.
 enum class Rewrite {
-    kDone,
-    kNotRegular,        // a folder, FIFO, socket or device, a link to one or to nothing: never replaced
-    kReadOnly,          // no write permission (for anyone, or for this user)
-    kChangedMeanwhile,  // the file no longer holds the bytes read from it
-    kTaken,             // a new file's name is taken already
-    kFolderRefuses,     // the folder takes no new file, so the file cannot be replaced in one step
-    kDiskFull,          // no room (or quota) left for the new bytes
-    kFailed,
-    kOldTextKept,  // rewriting in place failed half way: the old text is in keptCopy
+    Done,
+    NotRegular,        // a folder, FIFO, socket or device, a link to one or to nothing: never replaced
+    ReadOnly,          // no write permission (for anyone, or for this user)
+    ChangedMeanwhile,  // the file no longer holds the bytes read from it
+    Taken,             // a new file's name is taken already
+    FolderRefuses,     // the folder takes no new file, so the file cannot be replaced in one step
+    DiskFull,          // no room (or quota) left for the new bytes
+    Failed,
+    OldTextKept,  // rewriting in place failed half way: the old text is in keptCopy
 };
 
 // Where a file cannot be replaced in one step because its folder takes no
 // new file: left alone, or (for a file whose readers take only its first
 // line, given bytes without a line feed) written in place so that a reader
 // finds the old first line or the new one, never a mix.
-enum class InPlace { kNever, kFirstLine };
+enum class InPlace { Never, FirstLine };
 
 // Gives the file at path (the regular file a link leads to) these bytes, for
 // any of Brevlin's programs: a new file is made beside it, written, synced
@@ -59,11 +59,11 @@ enum class InPlace { kNever, kFirstLine };
 // replaces, else those of any new file (0666 less the umask). Temporary
 // files that a killed program left in the folder are removed. On failure no
 // file is left behind.
-Rewrite replaceFile(const std::string& path, const std::string& bytes, InPlace inPlace = InPlace::kNever);
+Rewrite replaceFile(const std::string& path, const std::string& bytes, InPlace inPlace = InPlace::Never);
 
 // Puts a new file with these bytes at path in the same one step, only where
 // nothing is there yet: a file or link that is there, or appears while the
-// new file is written, is never replaced (kTaken). On failure nothing is left
+// new file is written, is never replaced (Taken). On failure nothing is left
 // behind.
 Rewrite createFile(const std::string& path, const std::string& bytes);
 

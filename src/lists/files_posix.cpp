@@ -60,7 +60,7 @@ private:
 };
 
 // The outcome of a write, a sync or a cut that failed, from its errno.
-Rewrite failedWrite() { return errno == ENOSPC || errno == EDQUOT ? Rewrite::kDiskFull : Rewrite::kFailed; }
+Rewrite failedWrite() { return errno == ENOSPC || errno == EDQUOT ? Rewrite::DiskFull : Rewrite::Failed; }
 
 // Takes the lock that Brevlin's programs, and writers that honour it, take
 // before they change a file. A file system that keeps no such locks has none
@@ -149,9 +149,9 @@ public:
     // where anything, even a dangling link, has that name; its own name goes
     // when it goes out of scope.
     Rewrite linkAs(const std::string& target) {
-        if (!underItsName()) return Rewrite::kFailed;
-        if (::link(path_.c_str(), target.c_str()) != 0) return errno == EEXIST ? Rewrite::kTaken : Rewrite::kFailed;
-        return placedAsFile(target) ? Rewrite::kDone : Rewrite::kFailed;
+        if (!underItsName()) return Rewrite::Failed;
+        if (::link(path_.c_str(), target.c_str()) != 0) return errno == EEXIST ? Rewrite::Taken : Rewrite::Failed;
+        return placedAsFile(target) ? Rewrite::Done : Rewrite::Failed;
     }
 
     // Puts the folder's names on disk, the new file's among them.
@@ -223,16 +223,16 @@ bool holds(int fd, const std::string& bytes) {
 // old start back.
 Rewrite writeFirstLineInPlace(int fd, const std::string& line) {
     const std::string ended = line + '\n';
-    if (line.find('\n') != std::string::npos || ended.size() > kPage) return Rewrite::kFailed;
+    if (line.find('\n') != std::string::npos || ended.size() > kPage) return Rewrite::Failed;
     std::string oldStart(ended.size(), '\0');
-    if (!readFromStart(fd, oldStart)) return Rewrite::kFailed;
+    if (!readFromStart(fd, oldStart)) return Rewrite::Failed;
     const ssize_t wrote = ::pwrite(fd, ended.data(), ended.size(), 0);
     if (wrote != static_cast<ssize_t>(ended.size())) {
         const Rewrite outcome = failedWrite();
-        if (wrote > 0 && !writeAll(fd, oldStart)) return Rewrite::kFailed;
+        if (wrote > 0 && !writeAll(fd, oldStart)) return Rewrite::Failed;
         return outcome;
     }
-    return ::ftruncate(fd, static_cast<off_t>(line.size())) == 0 && ::fsync(fd) == 0 ? Rewrite::kDone : failedWrite();
+    return ::ftruncate(fd, static_cast<off_t>(line.size())) == 0 && ::fsync(fd) == 0 ? Rewrite::Done : failedWrite();
 }
 
 // Opens the regular file at target to be replaced, under its lock, or tells
@@ -240,17 +240,17 @@ Rewrite writeFirstLineInPlace(int fd, const std::string& line) {
 // swapped in meanwhile), a file without write permission (even root leaves a
 // file made read-only on purpose alone).
 Rewrite openToReplace(const std::string& target, Descriptor& file, struct stat& status) {
-    if (::lstat(target.c_str(), &status) != 0) return Rewrite::kFailed;
-    if (!S_ISREG(status.st_mode)) return Rewrite::kNotRegular;
+    if (::lstat(target.c_str(), &status) != 0) return Rewrite::Failed;
+    if (!S_ISREG(status.st_mode)) return Rewrite::NotRegular;
     file.reset(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return Rewrite::kReadOnly;
-        return errno == ELOOP ? Rewrite::kNotRegular : Rewrite::kFailed;
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return Rewrite::ReadOnly;
+        return errno == ELOOP ? Rewrite::NotRegular : Rewrite::Failed;
     }
-    if (::fstat(file.get(), &status) != 0) return Rewrite::kFailed;
-    if (!S_ISREG(status.st_mode)) return Rewrite::kNotRegular;
-    if ((status.st_mode & 0222) == 0) return Rewrite::kReadOnly;
-    return lock(file.get(), LOCK_EX) ? Rewrite::kDone : Rewrite::kFailed;
+    if (::fstat(file.get(), &status) != 0) return Rewrite::Failed;
+    if (!S_ISREG(status.st_mode)) return Rewrite::NotRegular;
+    if ((status.st_mode & 0222) == 0) return Rewrite::ReadOnly;
+    return lock(file.get(), LOCK_EX) ? Rewrite::Done : Rewrite::Failed;
 }
 
 #if defined(__linux__)
@@ -302,22 +302,22 @@ bool copyExtendedAttributes(int, int) { return false; }
 
 // Replaces target by a new file with the bytes and everything the old file
 // is: owner, group, mode, extended attributes, once the old file is found
-// still to hold oldBytes. kFailed, with target as it was, where that cannot
+// still to hold oldBytes. Failed, with target as it was, where that cannot
 // be (an owner this user cannot give).
 Rewrite replaceKeepingAll(const std::string& target, int old, const struct stat& oldStatus,
                           const std::string& oldBytes, const std::string& bytes) {
     NewFile file(target, "tmp", 0600);
     struct stat made {};
-    if (!file.made()) return Rewrite::kFailed;
+    if (!file.made()) return Rewrite::Failed;
     if (!writeAll(file.fd(), bytes)) return failedWrite();
     if (::fstat(file.fd(), &made) != 0 ||
         ((made.st_uid != oldStatus.st_uid || made.st_gid != oldStatus.st_gid) &&
          ::fchown(file.fd(), oldStatus.st_uid, oldStatus.st_gid) != 0) ||
         ::fchmod(file.fd(), oldStatus.st_mode & 07777) != 0 || !copyExtendedAttributes(old, file.fd()))
-        return Rewrite::kFailed;
+        return Rewrite::Failed;
     if (!file.synced()) return failedWrite();
-    if (!holds(old, oldBytes)) return Rewrite::kChangedMeanwhile;
-    return file.moveOver(target) ? Rewrite::kDone : Rewrite::kFailed;
+    if (!holds(old, oldBytes)) return Rewrite::ChangedMeanwhile;
+    return file.moveOver(target) ? Rewrite::Done : Rewrite::Failed;
 }
 
 // Writes the bytes over the open file once a copy of its old text is synced
@@ -326,16 +326,16 @@ Rewrite replaceKeepingAll(const std::string& target, int old, const struct stat&
 Rewrite rewriteInPlace(const std::string& target, int fd, const std::string& oldBytes, const std::string& newBytes,
                        std::string& keptCopy) {
     NewFile copy(target, "old", 0600);
-    if (!copy.made()) return Rewrite::kFailed;
+    if (!copy.made()) return Rewrite::Failed;
     if (!writeAll(copy.fd(), oldBytes) || !copy.synced()) return failedWrite();
     NewFile::syncFolder(folderOf(target));
-    if (!holds(fd, oldBytes)) return Rewrite::kChangedMeanwhile;
-    if (overwrite(fd, newBytes)) return Rewrite::kDone;
+    if (!holds(fd, oldBytes)) return Rewrite::ChangedMeanwhile;
+    if (overwrite(fd, newBytes)) return Rewrite::Done;
     const Rewrite failure = failedWrite();
     if (overwrite(fd, oldBytes)) return failure;
     copy.keep();
     keptCopy = copy.path();
-    return Rewrite::kOldTextKept;
+    return Rewrite::OldTextKept;
 }
 
 }  // namespace
@@ -365,22 +365,22 @@ Rewrite replaceFile(const std::string& path, const std::string& bytes, InPlace i
     if (::lstat(target.c_str(), &old) != 0 && errno == ENOENT) return createFile(target, bytes);
     Descriptor file;
     const Rewrite opened = openToReplace(target, file, old);
-    if (opened != Rewrite::kDone) return opened;
+    if (opened != Rewrite::Done) return opened;
     const EndingSignalsHeld held;
     removeStaleNewFiles(folderOf(target));
     NewFile made(target, "tmp", 0600);
     if (!made.made() && made.refusedByFolder())
-        return inPlace == InPlace::kFirstLine ? writeFirstLineInPlace(file.get(), bytes) : Rewrite::kFolderRefuses;
-    if (!made.made()) return Rewrite::kFailed;
+        return inPlace == InPlace::FirstLine ? writeFirstLineInPlace(file.get(), bytes) : Rewrite::FolderRefuses;
+    if (!made.made()) return Rewrite::Failed;
     if (!writeAll(made.fd(), bytes) || !made.synced()) return failedWrite();
-    return ::fchmod(made.fd(), old.st_mode & 0777) == 0 && made.moveOver(target) ? Rewrite::kDone : Rewrite::kFailed;
+    return ::fchmod(made.fd(), old.st_mode & 0777) == 0 && made.moveOver(target) ? Rewrite::Done : Rewrite::Failed;
 }
 
 Rewrite createFile(const std::string& path, const std::string& bytes) {
     const EndingSignalsHeld held;
     removeStaleNewFiles(folderOf(path));
     NewFile file(path, "tmp", 0666);
-    if (!file.made()) return file.refusedByFolder() ? Rewrite::kFolderRefuses : Rewrite::kFailed;
+    if (!file.made()) return file.refusedByFolder() ? Rewrite::FolderRefuses : Rewrite::Failed;
     if (!writeAll(file.fd(), bytes) || !file.synced()) return failedWrite();
     return file.linkAs(path);
 }
@@ -391,13 +391,13 @@ Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const 
     Descriptor list;
     struct stat old {};
     const Rewrite opened = openToReplace(target, list, old);
-    if (opened != Rewrite::kDone) return opened;
+    if (opened != Rewrite::Done) return opened;
     const EndingSignalsHeld held;
     removeStaleNewFiles(folderOf(target));
     // A rename would leave the other names of a hard-linked file the old text.
     if (old.st_nlink == 1) {
         const Rewrite replaced = replaceKeepingAll(target, list.get(), old, oldBytes, newBytes);
-        if (replaced == Rewrite::kDone || replaced == Rewrite::kChangedMeanwhile) return replaced;
+        if (replaced == Rewrite::Done || replaced == Rewrite::ChangedMeanwhile) return replaced;
     }
     return rewriteInPlace(target, list.get(), oldBytes, newBytes, keptCopy);
 }

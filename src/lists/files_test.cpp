@@ -65,9 +65,9 @@ TEST_F(Files, OnlyRegularFilesAfterLinksAreRegular) {
 }
 
 TEST_F(Files, ReplacingLeavesTheNewBytesAndNoOtherFile) {
-    EXPECT_EQ(replaceFile(at("data.bin"), "notes/first.txt"), Rewrite::kDone);
+    EXPECT_EQ(replaceFile(at("data.bin"), "notes/first.txt"), Rewrite::Done);
     EXPECT_EQ(read("data.bin"), "notes/first.txt");
-    EXPECT_EQ(replaceFile(at("data.bin"), "x"), Rewrite::kDone);
+    EXPECT_EQ(replaceFile(at("data.bin"), "x"), Rewrite::Done);
     EXPECT_EQ(read("data.bin"), "x");
     EXPECT_EQ(names(), std::vector<std::string>{"data.bin"});
 }
@@ -77,7 +77,7 @@ TEST_F(Files, ReplacingKeepsThePermissionBits) {
                                  fs::perms::owner_all | fs::perms::others_read}) {
         write("list.txt", "old");
         fs::permissions(at("list.txt"), bits);
-        ASSERT_EQ(replaceFile(at("list.txt"), "new"), Rewrite::kDone);
+        ASSERT_EQ(replaceFile(at("list.txt"), "new"), Rewrite::Done);
         EXPECT_EQ(read("list.txt"), "new");
         EXPECT_EQ(fs::status(at("list.txt")).permissions(), bits);
     }
@@ -86,7 +86,7 @@ TEST_F(Files, ReplacingKeepsThePermissionBits) {
 TEST_F(Files, ALinkStaysAndTheFileItLeadsToIsReplaced) {
     write("list.txt", "old");
     fs::create_symlink("list.txt", at("link.txt"));
-    ASSERT_EQ(replaceFile(at("link.txt"), "new"), Rewrite::kDone);
+    ASSERT_EQ(replaceFile(at("link.txt"), "new"), Rewrite::Done);
     EXPECT_TRUE(fs::is_symlink(at("link.txt")));
     EXPECT_EQ(read("list.txt"), "new");
     EXPECT_EQ(names(), (std::vector<std::string>{"link.txt", "list.txt"}));
@@ -94,7 +94,7 @@ TEST_F(Files, ALinkStaysAndTheFileItLeadsToIsReplaced) {
 
 TEST_F(Files, ANewFileHasTheBitsOfAnyNewFile) {
     const mode_t umaskInForce = umask(022);
-    ASSERT_EQ(replaceFile(at("data.bin"), "notes/a.txt"), Rewrite::kDone);
+    ASSERT_EQ(replaceFile(at("data.bin"), "notes/a.txt"), Rewrite::Done);
     umask(umaskInForce);
     struct stat status {};
     ASSERT_EQ(stat(at("data.bin").c_str(), &status), 0);
@@ -142,11 +142,11 @@ std::string sight(const std::string& path) {
 TEST_F(Files, NothingButARegularFileIsEverReplaced) {
     int made = 0;
     for (const auto& thing : kNoRegularFiles) {
-        for (const InPlace inPlace : {InPlace::kNever, InPlace::kFirstLine}) {
+        for (const InPlace inPlace : {InPlace::Never, InPlace::FirstLine}) {
             const std::string path = at("out" + std::to_string(++made));
             thing.make(path);
             const std::string before = sight(path);
-            EXPECT_EQ(replaceFile(path, "notes/a.txt", inPlace), Rewrite::kNotRegular) << thing.kind;
+            EXPECT_EQ(replaceFile(path, "notes/a.txt", inPlace), Rewrite::NotRegular) << thing.kind;
             EXPECT_EQ(sight(path), before) << thing.kind;
         }
     }
@@ -161,9 +161,9 @@ TEST_F(Files, ADeviceNodeIsNeverReplaced) {
     ASSERT_EQ(mknod(at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
     fs::create_symlink(at("null"), at("link"));
     for (const char* name : {"null", "link"}) {
-        EXPECT_EQ(replaceFile(at(name), "notes/a.txt"), Rewrite::kNotRegular) << name;
+        EXPECT_EQ(replaceFile(at(name), "notes/a.txt"), Rewrite::NotRegular) << name;
         std::string keptCopy;
-        EXPECT_EQ(rewriteFile(at(name), "", "a|1", keptCopy), Rewrite::kNotRegular) << name;
+        EXPECT_EQ(rewriteFile(at(name), "", "a|1", keptCopy), Rewrite::NotRegular) << name;
     }
     EXPECT_TRUE(fs::is_character_file(fs::symlink_status(at("null"))));
     EXPECT_EQ(names(), (std::vector<std::string>{"link", "null"}));
@@ -174,9 +174,9 @@ TEST_F(Files, AFileWithoutWritePermissionIsLeftAloneEvenByRoot) {
                                                            fs::perms::others_read}) {
         write("list.txt", "old");
         fs::permissions(at("list.txt"), bits);
-        EXPECT_EQ(replaceFile(at("list.txt"), "new"), Rewrite::kReadOnly);
+        EXPECT_EQ(replaceFile(at("list.txt"), "new"), Rewrite::ReadOnly);
         std::string keptCopy;
-        EXPECT_EQ(rewriteFile(at("list.txt"), "old", "new", keptCopy), Rewrite::kReadOnly);
+        EXPECT_EQ(rewriteFile(at("list.txt"), "old", "new", keptCopy), Rewrite::ReadOnly);
         EXPECT_EQ(read("list.txt"), "old");
         EXPECT_EQ(fs::status(at("list.txt")).permissions(), bits);
         fs::remove(at("list.txt"));
@@ -184,13 +184,13 @@ TEST_F(Files, AFileWithoutWritePermissionIsLeftAloneEvenByRoot) {
 }
 
 TEST_F(Files, CreatingMakesOnlyANewFileAndReplacesNothing) {
-    ASSERT_EQ(createFile(at("new.txt"), "a|1"), Rewrite::kDone);
+    ASSERT_EQ(createFile(at("new.txt"), "a|1"), Rewrite::Done);
     EXPECT_EQ(read("new.txt"), "a|1");
     write("there.txt", "kept");
     fs::create_symlink("nowhere.txt", at("dangling.txt"));
     fs::create_symlink("there.txt", at("link.txt"));
     for (const std::string name : {"there.txt", "dangling.txt", "link.txt", "new.txt"})
-        EXPECT_EQ(createFile(at(name), "b|2"), Rewrite::kTaken) << name;
+        EXPECT_EQ(createFile(at(name), "b|2"), Rewrite::Taken) << name;
     EXPECT_EQ(read("there.txt"), "kept");
     EXPECT_EQ(read("new.txt"), "a|1");
     EXPECT_EQ(names(), (std::vector<std::string>{"dangling.txt", "link.txt", "new.txt", "there.txt"}));
@@ -198,9 +198,9 @@ TEST_F(Files, CreatingMakesOnlyANewFileAndReplacesNothing) {
 
 TEST_F(Files, AFailedReplacementLeavesEverythingAsItWas) {
     fs::create_directory(at("data.bin"));
-    EXPECT_EQ(replaceFile(at("data.bin"), "notes/a.txt"), Rewrite::kNotRegular);
+    EXPECT_EQ(replaceFile(at("data.bin"), "notes/a.txt"), Rewrite::NotRegular);
     EXPECT_TRUE(fs::is_directory(at("data.bin")));
-    EXPECT_EQ(replaceFile(at("missing/data.bin"), "notes/a.txt"), Rewrite::kFailed);
+    EXPECT_EQ(replaceFile(at("missing/data.bin"), "notes/a.txt"), Rewrite::Failed);
     EXPECT_EQ(names(), std::vector<std::string>{"data.bin"});
 }
 
@@ -229,11 +229,11 @@ TEST_F(Files, AFolderThatTakesNoNewFileKeepsItsFileUnlessItsFirstLineMayBeWritte
     const int replaced = asSomeoneElse(
         [](const std::string& folder) {
             return static_cast<int>(replaceFile(folder + "/list.txt", "new")) * 16 +
-                   static_cast<int>(replaceFile(folder + "/data.bin", "notes/a.txt", InPlace::kFirstLine));
+                   static_cast<int>(replaceFile(folder + "/data.bin", "notes/a.txt", InPlace::FirstLine));
         },
         folder_.path());
     fs::permissions(folder_.path(), fs::perms::owner_all);
-    EXPECT_EQ(replaced, static_cast<int>(Rewrite::kFolderRefuses) * 16 + static_cast<int>(Rewrite::kDone));
+    EXPECT_EQ(replaced, static_cast<int>(Rewrite::FolderRefuses) * 16 + static_cast<int>(Rewrite::Done));
     EXPECT_EQ(read("list.txt"), "old");
     EXPECT_EQ(read("data.bin"), "notes/a.txt");
     EXPECT_EQ(names(), (std::vector<std::string>{"data.bin", "list.txt"}));
@@ -249,11 +249,11 @@ TEST_F(Files, AFirstLineWrittenInPlaceLeavesTheNewLineAlone) {
                                             ~fs::perms::others_exec);
         const int written = asSomeoneElse(
             [](const std::string& folder) {
-                return static_cast<int>(replaceFile(folder + "/data.bin", "notes/b.txt", InPlace::kFirstLine));
+                return static_cast<int>(replaceFile(folder + "/data.bin", "notes/b.txt", InPlace::FirstLine));
             },
             folder_.path());
         fs::permissions(folder_.path(), fs::perms::owner_all);
-        EXPECT_EQ(written, static_cast<int>(Rewrite::kDone)) << old.size();
+        EXPECT_EQ(written, static_cast<int>(Rewrite::Done)) << old.size();
         std::string start;
         ASSERT_TRUE(readStart(at("data.bin"), 100, start));
         EXPECT_EQ(start, "notes/b.txt") << old.size();
@@ -289,7 +289,7 @@ TEST_F(Files, AnAppendUnderTheLockIsNeverLost) {
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     std::string keptCopy;
-    EXPECT_EQ(rewriteFile(at("list.txt"), "a|1\n", "a|1", keptCopy), Rewrite::kChangedMeanwhile);
+    EXPECT_EQ(rewriteFile(at("list.txt"), "a|1\n", "a|1", keptCopy), Rewrite::ChangedMeanwhile);
     int status = 0;
     waitpid(writer, &status, 0);
     EXPECT_EQ(status, 0);
@@ -385,14 +385,14 @@ TEST_F(Files, NewFilesLeftByEndedProcessesAreRemovedAndNothingElse) {
         {"data.bin", false},
     };
     for (const auto& c : cases) write(c.name, "left");
-    ASSERT_EQ(replaceFile(at("data.bin"), "new"), Rewrite::kDone);
+    ASSERT_EQ(replaceFile(at("data.bin"), "new"), Rewrite::Done);
     for (const auto& c : cases) EXPECT_EQ(fs::exists(at(c.name)), !c.removed) << c.name;
 }
 
 TEST_F(Files, AFileWithTheLongestNameIsReplacedThroughAShorterNewName) {
     const std::string name(246, 'n');
     write(name, "old");
-    ASSERT_EQ(replaceFile(at(name), "new"), Rewrite::kDone);
+    ASSERT_EQ(replaceFile(at(name), "new"), Rewrite::Done);
     EXPECT_EQ(read(name), "new");
     EXPECT_EQ(names(), std::vector<std::string>{name});
 }

@@ -36,7 +36,7 @@ private:
 // The outcome of a write or a flush that failed, from its error.
 Rewrite failedWrite() {
     const DWORD error = GetLastError();
-    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? Rewrite::kDiskFull : Rewrite::kFailed;
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? Rewrite::DiskFull : Rewrite::Failed;
 }
 
 // Locks the whole file, shared or exclusive, waiting for whoever holds it.
@@ -135,7 +135,7 @@ public:
     // Windows will then move.
     Rewrite write(const std::string& bytes) {
         if (!writeAll(handle_, bytes) || !FlushFileBuffers(handle_)) return failedWrite();
-        return close() ? Rewrite::kDone : Rewrite::kFailed;
+        return close() ? Rewrite::Done : Rewrite::Failed;
     }
 
     // Moves the written file to target. Another process that has target
@@ -175,20 +175,20 @@ private:
 // held meanwhile; a write cut short puts the old start back.
 Rewrite writeFirstLineInPlace(HANDLE file, const std::string& line) {
     const std::string ended = line + '\n';
-    if (line.find('\n') != std::string::npos || ended.size() > 4096) return Rewrite::kFailed;
+    if (line.find('\n') != std::string::npos || ended.size() > 4096) return Rewrite::Failed;
     std::string oldStart(ended.size(), '\0');
-    if (!rewind(file) || !readFromStart(file, oldStart)) return Rewrite::kFailed;
+    if (!rewind(file) || !readFromStart(file, oldStart)) return Rewrite::Failed;
     DWORD wrote = 0;
     if (!rewind(file) || !WriteFile(file, ended.data(), static_cast<DWORD>(ended.size()), &wrote, nullptr) ||
         wrote != ended.size()) {
         const Rewrite outcome = failedWrite();
-        if (wrote > 0 && (!rewind(file) || !writeAll(file, oldStart))) return Rewrite::kFailed;
+        if (wrote > 0 && (!rewind(file) || !writeAll(file, oldStart))) return Rewrite::Failed;
         return outcome;
     }
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(line.size());
     return SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file) && FlushFileBuffers(file)
-               ? Rewrite::kDone
+               ? Rewrite::Done
                : failedWrite();
 }
 
@@ -197,17 +197,17 @@ Rewrite writeFirstLineInPlace(HANDLE file, const std::string& line) {
 // pipe, a link to none), a read-only file.
 Rewrite openToReplace(const std::string& target, Handle& file, BY_HANDLE_FILE_INFORMATION& information) {
     const DWORD attributes = GetFileAttributesA(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Rewrite::kFailed;
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return Rewrite::kNotRegular;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Rewrite::kReadOnly;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Rewrite::Failed;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return Rewrite::NotRegular;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Rewrite::ReadOnly;
     file.reset(CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.valid()) return GetLastError() == ERROR_ACCESS_DENIED ? Rewrite::kReadOnly : Rewrite::kFailed;
+    if (!file.valid()) return GetLastError() == ERROR_ACCESS_DENIED ? Rewrite::ReadOnly : Rewrite::Failed;
     if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &information) ||
         (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
-        return Rewrite::kNotRegular;
-    return lock(file.get(), LOCKFILE_EXCLUSIVE_LOCK) ? Rewrite::kDone : Rewrite::kFailed;
+        return Rewrite::NotRegular;
+    return lock(file.get(), LOCKFILE_EXCLUSIVE_LOCK) ? Rewrite::Done : Rewrite::Failed;
 }
 
 // Whether nothing at all has the name path.
@@ -220,16 +220,16 @@ bool nothingAt(const std::string& path) {
 Rewrite rewriteInPlace(const std::string& target, HANDLE file, const std::string& oldBytes,
                        const std::string& newBytes, std::string& keptCopy) {
     NewFile copy(target, "old");
-    if (!copy.made()) return Rewrite::kFailed;
+    if (!copy.made()) return Rewrite::Failed;
     const Rewrite copied = copy.write(oldBytes);
-    if (copied != Rewrite::kDone) return copied;
-    if (!holds(file, oldBytes)) return Rewrite::kChangedMeanwhile;
-    if (overwrite(file, newBytes)) return Rewrite::kDone;
+    if (copied != Rewrite::Done) return copied;
+    if (!holds(file, oldBytes)) return Rewrite::ChangedMeanwhile;
+    if (overwrite(file, newBytes)) return Rewrite::Done;
     const Rewrite failure = failedWrite();
     if (overwrite(file, oldBytes)) return failure;
     copy.keep();
     keptCopy = copy.path();
-    return Rewrite::kOldTextKept;
+    return Rewrite::OldTextKept;
 }
 
 // Replaces target by a new file with the bytes through ReplaceFile, which
@@ -238,14 +238,14 @@ Rewrite rewriteInPlace(const std::string& target, HANDLE file, const std::string
 Rewrite replaceKeepingAll(const std::string& target, HANDLE old, const std::string& oldBytes,
                           const std::string& newBytes) {
     NewFile file(target, "tmp");
-    if (!file.made()) return Rewrite::kFailed;
+    if (!file.made()) return Rewrite::Failed;
     const Rewrite written = file.write(newBytes);
-    if (written != Rewrite::kDone) return written;
-    if (!holds(old, oldBytes)) return Rewrite::kChangedMeanwhile;
+    if (written != Rewrite::Done) return written;
+    if (!holds(old, oldBytes)) return Rewrite::ChangedMeanwhile;
     if (!ReplaceFileA(target.c_str(), file.path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return Rewrite::kFailed;
+        return Rewrite::Failed;
     file.keep();
-    return Rewrite::kDone;
+    return Rewrite::Done;
 }
 
 }  // namespace
@@ -272,28 +272,28 @@ Rewrite replaceFile(const std::string& path, const std::string& bytes, InPlace i
     Handle old;
     BY_HANDLE_FILE_INFORMATION information{};
     const Rewrite opened = openToReplace(target, old, information);
-    if (opened != Rewrite::kDone) return opened;
+    if (opened != Rewrite::Done) return opened;
     removeStaleNewFiles(folderOf(target));
     NewFile file(target, "tmp");
     if (!file.made() && file.refusedByFolder())
-        return inPlace == InPlace::kFirstLine ? writeFirstLineInPlace(old.get(), bytes) : Rewrite::kFolderRefuses;
-    if (!file.made()) return Rewrite::kFailed;
+        return inPlace == InPlace::FirstLine ? writeFirstLineInPlace(old.get(), bytes) : Rewrite::FolderRefuses;
+    if (!file.made()) return Rewrite::Failed;
     const Rewrite written = file.write(bytes);
-    if (written != Rewrite::kDone) return written;
+    if (written != Rewrite::Done) return written;
     // The lock goes with the handle: Windows moves no file over one that is open.
     old.reset(INVALID_HANDLE_VALUE);
-    return file.moveTo(target, MOVEFILE_REPLACE_EXISTING) ? Rewrite::kDone : Rewrite::kFailed;
+    return file.moveTo(target, MOVEFILE_REPLACE_EXISTING) ? Rewrite::Done : Rewrite::Failed;
 }
 
 // Without MOVEFILE_REPLACE_EXISTING the move fails where a file exists.
 Rewrite createFile(const std::string& path, const std::string& bytes) {
     removeStaleNewFiles(folderOf(path));
     NewFile file(path, "tmp");
-    if (!file.made()) return file.refusedByFolder() ? Rewrite::kFolderRefuses : Rewrite::kFailed;
+    if (!file.made()) return file.refusedByFolder() ? Rewrite::FolderRefuses : Rewrite::Failed;
     const Rewrite written = file.write(bytes);
-    if (written != Rewrite::kDone) return written;
-    if (file.moveTo(path, 0)) return Rewrite::kDone;
-    return nothingAt(path) ? Rewrite::kFailed : Rewrite::kTaken;
+    if (written != Rewrite::Done) return written;
+    if (file.moveTo(path, 0)) return Rewrite::Done;
+    return nothingAt(path) ? Rewrite::Failed : Rewrite::Taken;
 }
 
 Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const std::string& newBytes,
@@ -302,12 +302,12 @@ Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const 
     Handle list;
     BY_HANDLE_FILE_INFORMATION information{};
     const Rewrite opened = openToReplace(target, list, information);
-    if (opened != Rewrite::kDone) return opened;
+    if (opened != Rewrite::Done) return opened;
     removeStaleNewFiles(folderOf(target));
     // A new file would leave the other names of a hard-linked file the old text.
     if (information.nNumberOfLinks == 1) {
         const Rewrite replaced = replaceKeepingAll(target, list.get(), oldBytes, newBytes);
-        if (replaced == Rewrite::kDone || replaced == Rewrite::kChangedMeanwhile) return replaced;
+        if (replaced == Rewrite::Done || replaced == Rewrite::ChangedMeanwhile) return replaced;
     }
     return rewriteInPlace(target, list.get(), oldBytes, newBytes, keptCopy);
 }

@@ -157,18 +157,13 @@ const char kMustMatchBlanks[] = ": answers must match them; delete them unless m
 
 bool refusesTheList(FindingKind kind) {
     switch (kind) {
-    case FindingKind::kEmptyFile:
-    case FindingKind::kNoRecords:
-    case FindingKind::kLastRecordWithoutBar:
-    case FindingKind::kLastRecordWithoutDefinition:
-    case FindingKind::kLineEndAfterLastRecord: return true;
+    case FindingKind::EmptyFile:
+    case FindingKind::NoRecords:
+    case FindingKind::LastRecordWithoutBar:
+    case FindingKind::LastRecordWithoutDefinition:
+    case FindingKind::LineEndAfterLastRecord: return true;
     default: return false;
     }
-}
-
-// A finding of the checker: its kind's subject, then the rest of its text.
-Finding findingOf(size_t line, FindingKind kind, const std::string& rest, bool fixMends) {
-    return {line, refusesTheList(kind), findingSubject(kind) + rest, kind, fixMends};
 }
 
 // Walks the lines in order, telling each finding as soon as it is known.
@@ -189,13 +184,13 @@ public:
 
     void checkJoiningLine(size_t number, const Line& line, bool last) {
         if (last) {
-            add(number, FindingKind::kLastRecordWithoutBar, "; write it as term|definition");
+            add(number, FindingKind::LastRecordWithoutBar, "; write it as term|definition");
         } else if (isBlankLine(line.text)) {
-            add(number, FindingKind::kBlankLine,
+            add(number, FindingKind::BlankLine,
                 std::string(": it joins the term of the next record; delete it") + (fixMends_ ? " (--fix does)" : ""),
                 fixMends_);
         } else {
-            add(number, FindingKind::kLineWithoutBar,
+            add(number, FindingKind::LineWithoutBar,
                 ": it joins the term of the next record; write it as term|definition, or join it to the line above");
         }
         checkControlCharacters(number, line.text);
@@ -207,14 +202,14 @@ public:
         const std::string_view text = line.text;
         const size_t bar = text.find('|');
         const std::string_view definition = text.substr(bar + 1);
-        if (!termJoined_ && bar == 0) add(number, FindingKind::kEmptyTerm, "; write the term before |");
+        if (!termJoined_ && bar == 0) add(number, FindingKind::EmptyTerm, "; write the term before |");
         if (hasOuterBlanks(text.substr(0, bar)))
-            add(number, FindingKind::kBlanksAroundTerm, kMustMatchBlanks);
+            add(number, FindingKind::BlanksAroundTerm, kMustMatchBlanks);
         if (last && definition.empty())
-            add(number, FindingKind::kLastRecordWithoutDefinition, "; write it after |");
-        if (hasOuterBlanks(definition)) add(number, FindingKind::kBlanksAroundDefinition, kMustMatchBlanks);
+            add(number, FindingKind::LastRecordWithoutDefinition, "; write it after |");
+        if (hasOuterBlanks(definition)) add(number, FindingKind::BlanksAroundDefinition, kMustMatchBlanks);
         if (definition.find('|') != std::string_view::npos && !barReported_) {
-            add(number, FindingKind::kBarInDefinition,
+            add(number, FindingKind::BarInDefinition,
                 " (" + counted(definitionsWithBar_, "record") +
                     ", the first here); Brevlin shows it as written; if two records run together, put a line end "
                     "between them");
@@ -229,14 +224,14 @@ public:
 
 private:
     void add(size_t line, FindingKind kind, const std::string& rest, bool fixMends = false) {
-        found_(findingOf(line, kind, rest, fixMends));
+        found_(Finding::checked(line, kind, rest, fixMends));
     }
 
     // Once a list: any single-byte code page loads, but letters typed at a
     // UTF-8 terminal match none of its letters beyond ASCII.
     void checkEncoding(size_t number, std::string_view text) {
         if (encodingReported_ || firstNonUtf8(text) == std::string_view::npos) return;
-        add(number, FindingKind::kNotUtf8,
+        add(number, FindingKind::NotUtf8,
             ": Brevlin shows its bytes as they are, and letters typed at a UTF-8 terminal will not match them; "
             "convert it with " + importCommand_ + " --encoding NAME");
         encodingReported_ = true;
@@ -245,7 +240,7 @@ private:
     void checkControlCharacters(size_t number, std::string_view text) {
         const size_t at = firstControlCharacter(text);
         if (at != std::string_view::npos)
-            add(number, FindingKind::kControlCharacter,
+            add(number, FindingKind::ControlCharacter,
                 " " + hexByte(static_cast<unsigned char>(text[at])) + "; nobody can type it in an answer, delete it");
     }
 
@@ -257,7 +252,7 @@ private:
         if (nextRepeat_ == repeats_.size() || repeats_[nextRepeat_].termStart != termStart_) return;
         const auto earlier = std::lower_bound(firstTermStarts_.begin(), firstTermStarts_.end(),
                                               repeats_[nextRepeat_++].firstTermStart);
-        add(number, FindingKind::kRepeatedTerm,
+        add(number, FindingKind::RepeatedTerm,
             " as on line " + std::to_string(firstLines_[static_cast<size_t>(earlier - firstTermStarts_.begin())]) +
                 ", with another definition; merge the two or tell the terms apart");
     }
@@ -280,24 +275,36 @@ private:
 
 std::string findingSubject(FindingKind kind) {
     switch (kind) {
-    case FindingKind::kImport:
-    case FindingKind::kImportColumnsWithoutText: break;
-    case FindingKind::kEmptyFile: return "the file is empty";
-    case FindingKind::kNoRecords: return "no records, only blank lines";
-    case FindingKind::kLastRecordWithoutBar: return "the last record has no |";
-    case FindingKind::kLastRecordWithoutDefinition: return "the last record has no definition";
-    case FindingKind::kLineEndAfterLastRecord: return "line end after the last record";
-    case FindingKind::kBlankLine: return "blank line";
-    case FindingKind::kLineWithoutBar: return "no | in this line";
-    case FindingKind::kEmptyTerm: return "empty term";
-    case FindingKind::kBlanksAroundTerm: return "blanks at an end of the term";
-    case FindingKind::kBlanksAroundDefinition: return "blanks at an end of the definition";
-    case FindingKind::kBarInDefinition: return "the definition holds |";
-    case FindingKind::kControlCharacter: return "control character";
-    case FindingKind::kNotUtf8: return "not UTF-8 from this line on";
-    case FindingKind::kRepeatedTerm: return "the same term";
+    case FindingKind::Import:
+    case FindingKind::ImportColumnsWithoutText: break;
+    case FindingKind::EmptyFile: return "the file is empty";
+    case FindingKind::NoRecords: return "no records, only blank lines";
+    case FindingKind::LastRecordWithoutBar: return "the last record has no |";
+    case FindingKind::LastRecordWithoutDefinition: return "the last record has no definition";
+    case FindingKind::LineEndAfterLastRecord: return "line end after the last record";
+    case FindingKind::BlankLine: return "blank line";
+    case FindingKind::LineWithoutBar: return "no | in this line";
+    case FindingKind::EmptyTerm: return "empty term";
+    case FindingKind::BlanksAroundTerm: return "blanks at an end of the term";
+    case FindingKind::BlanksAroundDefinition: return "blanks at an end of the definition";
+    case FindingKind::BarInDefinition: return "the definition holds |";
+    case FindingKind::ControlCharacter: return "control character";
+    case FindingKind::NotUtf8: return "not UTF-8 from this line on";
+    case FindingKind::RepeatedTerm: return "the same term";
     }
     return "";
+}
+
+Finding Finding::errorAt(size_t line, std::string text, FindingKind kind) {
+    return {line, true, std::move(text), kind, false};
+}
+
+Finding Finding::warningAt(size_t line, std::string text, FindingKind kind) {
+    return {line, false, std::move(text), kind, false};
+}
+
+Finding Finding::checked(size_t line, FindingKind kind, const std::string& rest, bool fixMends) {
+    return {line, refusesTheList(kind), findingSubject(kind) + rest, kind, fixMends};
 }
 
 std::string findingLine(const std::string& file, const Finding& finding) {
@@ -307,10 +314,11 @@ std::string findingLine(const std::string& file, const Finding& finding) {
 
 Finding unreadFinding(ListRead outcome) {
     switch (outcome) {
-    case ListRead::kMissing: return {0, true, "no such file; check the name and the folder"};
-    case ListRead::kNotRegular: return {0, true, "not a regular file (a folder, a FIFO or a device); name a text file"};
-    case ListRead::kTooLarge: return {0, true, "too large for memory; split it into smaller lists"};
-    default: return {0, true, "cannot be read; check its permission bits"};
+    case ListRead::Missing: return Finding::errorAt(0, "no such file; check the name and the folder");
+    case ListRead::NotRegular:
+        return Finding::errorAt(0, "not a regular file (a folder, a FIFO or a device); name a text file");
+    case ListRead::TooLarge: return Finding::errorAt(0, "too large for memory; split it into smaller lists");
+    default: return Finding::errorAt(0, "cannot be read; check its permission bits");
     }
 }
 
@@ -319,8 +327,8 @@ void forEachFinding(const std::string& bytes, const FindingSink& found, const Co
     Outline outline = outlineOf(text);
     const size_t last = outline.lastRecordLine;
     if (last == outline.lines) {
-        found(findingOf(1, text.empty() ? FindingKind::kEmptyFile : FindingKind::kNoRecords,
-                        "; write one term|definition record per line", false));
+        found(Finding::checked(1, text.empty() ? FindingKind::EmptyFile : FindingKind::NoRecords,
+                               "; write one term|definition record per line", false));
         return;
     }
     const bool fixMends = loadsOnceMended(outline);
@@ -333,11 +341,12 @@ void forEachFinding(const std::string& bytes, const FindingSink& found, const Co
         else checker.checkJoiningLine(i + 1, line, i == last);
     }
     if (last + 1 < outline.lines)
-        found(findingOf(last + 1, FindingKind::kLineEndAfterLastRecord,
-                        std::string(": it makes one more, empty record; save without a final line end (vim: :set "
-                                    "nofixeol noeol)") +
-                            (fixMends ? " or run " + commands.check + " --fix" : ""),
-                        fixMends));
+        found(
+            Finding::checked(last + 1, FindingKind::LineEndAfterLastRecord,
+                             std::string(": it makes one more, empty record; save without a final line end (vim: :set "
+                                         "nofixeol noeol)") +
+                                 (fixMends ? " or run " + commands.check + " --fix" : ""),
+                             fixMends));
 }
 
 Mend mended(const std::string& bytes) {

@@ -13,32 +13,40 @@
 // What a finding is about. The checker's findings name their kind; an
 // import's mends and doubts are told by their text alone.
 enum class FindingKind {
-    kImport,
-    kImportColumnsWithoutText,  // an import's chosen columns are empty or missing in most rows
+    Import,
+    ImportColumnsWithoutText,  // an import's chosen columns are empty or missing in most rows
     // errors: why Brevlin refuses the list
-    kEmptyFile,
-    kNoRecords,
-    kLastRecordWithoutBar,
-    kLastRecordWithoutDefinition,
-    kLineEndAfterLastRecord,
+    EmptyFile,
+    NoRecords,
+    LastRecordWithoutBar,
+    LastRecordWithoutDefinition,
+    LineEndAfterLastRecord,
     // warnings: the list loads, but probably not as meant
-    kBlankLine,
-    kLineWithoutBar,
-    kEmptyTerm,
-    kBlanksAroundTerm,
-    kBlanksAroundDefinition,
-    kBarInDefinition,
-    kControlCharacter,
-    kNotUtf8,
-    kRepeatedTerm,
+    BlankLine,
+    LineWithoutBar,
+    EmptyTerm,
+    BlanksAroundTerm,
+    BlanksAroundDefinition,
+    BarInDefinition,
+    ControlCharacter,
+    NotUtf8,
+    RepeatedTerm,
 };
 
 struct Finding {
     size_t line = 0;     // from 1; 0 for the whole file
     bool error = false;  // an error refuses the list; a warning does not
     std::string text;    // what is wrong, then a hint of the mend
-    FindingKind kind = FindingKind::kImport;
+    FindingKind kind = FindingKind::Import;
     bool fixMends = false;  // brevlin-check --fix mends it, and the list then loads
+
+    // An import's findings: an error when nothing could be imported, a
+    // warning for each mend and doubt.
+    static Finding errorAt(size_t line, std::string text, FindingKind kind = FindingKind::Import);
+    static Finding warningAt(size_t line, std::string text, FindingKind kind = FindingKind::Import);
+    // The checker's: its kind's subject, then the rest of its text; an error
+    // exactly where the kind refuses the list.
+    static Finding checked(size_t line, FindingKind kind, const std::string& rest, bool fixMends);
 };
 
 // What a finding of this kind is about, as its text starts: "blank line".

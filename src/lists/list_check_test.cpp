@@ -147,21 +147,21 @@ TEST(FindingsIn, TellTheirKindAndWhetherFixMendsThem) {
         std::string bytes;
         std::vector<std::tuple<size_t, K, bool>> findings;  // line, kind, --fix mends it
     } cases[] = {
-        {"empty file", "", {{1, K::kEmptyFile, false}}},
-        {"only blank lines", "\n \n", {{1, K::kNoRecords, false}}},
-        {"mendable line end", "a|1\nb|2\r\n", {{2, K::kLineEndAfterLastRecord, true}}},
-        {"mendable blank line", "a|1\n\nb|2", {{2, K::kBlankLine, true}}},
+        {"empty file", "", {{1, K::EmptyFile, false}}},
+        {"only blank lines", "\n \n", {{1, K::NoRecords, false}}},
+        {"mendable line end", "a|1\nb|2\r\n", {{2, K::LineEndAfterLastRecord, true}}},
+        {"mendable blank line", "a|1\n\nb|2", {{2, K::BlankLine, true}}},
         {"nothing --fix can mend", "a|1\n\nb\n",
-         {{2, K::kBlankLine, false}, {3, K::kLastRecordWithoutBar, false}, {3, K::kLineEndAfterLastRecord, false}}},
-        {"no definition", "a|1\nb|", {{2, K::kLastRecordWithoutDefinition, false}}},
+         {{2, K::BlankLine, false}, {3, K::LastRecordWithoutBar, false}, {3, K::LineEndAfterLastRecord, false}}},
+        {"no definition", "a|1\nb|", {{2, K::LastRecordWithoutDefinition, false}}},
         {"warnings", "x\n|1\n a|2 \nb|x|y\x01\nb|3",
-         {{1, K::kLineWithoutBar, false},
-          {3, K::kBlanksAroundTerm, false},
-          {3, K::kBlanksAroundDefinition, false},
-          {4, K::kBarInDefinition, false},
-          {4, K::kControlCharacter, false},
-          {5, K::kRepeatedTerm, false}}},
-        {"empty term", "|1", {{1, K::kEmptyTerm, false}}},
+         {{1, K::LineWithoutBar, false},
+          {3, K::BlanksAroundTerm, false},
+          {3, K::BlanksAroundDefinition, false},
+          {4, K::BarInDefinition, false},
+          {4, K::ControlCharacter, false},
+          {5, K::RepeatedTerm, false}}},
+        {"empty term", "|1", {{1, K::EmptyTerm, false}}},
     };
     for (const auto& c : cases) {
         std::vector<std::tuple<size_t, K, bool>> told;
@@ -185,10 +185,7 @@ TEST(FindingLine, IsTheFormEditorsJumpTo) {
         {0, true, "nothing to import", "notes/a b.txt: error: nothing to import"},
     };
     for (const auto& c : cases) {
-        Finding finding;
-        finding.line = c.line;
-        finding.error = c.error;
-        finding.text = c.text;
+        const Finding finding = c.error ? Finding::errorAt(c.line, c.text) : Finding::warningAt(c.line, c.text);
         EXPECT_EQ(findingLine("notes/a b.txt", finding), c.shown);
     }
 }
@@ -228,9 +225,9 @@ TEST(FindingsIn, NameTheCompanionProgramsByTheCommandsGiven) {
         FindingKind kind;
         std::string hintEnd;
     } cases[] = {
-        {"a line end after the last record", "a|1\n", FindingKind::kLineEndAfterLastRecord,
+        {"a line end after the last record", "a|1\n", FindingKind::LineEndAfterLastRecord,
          " or run ./build/brevlin-check --fix"},
-        {"not UTF-8", "b\xE4r|bear", FindingKind::kNotUtf8,
+        {"not UTF-8", "b\xE4r|bear", FindingKind::NotUtf8,
          "convert it with '/opt/my apps/brevlin-import' --encoding NAME"},
     };
     for (const auto& c : cases) {

@@ -9,11 +9,11 @@
 
 // What reading a list file came to.
 enum class ListRead {
-    kRead,
-    kMissing,     // no file of that name (or a link that leads nowhere)
-    kNotRegular,  // a folder, a FIFO, a device: refused without waiting
-    kUnreadable,  // there, but it cannot be read (permissions, an error)
-    kTooLarge,    // too large for memory
+    Read,
+    Missing,     // no file of that name (or a link that leads nowhere)
+    NotRegular,  // a folder, a FIFO, a device: refused without waiting
+    Unreadable,  // there, but it cannot be read (permissions, an error)
+    TooLarge,    // too large for memory
 };
 
 // Reads the list file at path whole, up to the size it had when it was

@@ -53,14 +53,14 @@ TEST_F(LoadVocabulary, ReadsAListFileWithItsOutcomeTold) {
         ListRead outcome;
         std::string bytes;
     } cases[] = {
-        {"a list", list, ListRead::kRead, "a|1\r\n"},
-        {"a link to a list", link, ListRead::kRead, "a|1\r\n"},
-        {"an empty list", fileWith(""), ListRead::kRead, ""},
-        {"no such file", folder_.at("missing.txt"), ListRead::kMissing, ""},
-        {"a link that leads nowhere", dangling, ListRead::kMissing, ""},
-        {"a NUL in the name", list + std::string("\0x", 2), ListRead::kMissing, ""},
-        {"no name", "", ListRead::kMissing, ""},
-        {"a folder", folder_.path(), ListRead::kNotRegular, ""},
+        {"a list", list, ListRead::Read, "a|1\r\n"},
+        {"a link to a list", link, ListRead::Read, "a|1\r\n"},
+        {"an empty list", fileWith(""), ListRead::Read, ""},
+        {"no such file", folder_.at("missing.txt"), ListRead::Missing, ""},
+        {"a link that leads nowhere", dangling, ListRead::Missing, ""},
+        {"a NUL in the name", list + std::string("\0x", 2), ListRead::Missing, ""},
+        {"no name", "", ListRead::Missing, ""},
+        {"a folder", folder_.path(), ListRead::NotRegular, ""},
     };
     for (const auto& c : cases) {
         std::string bytes;
@@ -74,12 +74,12 @@ TEST_F(LoadVocabulary, ReadsNoFifoAndNoUnreadableFile) {
     const std::string fifo = folder_.at("fifo.txt");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string bytes;
-    EXPECT_EQ(readListFile(fifo, bytes), ListRead::kNotRegular);
+    EXPECT_EQ(readListFile(fifo, bytes), ListRead::NotRegular);
     const std::string locked = fileWith("a|1");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     // Root reads it all the same.
     if (geteuid() != 0) {
-        EXPECT_EQ(readListFile(locked, bytes), ListRead::kUnreadable);
+        EXPECT_EQ(readListFile(locked, bytes), ListRead::Unreadable);
     }
 }
 #endif

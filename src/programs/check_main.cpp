@@ -79,42 +79,42 @@ std::string joined(const std::vector<std::string>& phrases) {
 // Why a mend that the loader accepts was not written.
 const char* whyNotRewritten(Rewrite outcome) {
     switch (outcome) {
-    case Rewrite::kReadOnly: return "no permission to write it";
-    case Rewrite::kNotRegular: return "not a regular file";
-    case Rewrite::kChangedMeanwhile: return "it changed while it was checked";
-    case Rewrite::kDiskFull: return "the disk is full";
+    case Rewrite::ReadOnly: return "no permission to write it";
+    case Rewrite::NotRegular: return "not a regular file";
+    case Rewrite::ChangedMeanwhile: return "it changed while it was checked";
+    case Rewrite::DiskFull: return "the disk is full";
     default: return "the file cannot be replaced";
     }
 }
 
 // What --fix came to.
 enum class Fix {
-    kNothingToMend,
-    kStillRefused,  // the mended list would be refused too: left alone, and the verdict tells
-    kFixed,
-    kNotWritten,  // a mend that the loader accepts could not be written
+    NothingToMend,
+    StillRefused,  // the mended list would be refused too: left alone, and the verdict tells
+    Fixed,
+    NotWritten,  // a mend that the loader accepts could not be written
 };
 
 // Gives the file its mended bytes if the loader then accepts them.
 Fix fix(const std::string& path, std::string& bytes) {
     Mend mend = mended(bytes);
-    if (mend.changes.empty()) return Fix::kNothingToMend;
+    if (mend.changes.empty()) return Fix::NothingToMend;
     const std::string shown = shownName(path);
     if (!recordCount(mend.bytes)) {
         std::cout << shown << ": not changed: still refused after mending what --fix can\n";
-        return Fix::kStillRefused;
+        return Fix::StillRefused;
     }
     std::string keptCopy;
     const Rewrite outcome = rewriteFile(path, bytes, mend.bytes, keptCopy);
-    if (outcome == Rewrite::kDone) {
+    if (outcome == Rewrite::Done) {
         std::cout << shown << ": fixed: " << joined(mend.changes) << '\n';
         bytes = std::move(mend.bytes);
-        return Fix::kFixed;
+        return Fix::Fixed;
     }
-    if (outcome == Rewrite::kOldTextKept)
+    if (outcome == Rewrite::OldTextKept)
         std::cout << shown << ": error: writing it failed half way; its old text is in " << shownName(keptCopy) << '\n';
     else std::cout << shown << ": not changed: " << whyNotRewritten(outcome) << '\n';
-    return Fix::kNotWritten;
+    return Fix::NotWritten;
 }
 
 void printVerdict(const std::string& shown, std::optional<size_t> records) {
@@ -145,7 +145,7 @@ void printExportHint(const std::string& path, const std::string& shown, const st
 // and, when fixing, mended as far as --fix can.
 bool checkRead(const std::string& path, const std::string& shown, std::string bytes, bool fixing,
                const CompanionCommands& commands, bool& verdictShown) {
-    const bool fixed = !fixing || fix(path, bytes) != Fix::kNotWritten;
+    const bool fixed = !fixing || fix(path, bytes) != Fix::NotWritten;
     const std::optional<size_t> records = recordCount(bytes);
     printVerdict(shown, records);
     verdictShown = true;
@@ -161,13 +161,13 @@ bool check(const std::string& path, bool fixing, const CompanionCommands& comman
     std::string bytes;
     ListRead outcome = readListFile(path, bytes);
     bool verdictShown = false;
-    if (outcome == ListRead::kRead) {
+    if (outcome == ListRead::Read) {
         try {
             return checkRead(path, shown, std::move(bytes), fixing, commands, verdictShown);
         } catch (const std::bad_alloc&) {
         } catch (const std::length_error&) {
         }
-        outcome = ListRead::kTooLarge;
+        outcome = ListRead::TooLarge;
     }
     if (!verdictShown) printVerdict(shown, std::nullopt);
     std::cout << findingLine(shown, unreadFinding(outcome)) << '\n';

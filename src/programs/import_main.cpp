@@ -101,9 +101,9 @@ bool columnsTyped(const std::string& typed, Columns& columns) {
 }
 
 std::optional<Furigana> furiganaNamed(const std::string& name) {
-    if (name == "base") return Furigana::base;
-    if (name == "reading") return Furigana::reading;
-    if (name == "both") return Furigana::both;
+    if (name == "base") return Furigana::Base;
+    if (name == "reading") return Furigana::Reading;
+    if (name == "both") return Furigana::Both;
     return std::nullopt;
 }
 
@@ -180,7 +180,7 @@ std::string usageProblem(const Options& options) {
     if (options.files[0] == "-" && options.files.size() < 2) return "standard input needs an OUTPUT";
     if (options.import.header && options.import.noHeader) return "--header and --no-header contradict each other";
     const Format format = options.import.format;
-    if (options.import.separator.size() > 1 && format != Format::quizlet)
+    if (options.import.separator.size() > 1 && format != Format::Quizlet)
         return "--separator takes one character but for --format quizlet";
     return {};
 }
@@ -197,7 +197,7 @@ ListRead readInput(const std::string& input, std::string& bytes) {
     char buffer[1 << 16];
     while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0)
         bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
-    return std::cin.bad() ? ListRead::kUnreadable : ListRead::kRead;
+    return std::cin.bad() ? ListRead::Unreadable : ListRead::Read;
 }
 
 bool outputTaken(const std::string& output) {
@@ -232,12 +232,12 @@ void warnOfUnreachableName(const std::string& output) {
 // Why OUTPUT was not written, which left it as it was.
 std::string whyNotWritten(Rewrite outcome, const std::string& output) {
     switch (outcome) {
-    case Rewrite::kTaken: return "it exists now; give --force to replace it";
-    case Rewrite::kNotRegular: return "not a regular file (a device, a FIFO, a folder or a link to none), never replaced";
-    case Rewrite::kReadOnly: return "no permission to write it";
-    case Rewrite::kFolderRefuses:
+    case Rewrite::Taken: return "it exists now; give --force to replace it";
+    case Rewrite::NotRegular: return "not a regular file (a device, a FIFO, a folder or a link to none), never replaced";
+    case Rewrite::ReadOnly: return "no permission to write it";
+    case Rewrite::FolderRefuses:
         return "the folder " + shownName(folderOf(output)) + " takes no new file, so it cannot be replaced in one step";
-    case Rewrite::kDiskFull: return "the disk is full";
+    case Rewrite::DiskFull: return "the disk is full";
     default: return "the file cannot be made there";
     }
 }
@@ -249,8 +249,8 @@ int import(const Options& options) {
         return failure(shownName(output) + " exists; give --force to replace it");
     std::string bytes;
     const ListRead read = readInput(input, bytes);
-    if (read == ListRead::kTooLarge) return failure(shownName(input) + ": " + kTooLarge);
-    if (read != ListRead::kRead) return failure(shownName(input) + ": cannot be read; name a readable file");
+    if (read == ListRead::TooLarge) return failure(shownName(input) + ": " + kTooLarge);
+    if (read != ListRead::Read) return failure(shownName(input) + ": cannot be read; name a readable file");
     const Imported imported = importList(std::move(bytes), options.import);
     printFindings(shownName(input), imported.findings);
     printSuggestions(input, imported.suggestions);
@@ -264,7 +264,7 @@ int import(const Options& options) {
     if (recordCount(list) != imported.records)
         return failure(shownName(output) + ": not written: Brevlin would not load it");
     const Rewrite written = options.force ? replaceFile(output, list) : createFile(output, list);
-    if (written != Rewrite::kDone) return failure(shownName(output) + ": not written: " + whyNotWritten(written, output));
+    if (written != Rewrite::Done) return failure(shownName(output) + ": not written: " + whyNotWritten(written, output));
     std::cout << shownName(input) << ": " << counted(imported.rowsRead, "row") << " read, "
               << counted(imported.records, "record") << " written to " << shownName(output) << ", "
               << imported.leftOut << " left out\n";

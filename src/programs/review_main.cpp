@@ -71,11 +71,11 @@ std::string chosenListPath(const std::string& named) {
 std::optional<Vocabulary> acceptedList(const std::string& path) {
     std::string bytes;
     const ListRead outcome = readListFile(path, bytes);
-    if (outcome == ListRead::kRead && recordCount(bytes)) return vocabularyFrom(std::move(bytes));
+    if (outcome == ListRead::Read && recordCount(bytes)) return vocabularyFrom(std::move(bytes));
     const std::string shown = shownName(path);
     const auto tell = [&shown](const Finding& finding) { std::cerr << findingLine(shown, finding) << '\n'; };
     std::cerr << shown << ": refused\n";
-    if (outcome != ListRead::kRead) tell(unreadFinding(outcome));
+    if (outcome != ListRead::Read) tell(unreadFinding(outcome));
     else forEachFinding(bytes, tell, {companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")});
     return std::nullopt;
 }

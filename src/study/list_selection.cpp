@@ -117,11 +117,11 @@ namespace {
 // What a person is told of a list that was not read.
 ListSight sightOf(ListRead outcome) {
     switch (outcome) {
-    case ListRead::kRead: return ListSight::Read;
-    case ListRead::kMissing: return ListSight::Missing;
-    case ListRead::kNotRegular: return ListSight::NotRegular;
-    case ListRead::kUnreadable:
-    case ListRead::kTooLarge: break;
+    case ListRead::Read: return ListSight::Read;
+    case ListRead::Missing: return ListSight::Missing;
+    case ListRead::NotRegular: return ListSight::NotRegular;
+    case ListRead::Unreadable:
+    case ListRead::TooLarge: break;
     }
     return ListSight::Unreadable;
 }
@@ -184,4 +184,4 @@ std::optional<ChosenList> selectList() {
     return list;
 }
 
-void saveListPath(const std::string& path) { replaceFile(kDataFile, path, InPlace::kFirstLine); }
+void saveListPath(const std::string& path) { replaceFile(kDataFile, path, InPlace::FirstLine); }

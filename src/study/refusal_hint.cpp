@@ -30,7 +30,7 @@ std::string whyRead(const RefusedList& list) {
     const std::string where = " (line " + std::to_string(first.line) + "): ";
     std::string subject = findingSubject(first.kind);
     // The checker advises --fix only where it leaves a list that loads.
-    if (first.kind == FindingKind::kLineEndAfterLastRecord && first.fixMends)
+    if (first.kind == FindingKind::LineEndAfterLastRecord && first.fixMends)
         return "A " + subject + where + check(list, true) + " mends it";
     subject[0] = upperCase(subject[0]);
     return subject + where + check(list, false) + " shows more";

@@ -52,7 +52,7 @@ bool isUtf16Mark(std::string_view bytes) {
 DecodedText afterUtf16Mark(std::string_view bytes) {
     const std::string_view rest = bytes.substr(2);
     if (!rest.empty() && rest.find('\0') == std::string_view::npos && firstNonUtf8(rest) == std::string_view::npos)
-        return {std::string(rest), MarkConflict::utf16MarkBeforeUtf8};
+        return {std::string(rest), MarkConflict::Utf16MarkBeforeUtf8};
     return fromUtf16(bytes, bytes[0] == '\xFE');
 }
 
@@ -62,12 +62,12 @@ DecodedText afterUtf8Mark(std::string bytes) {
     bytes.erase(0, kUtf8ByteOrderMark.size());
     if (isUtf16Mark(bytes)) {
         DecodedText decoded = fromUtf16(bytes, bytes[0] == '\xFE');
-        decoded.conflict = MarkConflict::utf8MarkBeforeUtf16;
+        decoded.conflict = MarkConflict::Utf8MarkBeforeUtf16;
         return decoded;
     }
-    MarkConflict conflict = MarkConflict::none;
-    if (bytes.find('\0') != std::string::npos) conflict = MarkConflict::utf8MarkBeforeNulBytes;
-    else if (firstNonUtf8(bytes) != std::string::npos) conflict = MarkConflict::utf8MarkBeforeOtherBytes;
+    MarkConflict conflict = MarkConflict::None;
+    if (bytes.find('\0') != std::string::npos) conflict = MarkConflict::Utf8MarkBeforeNulBytes;
+    else if (firstNonUtf8(bytes) != std::string::npos) conflict = MarkConflict::Utf8MarkBeforeOtherBytes;
     return {std::move(bytes), conflict};
 }
 

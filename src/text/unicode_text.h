@@ -8,16 +8,16 @@
 
 // How a file's byte-order mark and the text after it agree.
 enum class MarkConflict {
-    none,
-    utf16MarkBeforeUtf8,       // read as the UTF-8 it is
-    utf8MarkBeforeUtf16,       // a UTF-16 mark follows: read as UTF-16
-    utf8MarkBeforeOtherBytes,  // text not UTF-8: kept as its bytes
-    utf8MarkBeforeNulBytes,    // UTF-16 without its own mark, as it seems: kept as its bytes
+    None,
+    Utf16MarkBeforeUtf8,       // read as the UTF-8 it is
+    Utf8MarkBeforeUtf16,       // a UTF-16 mark follows: read as UTF-16
+    Utf8MarkBeforeOtherBytes,  // text not UTF-8: kept as its bytes
+    Utf8MarkBeforeNulBytes,    // UTF-16 without its own mark, as it seems: kept as its bytes
 };
 
 struct DecodedText {
     std::string text;                   // without the mark; UTF-8 unless the conflict says otherwise
-    MarkConflict conflict = MarkConflict::none;
+    MarkConflict conflict = MarkConflict::None;
     size_t replaced = 0;                // UTF-16 that is no character (a lone surrogate, an odd last byte)
     size_t firstReplaced = std::string::npos;  // where the first U+FFFD put for one stands in text
 };

@@ -437,6 +437,8 @@ TEST_F(Check, TellsAnExportAndTheCommandThatImportsIt) {
         {"words.tsv", "Haus\thouse\r\nHund\tdog", "tab-separated text; make a list of it with: brevlin-import words.tsv"},
         {"my words.csv", "a;1,5\nb;2,5", "comma-separated text (CSV); make a list of it with: brevlin-import 'my words.csv'"},
         {"anki.txt", "#separator:tab\n#html:true\na\t1", "an Anki export; make a list of it with: brevlin-import anki.txt"},
+        {"bars.txt", "#separator:tab\n#html:true\nto be|or not\tsein|oder nicht\nHaus\thouse",
+         "an Anki export; make a list of it with: brevlin-import bars.txt"},
         {"deck.kvtml", "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"/>", "KVTML (Parley, KWordQuiz); make a list of it with: brevlin-import deck.kvtml"},
         {"notes/words.txt", "Haus\thouse\nHund\tdog\n", "tab-separated text; make a list of it with: brevlin-import --force notes/words.txt"},
         {"broken.txt", "a, b|1\nc, d\n", ""},

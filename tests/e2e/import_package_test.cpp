@@ -37,8 +37,8 @@ TEST_F(ImportPackage, WritesAListBrevlinLoadsFromEachLayout) {
     const struct {
         PackageLayout layout;
         std::string name;
-    } layouts[] = {{PackageLayout::anki2, "old.apkg"}, {PackageLayout::anki21, "older.apkg"},
-                   {PackageLayout::anki21b, "current.colpkg"}};
+    } layouts[] = {{PackageLayout::Anki2, "old.apkg"}, {PackageLayout::Anki21, "older.apkg"},
+                   {PackageLayout::Anki21b, "current.colpkg"}};
     for (const auto& layout : layouts) {
         writeAnkiPackage(sandbox.folder(), layout.name, twoDecks(), layout.layout);
         const ProgramRun run = import({layout.name, "list.txt", "--force"});
@@ -52,7 +52,7 @@ TEST_F(ImportPackage, WritesAListBrevlinLoadsFromEachLayout) {
 }
 
 TEST_F(ImportPackage, TakesADeckAndFieldsByName) {
-    writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::anki21b);
+    writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::Anki21b);
     const ProgramRun run = import({"--deck", "japanese", "--columns", "Kanji,Meaning", "--furigana", "reading",
                                    "deck.apkg"});
     EXPECT_EQ(run.output, "deck.apkg: 2 rows read, 2 records written to notes/deck.txt, 0 left out\n");
@@ -62,7 +62,7 @@ TEST_F(ImportPackage, TakesADeckAndFieldsByName) {
 }
 
 TEST_F(ImportPackage, AnUnknownChoiceListsWhatThePackageHolds) {
-    writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::anki21);
+    writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::Anki21);
     const struct {
         std::vector<std::string> arguments;
         std::string errors;
@@ -84,7 +84,7 @@ TEST_F(ImportPackage, AnUnknownChoiceListsWhatThePackageHolds) {
 }
 
 TEST_F(ImportPackage, RefusesHostilePackagesWritingNothing) {
-    writeAnkiPackage(sandbox.folder(), "good.apkg", twoDecks(), PackageLayout::anki2);
+    writeAnkiPackage(sandbox.folder(), "good.apkg", twoDecks(), PackageLayout::Anki2);
     const struct {
         std::string make;
         std::string error;
@@ -133,7 +133,7 @@ TEST_F(ImportPackage, ReadsAPackageOfAnIndependentWriter) {
 TEST(ImportPackageNotBuilt, APackageIsRefusedWithTheReason) {
     if (BREVLIN_ANKI_PACKAGES) GTEST_SKIP() << "brevlin-import is built with Anki packages";
     Sandbox sandbox;
-    for (const PackageLayout layout : {PackageLayout::anki2, PackageLayout::anki21b}) {
+    for (const PackageLayout layout : {PackageLayout::Anki2, PackageLayout::Anki21b}) {
         writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), layout);
         const ProgramRun run = runProgram(BREVLIN_IMPORT_PATH, {"deck.apkg", "deck.txt"}, sandbox.folder());
         EXPECT_EQ(run.errors, "deck.apkg: error: Anki packages (.apkg, .colpkg) are not built into this "

@@ -12,8 +12,8 @@ namespace {
 
 // The format and flags from one byte, the separators from another.
 ImportOptions optionsFrom(std::uint8_t choice, std::uint8_t separators) {
-    static const Format kFormats[] = {Format::unknown, Format::tsv,     Format::csv,
-                                      Format::anki,     Format::quizlet, Format::kvtml};
+    static const Format kFormats[] = {Format::Unknown, Format::Tsv,     Format::Csv,
+                                      Format::Anki,     Format::Quizlet, Format::Kvtml};
     static const char* const kSeparators[] = {"", ";", " - ", "|"};
     ImportOptions options;
     options.format = kFormats[choice % 6];
@@ -23,7 +23,7 @@ ImportOptions optionsFrom(std::uint8_t choice, std::uint8_t separators) {
     if ((choice & 0x40) != 0) options.columns = Columns{0, 0};  // records longer than their rows
     const std::string separator = kSeparators[separators % 4];
     // Only Quizlet takes a separator of more than one character.
-    if (options.format == Format::quizlet || separator.size() < 2) options.separator = separator;
+    if (options.format == Format::Quizlet || separator.size() < 2) options.separator = separator;
     if ((separators & 0x04) != 0) options.recordSeparator = ";";
     return options;
 }

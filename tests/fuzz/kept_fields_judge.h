@@ -23,7 +23,7 @@ namespace kept_fields {
 // with its separator known, nothing to unquote, nothing to convert.
 inline bool modelled(const std::string& bytes, const ImportOptions& options) {
     const bool delimited =
-        options.format == Format::tsv || (options.format == Format::csv && options.separator.size() == 1);
+        options.format == Format::Tsv || (options.format == Format::Csv && options.separator.size() == 1);
     return delimited && options.separator.size() <= 1 && bytes.find('"') == std::string::npos &&
            firstNonUtf8(bytes) == std::string::npos && decodedText(bytes).text == bytes;
 }
@@ -50,7 +50,7 @@ inline void judgeKeptFields(const std::string& bytes, const ImportOptions& optio
     const std::vector<std::string_view> records = kept_fields::fieldsOf(imported.list, '\n');
     auto next = records.begin();
     const char separator =
-        options.separator.empty() ? (options.format == Format::csv ? ',' : '\t') : options.separator[0];
+        options.separator.empty() ? (options.format == Format::Csv ? ',' : '\t') : options.separator[0];
     size_t term = options.columns ? options.columns->term : 0;
     size_t definition = options.columns ? options.columns->definition : 1;
     if (options.swap) std::swap(term, definition);

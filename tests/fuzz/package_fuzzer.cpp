@@ -9,9 +9,9 @@
 namespace {
 
 ImportOptions optionsFrom(std::uint8_t choice) {
-    static const Furigana kFurigana[] = {Furigana::base, Furigana::reading, Furigana::both, Furigana::base};
+    static const Furigana kFurigana[] = {Furigana::Base, Furigana::Reading, Furigana::Both, Furigana::Base};
     ImportOptions options;
-    options.format = Format::ankiPackage;
+    options.format = Format::AnkiPackage;
     options.furigana = kFurigana[choice % 4];
     if ((choice & 0x04) != 0) options.deck = "Japanese";
     if ((choice & 0x08) != 0) options.fieldNames = {"Kanji", "Meaning"};

@@ -165,29 +165,29 @@ std::string writeAnkiPackage(const std::string& folder, const std::string& name,
     const std::string work = folder + "/" + name + ".parts";
     runInFolder(folder, "rm -rf '" + name + ".parts' && mkdir '" + name + ".parts'");
     std::string entries = "collection.anki2 media";
-    if (layout == PackageLayout::anki2) {
+    if (layout == PackageLayout::Anki2) {
         writeCollection(work, "collection.anki2", contents, 11);
     } else {
         writeCollection(work, "collection.anki2", updateNotice(), 11);
-        writeFile(work + "/meta", layout == PackageLayout::anki21 ? "\x08\x02" : "\x08\x03");
+        writeFile(work + "/meta", layout == PackageLayout::Anki21 ? "\x08\x02" : "\x08\x03");
         entries += " meta";
     }
-    if (layout == PackageLayout::anki21) {
+    if (layout == PackageLayout::Anki21) {
         writeCollection(work, "collection.anki21", contents, 11);
         entries += " collection.anki21";
-    } else if (layout == PackageLayout::anki21b) {
+    } else if (layout == PackageLayout::Anki21b) {
         writeCollection(work, "collection.db", contents, 18);
         runInFolder(work, "zstd -q --rm collection.db -o collection.anki21b");
         entries += " collection.anki21b";
     }
     // The current layout lists media as zstd-compressed protobuf; the names
     // play no part in the import, so an empty list stands for it there.
-    if (layout == PackageLayout::anki21b) runInFolder(work, "printf '' | zstd -q -c > media");
+    if (layout == PackageLayout::Anki21b) runInFolder(work, "printf '' | zstd -q -c > media");
     else writeFile(work + "/media", legacyMediaJson(contents));
     for (size_t at = 0; at < contents.media.size(); ++at) writeFile(work + "/" + std::to_string(at), "media");
     for (size_t at = 0; at < contents.media.size(); ++at) entries += " " + std::to_string(at);
     // Anki stores the zstd-compressed collection as it is, and deflates the older layouts.
-    const std::string store = layout == PackageLayout::anki21b ? " -0" : "";
+    const std::string store = layout == PackageLayout::Anki21b ? " -0" : "";
     runInFolder(work, "rm -f '../" + name + "' && zip -q" + store + " '../" + name + "' " + entries);
     runInFolder(folder, "rm -rf '" + name + ".parts'");
     return folder + "/" + name;

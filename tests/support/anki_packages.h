@@ -30,9 +30,9 @@ struct PackageContents {
 };
 
 enum class PackageLayout {
-    anki2,    // before Anki 2.1.50: collection.anki2 alone, JSON media
-    anki21,   // "support older Anki versions": meta 2, collection.anki21, the dummy collection.anki2
-    anki21b,  // current: meta 3, collection.anki21b (zstd, schema 18), the dummy collection.anki2
+    Anki2,    // before Anki 2.1.50: collection.anki2 alone, JSON media
+    Anki21,   // "support older Anki versions": meta 2, collection.anki21, the dummy collection.anki2
+    Anki21b,  // current: meta 3, collection.anki21b (zstd, schema 18), the dummy collection.anki2
 };
 
 // The stock note types, at ids 1 to 4, and a deck "Default" at 1.

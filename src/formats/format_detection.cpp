@@ -4,7 +4,6 @@
 #include <cctype>
 #include <map>
 
-#include "anki_layout.h"
 #include "delimited_rows.h"
 #include "unicode_text.h"
 
@@ -52,7 +51,7 @@ std::string_view startOf(std::string_view text) {
 
 Reading quotedReading(std::string_view text, char separator) {
     std::map<size_t, size_t> rowsOfSize;
-    Reading reading{{Format::csv, std::string(1, separator)}, 0, 0};
+    Reading reading{{Format::Csv, std::string(1, separator)}, 0, 0};
     forEachQuotedRow(text, separator, {}, [&](const RowView& row) {
         ++rowsOfSize[row.fields.size()];
         ++reading.rows;
@@ -63,7 +62,7 @@ Reading quotedReading(std::string_view text, char separator) {
 }
 
 Reading plainReading(std::string_view text, const std::string& separator) {
-    Reading reading{{Format::quizlet, separator}, 0, 0};
+    Reading reading{{Format::Quizlet, separator}, 0, 0};
     forEachPlainRow(text, separator, "\n", [&reading](const RowView& row) {
         ++reading.rows;
         if (row.fields.size() == 2) ++reading.splits;
@@ -111,16 +110,16 @@ bool holdsHtml(std::string_view text) {
 }  // namespace
 
 Detected detectedFormat(std::string_view text) {
-    if (rootElementIs(text, "kvtml")) return {Format::kvtml, {}};
-    if (startsWithKeyValueLine(text)) return {Format::anki, {}};
+    if (rootElementIs(text, "kvtml")) return {Format::Kvtml, {}};
+    if (startsWithKeyValueLine(text)) return {Format::Anki, {}};
     const std::string_view start = startOf(text);
     const std::vector<Reading> all = readings(start);
     const auto best = bestOf(all.begin(), all.end());
     if (best != all.end()) {
         Detected detected = best->detected;
         const bool tableOfHtml = (detected.separator == "\t" || detected.separator == "|") && holdsHtml(start);
-        if (tableOfHtml) detected.format = Format::anki;
-        else if (detected.separator == "\t") detected.format = Format::tsv;
+        if (tableOfHtml) detected.format = Format::Anki;
+        else if (detected.separator == "\t") detected.format = Format::Tsv;
         return detected;
     }
     return {};
@@ -140,8 +139,10 @@ std::vector<Detected> likelyFormats(std::string_view text) {
     return likely;
 }
 
+bool isZipArchive(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
+
 std::optional<Format> exportFormatOf(const std::string& bytes) {
-    if (isZipArchive(bytes)) return Format::ankiPackage;
+    if (isZipArchive(bytes)) return Format::AnkiPackage;
     // The start of the file tells, whole lines of it: checking a list of
     // millions of lines costs no more memory than the list.
     constexpr size_t kLooked = 1 << 16;
@@ -149,20 +150,7 @@ std::optional<Format> exportFormatOf(const std::string& bytes) {
     if (bytes.size() > kLooked) text.erase(std::min(text.size(), text.rfind('\n') + 1));
     const Format format = detectedFormat(text).format;
     // A | anywhere makes it a list gone wrong, not text split otherwise.
-    const bool split = format != Format::kvtml && format != Format::anki;
-    if (format == Format::unknown || (split && bytes.find('|') != std::string::npos)) return std::nullopt;
+    const bool split = format != Format::Kvtml && format != Format::Anki;
+    if (format == Format::Unknown || (split && bytes.find('|') != std::string::npos)) return std::nullopt;
     return format;
-}
-
-std::string formatDescription(Format format) {
-    switch (format) {
-    case Format::tsv: return "tab-separated text";
-    case Format::csv: return "comma-separated text (CSV)";
-    case Format::anki: return "an Anki export";
-    case Format::quizlet: return "a Quizlet export";
-    case Format::kvtml: return "KVTML (Parley, KWordQuiz)";
-    case Format::ankiPackage: return "an Anki package (.apkg, .colpkg)";
-    case Format::unknown: break;
-    }
-    return "an export";
 }

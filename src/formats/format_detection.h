@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "import.h"
+#include "formats.h"
 
 // A format, with the separator its fields were told by.
 struct Detected {
-    Format format = Format::unknown;
+    Format format = Format::Unknown;
     std::string separator;  // empty: the format's own
 };
 
@@ -18,7 +18,7 @@ struct Detected {
 // header lines or, without them, by tabs (or |) and HTML; otherwise the separator
 // that splits nearly every line alike, quoted as spreadsheets quote (tab,
 // semicolon, comma, |) or Quizlet's split once ( - , = , :, /////...).
-// Only the start of the text is looked at. Format::unknown when none fits.
+// Only the start of the text is looked at. Format::Unknown when none fits.
 Detected detectedFormat(std::string_view text);
 
 // The separator of a file given as CSV: a semicolon where it splits nearly
@@ -36,5 +36,5 @@ std::vector<Detected> likelyFormats(std::string_view text);
 // wrong.
 std::optional<Format> exportFormatOf(const std::string& bytes);
 
-// The format's name for a person: "comma-separated text (CSV)".
-std::string formatDescription(Format format);
+// Whether the bytes start as a zip archive does.
+bool isZipArchive(std::string_view bytes);
