@@ -61,46 +61,68 @@ std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredB
     return due;
 }
 
-ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings) {
-    ReviewQueue queue;
-    // By record: answered today, and chosen for this session.
-    std::vector<bool> answeredToday(vocabulary.size()), chosen(vocabulary.size());
-    std::vector<std::pair<size_t, QuestionKind>> unknown;
-    long long introducedToday = 0;
-    const auto sides = sidesAsked(settings.sides);
+namespace {
+
+// What a list's stored cards say of today.
+struct Today {
+    std::vector<bool> answered;                            // by record, either side
+    std::vector<std::pair<size_t, QuestionKind>> unknown;  // cards never answered, in list order
+    long long introduced = 0;                              // cards first answered today
+};
+
+// Puts the list's stored cards that may come today into the queue: due
+// ones, and learning ones after their step.
+Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings,
+                         ReviewQueue& queue) {
+    Today today;
+    today.answered.resize(vocabulary.size());
     for (size_t record = 0; record < vocabulary.size(); ++record) {
-        for (QuestionKind asked : sides) {
-            const StoredCard* found = storedCardOf(stored, vocabulary, record, asked);
-            if (!found) {
-                unknown.emplace_back(record, asked);
+        for (QuestionKind asked : sidesAsked(settings.sides)) {
+            const StoredCard* card = storedCardOf(stored, vocabulary, record, asked);
+            if (!card) {
+                today.unknown.emplace_back(record, asked);
                 continue;
             }
-            const StoredCard& card = *found;
-            if (card.firstDay == settings.today) ++introducedToday;
-            if (card.memory.lastDay == settings.today) answeredToday[record] = true;
-            if (card.due >= settings.dayEnds) continue;
-            queue.cards.push_back({record, asked, card.memory, card.due});
-            (learningState(card.memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
+            if (card->firstDay == settings.today) ++today.introduced;
+            if (card->memory.lastDay == settings.today) today.answered[record] = true;
+            if (card->due >= settings.dayEnds) continue;
+            queue.cards.push_back({record, asked, card->memory, card->due});
+            (learningState(card->memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
         }
     }
-    for (size_t i : queue.learning) chosen[queue.cards[i].record] = true;
-    // Each card's recall once, not at every comparison.
+    return today;
+}
+
+// The due cards, the lowest predicted recall first; each card's recall
+// worked out once, not at every comparison.
+void orderByRecall(ReviewQueue& queue, const QueueSettings& settings) {
     std::vector<std::pair<double, size_t>> byRecall;
     byRecall.reserve(queue.due.size());
     for (size_t i : queue.due) byRecall.emplace_back(recallAt(queue.cards[i], settings), i);
-    std::stable_sort(byRecall.begin(), byRecall.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(byRecall.begin(), byRecall.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < byRecall.size(); ++i) queue.due[i] = byRecall[i].second;
+}
+
+}  // namespace
+
+ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings) {
+    ReviewQueue queue;
+    const Today today = storedCardsOfToday(vocabulary, stored, settings, queue);
+    orderByRecall(queue, settings);
+    // One side of a record a day, and none of a record answered today:
+    // learning cards first, then due ones, then new ones.
+    std::vector<bool> chosen(vocabulary.size());
+    for (size_t i : queue.learning) chosen[queue.cards[i].record] = true;
     const auto free = [&](size_t record) {
-        if (answeredToday[record] || chosen[record]) return false;
+        if (today.answered[record] || chosen[record]) return false;
         chosen[record] = true;
         return true;
     };
     queue.due.erase(std::remove_if(queue.due.begin(), queue.due.end(),
                                    [&](size_t i) { return !free(queue.cards[i].record); }),
                     queue.due.end());
-    const long long room = std::max(0LL, settings.newPerDay - introducedToday);
-    for (const auto& [record, asked] : unknown) {
+    const long long room = std::max(0LL, settings.newPerDay - today.introduced);
+    for (const auto& [record, asked] : today.unknown) {
         if (static_cast<long long>(queue.fresh.size()) >= room) break;
         if (!free(record)) continue;
         queue.cards.push_back({record, asked, CardMemory{}, settings.now});

@@ -81,6 +81,15 @@ void tallyAnswer(Session& session, size_t index, CardState before, Rating final)
     if (final >= Rating::Good) ++session.tally.rightFirstTime;
 }
 
+// Gives a saved answer the rating the learner chose instead, if any, and
+// its schedule; false when that cannot be saved.
+bool ratedOtherwise(Session& session, SavedAnswer& saved, Rating judged, std::optional<Rating> chosen,
+                    const Moment& answered) {
+    if (!chosen || *chosen == judged) return true;
+    saved.after = rescheduled(session, *chosen, answered.day)(saved.before);
+    return changeRating(session.store, saved, *chosen, saved.after, answered.seconds, session.failure);
+}
+
 // Asks one card and saves the answer, and the rating the learner gives
 // instead, if any.
 CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
@@ -101,15 +110,9 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     showVerdict(judgement, words.answer);
     showNext(saved->after.intervalSeconds);
     bool ended = false;
-    const auto rating = overridingRating(ended);
-    Rating final = judgement.rating;
-    if (rating && *rating != judgement.rating) {
-        final = *rating;
-        saved->after = rescheduled(session, final, answered.day)(saved->before);
-        if (!changeRating(session.store, *saved, final, saved->after, answered.seconds, session.failure))
-            return notSaved(session);
-    }
-    tallyAnswer(session, index, saved->before.state, final);
+    const std::optional<Rating> chosen = overridingRating(ended);
+    if (!ratedOtherwise(session, *saved, judgement.rating, chosen, answered)) return notSaved(session);
+    tallyAnswer(session, index, saved->before.state, chosen.value_or(judgement.rating));
     noteAnswer(session.queue, index, saved->after.memory, answered.seconds + saved->after.intervalSeconds,
                session.start.dayEnds);
     clearScreen();

@@ -96,29 +96,39 @@ std::string statsText(const ReviewStats& stats, bool charts, bool utf8) {
     return text;
 }
 
+namespace {
+
+// Keeps the cards the list's records make; returns how many of those the
+// database has never seen.
+size_t keepListCards(std::vector<StoredCard>& cards, const Vocabulary& list, AskedSides sides) {
+    std::unordered_set<std::uint64_t> listHashes;
+    for (size_t record = 0; record < list.size(); ++record)
+        for (QuestionKind asked : sidesAsked(sides)) {
+            const AskedText text = askedText(list, record, asked);
+            listHashes.insert(wordsHash(asked, text.shown, text.answer));
+        }
+    cards.erase(std::remove_if(cards.begin(), cards.end(),
+                               [&](const StoredCard& card) { return !listHashes.count(card.hash); }),
+                cards.end());
+    return listHashes.size() - std::min(listHashes.size(), cards.size());
+}
+
+// Keeps the answers to the cards given.
+void keepAnswersTo(std::vector<LoggedAnswer>& answers, const std::vector<StoredCard>& cards) {
+    std::unordered_set<std::int64_t> ids;
+    for (const StoredCard& card : cards) ids.insert(card.id);
+    answers.erase(std::remove_if(answers.begin(), answers.end(), [&](const LoggedAnswer& a) { return !ids.count(a.card); }),
+                  answers.end());
+}
+
+}  // namespace
+
 bool showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides, const Moment& now,
                StoreFailure& failure) {
     std::vector<StoredCard> cards = storedCards(store, failure);
-    size_t unanswered = 0;
-    if (list) {
-        // The list's cards alone: those whose words its records make.
-        std::unordered_set<std::uint64_t> listHashes;
-        for (size_t record = 0; record < list->size(); ++record)
-            for (QuestionKind asked : sidesAsked(sides)) {
-                const AskedText text = askedText(*list, record, asked);
-                listHashes.insert(wordsHash(asked, text.shown, text.answer));
-            }
-        cards.erase(std::remove_if(cards.begin(), cards.end(),
-                                   [&](const StoredCard& card) { return !listHashes.count(card.hash); }),
-                    cards.end());
-        unanswered = listHashes.size() - std::min(listHashes.size(), cards.size());
-    }
-    std::unordered_set<std::int64_t> ids;
-    for (const StoredCard& card : cards) ids.insert(card.id);
+    const size_t unanswered = list ? keepListCards(cards, *list, sides) : 0;
     std::vector<LoggedAnswer> answers = answersSince(store, now.day - kStatsDays + 1, failure);
-    if (list) answers.erase(std::remove_if(answers.begin(), answers.end(),
-                                           [&](const LoggedAnswer& a) { return !ids.count(a.card); }),
-                            answers.end());
+    if (list) keepAnswersTo(answers, cards);
     std::vector<std::int64_t> dueDays;
     for (const StoredCard& card : cards) dueDays.push_back(localDayOf(card.due));
     const std::vector<std::int64_t> days = answerDays(store, failure);

@@ -8,6 +8,9 @@ cd "$(dirname "$0")/../.."
 # brevlin-review.exe compiles SQLite's own source, made from Debian's package.
 tests/scripts/sqlite_amalgamation.sh build-sqlite
 cmake --workflow --preset windows
+# Without SQLite's source the other three programs are built all the same.
+cmake --preset windows -B build-windows-nosqlite -DBREVLIN_SQLITE_SOURCE= >/dev/null
+cmake --build build-windows-nosqlite -j2 --target brevlin brevlin-check brevlin-import brevlin_windows_headers
 cmake --preset default >/dev/null
 cmake --build --preset default --target brevlin_e2e
 
