@@ -2,6 +2,8 @@
 // read back through the import; and packages made to hurt.
 #include "anki_package.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "described_findings.h"
@@ -81,6 +83,38 @@ TEST_F(AnkiPackage, NeverReadsTheDummyBesideACurrentCollection) {
     EXPECT_EQ(described(dummy.findings), (Lines{"0 error its meta entry names a collection the zip does not hold"}));
 }
 
+// A card per template, two for a reversed note: still one note, one record.
+TEST_F(AnkiPackage, TakesANoteOnceWhateverItsCards) {
+    const PackageContents twoCards = {{basicType(), reversedType()},
+                                      {{1, "Default"}},
+                                      {{2, {"cat", "Katze"}, 1, 2}, {1, {"dog", "Hund"}, 1, 1}},
+                                      {}};
+    for (const PackageLayout layout : kLayouts) {
+        const Imported all = imported(writeAnkiPackage(folder.path(), "cards.apkg", twoCards, layout));
+        EXPECT_EQ(recordsOf(all), (Lines{"cat|Katze", "dog|Hund"})) << static_cast<int>(layout);
+        EXPECT_EQ(described(all.findings), Lines{}) << static_cast<int>(layout);
+        EXPECT_EQ(all.rowsRead, 2U) << static_cast<int>(layout);
+        EXPECT_EQ(all.leftOut, 0U) << static_cast<int>(layout);
+    }
+}
+
+// From schema 15 on, Anki keeps note types and decks in tables of their own
+// (a deck's name parts split by 0x1f), whichever entry holds the collection.
+TEST_F(AnkiPackage, ReadsEachSchemaInItsOwnLayout) {
+    ImportOptions verbs;
+    verbs.deck = "Japanese::Verbs";
+    verbs.fieldNames = {"Kanji", "Meaning"};
+    for (const int schema : {11, 15, 16, 17, 18}) {
+        writeCollection(folder.path(), "collection.anki21", sharedDeck(), schema);
+        runInFolder(folder.path(), "rm -f package.apkg && zip -q package.apkg collection.anki21");
+        const std::string package = folder.at("package.apkg");
+        EXPECT_EQ(recordsOf(imported(package)).size(), 7U) << schema;
+        const Imported japanese = imported(package, verbs);
+        EXPECT_EQ(recordsOf(japanese), Lines{"食べる|to eat"})
+            << schema << "\n" << ::testing::PrintToString(described(japanese.findings));
+    }
+}
+
 // Each hostile package: a fault of its own, made by changing a good one.
 struct Hostile {
     std::string name;
@@ -129,6 +163,10 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
          "0 error not a zip archive that can be read: "},
         {"no collection", "echo hello > media && zip -q package.apkg media",
          "0 error no Anki collection in the zip (collection.anki21b, .anki21 or .anki2)"},
+        {"zstd data cut short",
+         "printf '\010\003' > meta && zstd -q -c good.anki2 | head -c 600 > collection.anki21b && "
+         "zip -q -0 package.apkg meta collection.anki21b",
+         "0 error collection.anki21b is damaged: its zstd data ends early"},
     };
     for (const Hostile& c : cases) {
         runInFolder(work, "rm -rf package.apkg collection.* meta x a m && " + c.make);
@@ -138,6 +176,37 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
         EXPECT_EQ(described(hostile.findings)[0].substr(0, c.error.size()), c.error) << c.name;
     }
     EXPECT_EQ(recordsOf(imported(good)), Lines{"a|b"});
+}
+
+// The sizes a zip's local and central headers give its entries, made size:
+// libzip reads an entry to the end of its data whatever they say.
+std::string withDeclaredSizes(std::string zip, uint32_t size) {
+    const auto put = [&zip, size](size_t at) {
+        for (size_t i = 0; i < 4; ++i) zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    const auto read = [&zip](size_t at, size_t width) {
+        size_t value = 0;
+        for (size_t i = 0; i < width; ++i) value |= size_t{static_cast<unsigned char>(zip[at + i])} << (8 * i);
+        return value;
+    };
+    const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+    size_t central = read(end + 16, 4);
+    for (size_t entries = read(end + 10, 2); entries > 0; --entries) {
+        put(central + 24);
+        put(read(central + 42, 4) + 22);
+        central += 46 + read(central + 28, 2) + read(central + 30, 2) + read(central + 32, 2);
+    }
+    return zip;
+}
+
+TEST_F(AnkiPackage, ReadsNoEntryPastTheBoundWhateverItsHeadersDeclare) {
+    runInFolder(folder.path(), "head -c 300M /dev/zero > collection.anki2 && zip -q package.apkg collection.anki2 && "
+                               "rm collection.anki2");
+    const std::string package = folder.at("package.apkg");
+    writeBytes(package, withDeclaredSizes(fileBytes(package), 4096));
+    EXPECT_EQ(described(imported(package).findings),
+              Lines{"0 error collection.anki2 would be larger than 256 MiB once decompressed: not read (a zip or zstd "
+                    "bomb?)"});
 }
 
 }  // namespace

@@ -9,6 +9,16 @@
 
 namespace {
 
+// Asks for the memory ahead of its use where the compiler can; MSVC has no
+// such builtin, and there it is only a hint left out.
+void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 void warn(std::vector<Finding>& findings, size_t line, std::string text) {
@@ -166,7 +176,7 @@ void ListMaker::add(size_t line, std::string_view term, std::string_view definit
         return;
     }
     entry.hash = std::hash<std::string_view>{}(entry.term);
-    __builtin_prefetch(&firstWithTerm_[entry.hash & (firstWithTerm_.size() - 1)]);
+    prefetch(&firstWithTerm_[entry.hash & (firstWithTerm_.size() - 1)]);
     ++waiting_;
 }
 

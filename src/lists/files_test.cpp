@@ -272,6 +272,30 @@ TEST_F(Files, ReadingTheStartReadsNoMore) {
     EXPECT_FALSE(readStart(at("missing"), 10, start));
 }
 
+// A list is written back only while it holds every byte it was read with:
+// one grown, cut short or changed since keeps its bytes.
+TEST_F(Files, ARewriteLeavesAListChangedSinceItWasRead) {
+    const std::string wasRead = "a|1\nb|2\n";
+    const struct {
+        const char* what;
+        std::string now;
+        Rewrite rewrite;
+        std::string after;
+    } cases[] = {
+        {"unchanged", wasRead, Rewrite::Done, "a|1\nb|2"},
+        {"appended to", wasRead + "c|3", Rewrite::ChangedMeanwhile, wasRead + "c|3"},
+        {"cut short", "a|1\n", Rewrite::ChangedMeanwhile, "a|1\n"},
+        {"emptied", "", Rewrite::ChangedMeanwhile, ""},
+        {"changed within", "a|1\nb|3\n", Rewrite::ChangedMeanwhile, "a|1\nb|3\n"},
+    };
+    for (const auto& c : cases) {
+        write("list.txt", c.now);
+        std::string keptCopy;
+        EXPECT_EQ(rewriteFile(at("list.txt"), wasRead, "a|1\nb|2", keptCopy), c.rewrite) << c.what;
+        EXPECT_EQ(read("list.txt"), c.after) << c.what;
+    }
+}
+
 TEST_F(Files, AnAppendUnderTheLockIsNeverLost) {
     // A writer that honours the lock holds it, then appends a record; a
     // mend that started meanwhile finds the list changed once it gets the

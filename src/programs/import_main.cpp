@@ -6,17 +6,16 @@
 #include <iterator>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "command_words.h"
 #include "companion_programs.h"
 #include "counted.h"
 #include "files.h"
 #include "import.h"
+#include "import_options.h"
 #include "list_file.h"
 #include "list_folder.h"
 #include "program_file.h"
@@ -64,126 +63,6 @@ const char kHelp[] =
     "Exit status: 0 when the list is written, 1 when nothing could be imported,\n"
     "2 for a usage error.\n";
 const ToolTexts kTexts{kProgram, kUsage, kHelp};
-
-struct Options {
-    ImportOptions import;
-    bool force = false;
-    bool help = false;
-    bool version = false;
-    std::string problem;  // the first usage error
-    std::vector<std::string> files;
-};
-
-// A separator as typed: a name, or text with \t and \n for tab and line end.
-std::string separatorTyped(const std::string& typed) {
-    if (typed == "tab") return "\t";
-    if (typed == "comma") return ",";
-    if (typed == "semicolon") return ";";
-    if (typed == "newline") return "\n";
-    std::string separator;
-    for (size_t i = 0; i < typed.size(); ++i) {
-        const bool escape = typed[i] == '\\' && i + 1 < typed.size() && (typed[i + 1] == 't' || typed[i + 1] == 'n');
-        separator += escape ? (typed[++i] == 't' ? '\t' : '\n') : typed[i];
-    }
-    return separator;
-}
-
-bool columnsTyped(const std::string& typed, Columns& columns) {
-    std::istringstream in(typed);
-    long term = 0;
-    long definition = 0;
-    char comma = '\0';
-    if (!(in >> term >> comma >> definition) || comma != ',' || term < 1 || definition < 1 || term == definition ||
-        in.peek() != std::char_traits<char>::eof())
-        return false;
-    columns = {static_cast<size_t>(term - 1), static_cast<size_t>(definition - 1)};
-    return true;
-}
-
-std::optional<Furigana> furiganaNamed(const std::string& name) {
-    if (name == "base") return Furigana::Base;
-    if (name == "reading") return Furigana::Reading;
-    if (name == "both") return Furigana::Both;
-    return std::nullopt;
-}
-
-// Two numbers, or two field names of an Anki package, checked once the
-// package's note types are known.
-void takeColumns(Options& options, const std::string& value) {
-    const size_t comma = value.find(',');
-    const bool numbers = value.find_first_not_of("0123456789,") == std::string::npos;
-    Columns columns;
-    if (numbers && columnsTyped(value, columns))
-        options.import.columns = columns;
-    else if (!numbers && comma != std::string::npos)
-        options.import.fieldNames = {value.substr(0, comma), value.substr(comma + 1)};
-    else
-        options.problem = "--columns takes two different column numbers from 1, such as 2,1, or two field names, "
-                          "such as Kanji,Meaning";
-}
-
-// Applies the option that takes value; records a usage error if it is bad.
-void takeValue(Options& options, const std::string& option, const std::string& value) {
-    if (option == "--format") {
-        const auto format = formatNamed(value);
-        if (format) options.import.format = *format;
-        else options.problem = "unknown format " + value + " (tsv, csv, anki, quizlet, kvtml or apkg)";
-    } else if (option == "--encoding") {
-        options.import.encoding = value;
-        if (value.empty()) options.problem = "empty encoding";
-    } else if (option == "--separator") {
-        options.import.separator = separatorTyped(value);
-        if (options.import.separator.empty()) options.problem = "empty separator";
-    } else if (option == "--record-separator") {
-        options.import.recordSeparator = separatorTyped(value);
-        if (options.import.recordSeparator.empty()) options.problem = "empty record separator";
-    } else if (option == "--deck") {
-        options.import.deck = value;
-    } else if (option == "--furigana") {
-        const auto furigana = furiganaNamed(value);
-        if (furigana) options.import.furigana = *furigana;
-        else options.problem = "unknown --furigana " + value + " (base, reading or both)";
-    } else {
-        takeColumns(options, value);
-    }
-}
-
-void takeFlag(Options& options, const std::string& option) {
-    if (option == "--header") options.import.header = true;
-    else if (option == "--no-header") options.import.noHeader = true;
-    else if (option == "--swap") options.import.swap = true;
-    else if (option == "--force") options.force = true;
-    else if (option == "--help") options.help = true;
-    else options.version = true;
-}
-
-Options parse(int argc, char** argv) {
-    const OptionNames names{{"--header", "--no-header", "--swap", "--force", "--help", "--version"},
-                            {"--format", "--encoding", "--separator", "--record-separator", "--columns", "--deck",
-                             "--furigana"}};
-    CommandLine line = commandLineOf(argc, argv, names);
-    Options options;
-    options.problem = std::move(line.problem);
-    options.files = std::move(line.operands);
-    for (size_t i = 0; i < line.options.size() && options.problem.empty(); ++i) {
-        const GivenOption& option = line.options[i];
-        if (option.valued) takeValue(options, option.name, option.value);
-        else takeFlag(options, option.name);
-    }
-    return options;
-}
-
-std::string usageProblem(const Options& options) {
-    if (!options.problem.empty()) return options.problem;
-    if (options.files.empty()) return "no input file given";
-    if (options.files.size() > 2) return "more than one output file given";
-    if (options.files[0] == "-" && options.files.size() < 2) return "standard input needs an OUTPUT";
-    if (options.import.header && options.import.noHeader) return "--header and --no-header contradict each other";
-    const Format format = options.import.format;
-    if (options.import.separator.size() > 1 && format != Format::Quizlet)
-        return "--separator takes one character but for --format quizlet";
-    return {};
-}
 
 // what names files as shownName shows them.
 int failure(const std::string& what) {
@@ -242,7 +121,7 @@ std::string whyNotWritten(Rewrite outcome, const std::string& output) {
     }
 }
 
-int import(const Options& options) {
+int import(const ImportCommand& options) {
     const std::string& input = options.files[0];
     const std::string output = options.files.size() > 1 ? options.files[1] : defaultListPath(input);
     if (!options.force && outputTaken(output))
@@ -272,7 +151,7 @@ int import(const Options& options) {
 }
 
 // A file too large for memory is refused like any other that cannot be read.
-int importWithinMemory(const Options& options) {
+int importWithinMemory(const ImportCommand& options) {
     try {
         return import(options);
     } catch (const std::bad_alloc&) {
@@ -282,12 +161,12 @@ int importWithinMemory(const Options& options) {
     return failure(shownName(options.files[0]) + ": " + kTooLarge);
 }
 
-int run(const Options& options) {
-    if (!options.problem.empty()) return usageError(kTexts, options.problem);
-    if (const auto answered = answeredInformation(kTexts, options.help, options.version)) return *answered;
-    const std::string problem = usageProblem(options);
-    if (!problem.empty()) return usageError(kTexts, problem);
-    return importWithinMemory(options);
+int run(int argc, const char* const* argv) {
+    std::string problem;
+    const auto options = importCommandFrom(argc, argv, problem);
+    if (!options) return usageError(kTexts, problem);
+    if (const auto answered = answeredInformation(kTexts, options->help, options->version)) return *answered;
+    return importWithinMemory(*options);
 }
 
 }  // namespace
@@ -298,5 +177,5 @@ int main(int argc, char** argv) {
     // The list is the command's work: a reader of its messages that quits
     // early (| head) makes them fail, reported at the end, never stops it.
     keepRunningWhenOutputCloses();
-    return statusAfterOutput(kProgram, run(parse(argc, argv)));
+    return statusAfterOutput(kProgram, run(argc, argv));
 }

@@ -41,7 +41,7 @@ const char kNotesAndCards[] =
     "integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);\n"
     "CREATE INDEX ix_cards_nid ON cards (nid);\n";
 
-const char kSchema18Tables[] =
+const char kNoteTypeTables[] =
     "CREATE TABLE notetypes (id integer not null primary key, name text not null, mtime_secs integer not null, "
     "usn integer not null, config blob not null);\n"
     "CREATE TABLE fields (ntid integer not null, ord integer not null, name text not null, config blob not null, "
@@ -79,9 +79,10 @@ std::string decksJson(const PackageContents& contents) {
     return "{" + json + "}";
 }
 
-std::string schema18Sql(const PackageContents& contents) {
+// Schema 15 and later: note types, fields, templates and decks in tables.
+std::string noteTypeTablesSql(const PackageContents& contents, int schema) {
     std::ostringstream sql;
-    sql << kSchema18Tables;
+    sql << kNoteTypeTables;
     for (const PackageNoteType& type : contents.types) {
         sql << "INSERT INTO notetypes VALUES (" << type.id << ", " << quoted(type.name) << ", 0, 0, "
             << (type.cloze ? "x'0801'" : "x''") << ");\n";
@@ -96,7 +97,7 @@ std::string schema18Sql(const PackageContents& contents) {
         std::string parts = quoted(name);
         sql << "INSERT INTO decks VALUES (" << id << ", replace(" << parts << ", '::', char(31)), 0, 0, x'', x'');\n";
     }
-    sql << "INSERT INTO col VALUES (1, 0, 0, 0, 18, 0, 0, 0, '', '', '', '', '');\n";
+    sql << "INSERT INTO col VALUES (1, 0, 0, 0, " << schema << ", 0, 0, 0, '', '', '', '', '');\n";
     return sql.str();
 }
 
@@ -130,7 +131,7 @@ PackageNoteType clozeType() { return {4, "Cloze", true, {"Text", "Back Extra"}, 
 std::string collectionSql(const PackageContents& contents, int schema) {
     std::ostringstream sql;
     sql << "BEGIN;\n" << kSchema11 << kNotesAndCards;
-    if (schema >= 18) sql << schema18Sql(contents);
+    if (schema >= 15) sql << noteTypeTablesSql(contents, schema);
     else
         sql << "INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', " << quoted(modelsJson(contents)) << ", "
             << quoted(decksJson(contents)) << ", '{}', '{}');\n";

@@ -41,7 +41,8 @@ PackageNoteType reversedType();
 PackageNoteType typeInType();
 PackageNoteType clozeType();
 
-// The collection's SQL: schema 11 (note types as JSON in col) or 18.
+// The collection's SQL: schema 11 (note types as JSON in col), or 15 to 18
+// (note types and decks in tables of their own).
 std::string collectionSql(const PackageContents& contents, int schema);
 
 // Writes the SQLite collection folder/name with sqlite3.
