@@ -21,6 +21,7 @@
 #include "program_file.h"
 #include "program_info.h"
 #include "standard_output.h"
+#include "written_file.h"
 #include "list_records.h"
 
 namespace {
@@ -106,19 +107,6 @@ void warnOfUnreachableName(const std::string& output) {
     std::cerr << shownName(output) << ": warning: Brevlin's list prompt reads one word and cannot take this name; "
               << "name it " << shownName((path.parent_path() / (reachableListName(name) + path.extension().string())).string())
               << '\n';
-}
-
-// Why OUTPUT was not written, which left it as it was.
-std::string whyNotWritten(Rewrite outcome, const std::string& output) {
-    switch (outcome) {
-    case Rewrite::Taken: return "it exists now; give --force to replace it";
-    case Rewrite::NotRegular: return "not a regular file (a device, a FIFO, a folder or a link to none), never replaced";
-    case Rewrite::ReadOnly: return "no permission to write it";
-    case Rewrite::FolderRefuses:
-        return "the folder " + shownName(folderOf(output)) + " takes no new file, so it cannot be replaced in one step";
-    case Rewrite::DiskFull: return "the disk is full";
-    default: return "the file cannot be made there";
-    }
 }
 
 int import(const ImportCommand& options) {

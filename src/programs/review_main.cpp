@@ -1,12 +1,15 @@
 // brevlin-review: spaced repetition on Brevlin's lists. Each card is asked
 // when FSRS says, on Brevlin's own screens; progress is kept in SQLite.
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <system_error>
 
 #include "companion_programs.h"
 #include "database_place.h"
+#include "files.h"
 #include "list_check.h"
 #include "list_file.h"
 #include "local_time.h"
@@ -22,6 +25,7 @@
 #include "standard_output.h"
 #include "store.h"
 #include "terminal.h"
+#include "written_file.h"
 
 namespace {
 
@@ -37,10 +41,11 @@ const char kHelp[] =
     "  --ask definitions|terms|both  which side of each record is asked (both)\n"
     "  --new N            new cards a day from each list (20)\n"
     "  --retention R      the desired recall when a card falls due (0.9)\n"
-    "  --parameters W     FSRS-6's 21 parameters, parted by commas\n"
+    "  --parameters W     FSRS-6's 21 parameters, separated by commas\n"
     "  --no-fuzz          no spread of intervals: reproducible schedules\n"
     "  --database FILE    the progress database (~/.local/state/brevlin/reviews.sqlite3)\n"
-    "  --export-log FILE  write the review log as CSV for FSRS's optimiser, and end\n"
+    "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
+    "                     standard output), and end; --force replaces FILE\n"
     "  --stats            show progress (of LIST, else of every card), and end\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
@@ -85,15 +90,24 @@ bool refusedAsNotOurs(StoreProblem problem) {
     return problem == StoreProblem::NotOurs || problem == StoreProblem::Newer || problem == StoreProblem::Damaged;
 }
 
-std::optional<ReviewStore> openedStore(const ReviewOptions& options) {
-    const std::string path = options.database.empty() ? defaultDatabasePath() : options.database;
+std::string databasePath(const ReviewOptions& options) {
+    return options.database.empty() ? defaultDatabasePath() : options.database;
+}
+
+// The database, opened for the session, or for reading alone where nothing
+// is to be answered (statistics, the log).
+std::optional<ReviewStore> openedStore(const ReviewOptions& options, bool readingAlone) {
+    const std::string path = databasePath(options);
     std::string reason;
     if (path.empty()) reason = "no HOME or XDG_STATE_HOME: give --database FILE";
     else if (makePrivateDatabase(path, options.database.empty(), reason)) {
         StoreFailure failure;
-        if (auto store = openStore(path, failure)) return store;
-        reason = path + ": " + failure.detail + (refusedAsNotOurs(failure.problem) ? " (left as it is)"
-                                                                                   : "; 0 answers were kept");
+        auto store = readingAlone ? openStoreToRead(path, failure) : openStore(path, failure);
+        if (store) return store;
+        reason = shownName(path) + ": " + failure.detail +
+                 (refusedAsNotOurs(failure.problem) ? " (left as it is)" : "; 0 answers were kept");
+    } else {
+        reason = shownText(reason);
     }
     std::cerr << kProgram << ": " << reason << '\n';
     return std::nullopt;
@@ -106,12 +120,12 @@ int storeFailed(const StoreFailure& failure) {
 
 int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
     StoreFailure failure;
-    const Moment now = momentAt(systemMilliseconds());
+    const Moment now = momentAt(systemClock().unixMilliseconds());
     return showStats(store, list, options.session.sides, now, failure) ? kDone : storeFailed(failure);
 }
 
 int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options) {
-    const SessionOutcome outcome = runReviewSession(store, list, options.session, systemMilliseconds);
+    const SessionOutcome outcome = runReviewSession(store, list, options.session, systemClock());
     switch (outcome.end) {
     case SessionEnd::Done: return kDone;
     case SessionEnd::CannotRead: return storeFailed(outcome.failure);
@@ -120,19 +134,46 @@ int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& op
     return kFailed;
 }
 
-int exported(ReviewStore& store, const std::string& file) {
-    std::ofstream out(file, std::ios::binary);
+// Whether file is the database or one of the files SQLite keeps beside it.
+bool isDatabaseFile(const std::string& file, const std::string& database) {
+    namespace fs = std::filesystem;
+    const fs::path named = fs::absolute(fs::u8path(file)).lexically_normal();
+    for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path path = fs::u8path(database + companion);
+        std::error_code error;
+        if (named == fs::absolute(path).lexically_normal() || fs::equivalent(fs::u8path(file), path, error))
+            return true;
+    }
+    return false;
+}
+
+// Writes the review log to file (- for standard output) as brevlin-import
+// writes a list: a new file, renamed into place, never the database, and a
+// file that is there only with --force.
+int exported(ReviewStore& store, const ReviewOptions& options) {
+    const std::string& file = options.exportLog;
+    if (file != "-" && isDatabaseFile(file, databasePath(options))) {
+        std::cerr << kProgram << ": " << shownName(file) << ": not written: it is the review database\n";
+        return kFailed;
+    }
+    std::ostringstream log;
     StoreFailure failure;
-    if (out && exportLog(store, out, failure) && out.flush()) return kDone;
-    std::cerr << kProgram << ": " << file << ": " << (failure.detail.empty() ? "cannot be written" : failure.detail)
-              << '\n';
+    if (!exportLog(store, log, failure)) return storeFailed(failure);
+    if (file == "-") {
+        std::cout << log.str();
+        return statusAfterOutput(kProgram, kDone);
+    }
+    const Rewrite written = options.force ? replaceFile(file, log.str()) : createFile(file, log.str());
+    if (written == Rewrite::Done) return kDone;
+    std::cerr << kProgram << ": " << shownName(file) << ": not written: " << whyNotWritten(written, file) << '\n';
     return kFailed;
 }
 
 int review(const ReviewOptions& options) {
-    auto store = openedStore(options);
+    for (const std::string& note : options.notes) std::cerr << kProgram << ": " << note << '\n';
+    auto store = openedStore(options, options.stats || !options.exportLog.empty());
     if (!store) return kFailed;
-    if (!options.exportLog.empty()) return exported(*store, options.exportLog);
+    if (!options.exportLog.empty()) return exported(*store, options);
     if (options.stats && options.list.empty()) return statsShown(*store, nullptr, options);
     const std::string path = chosenListPath(options.list);
     if (path.empty()) return kDone;  // input ended before a list was named

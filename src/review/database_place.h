@@ -13,3 +13,13 @@ std::string defaultDatabasePath();
 // and an empty database file private (0600) where none is; a file that is
 // there is left as it is. False, with the system's reason, on failure.
 bool makePrivateDatabase(const std::string& path, bool withFolders, std::string& reason);
+
+// What is at the database's path: nothing yet, a regular file that is no
+// link, or anything else (a link, even to a regular file, a folder, a FIFO,
+// a device), which is never opened. Never blocks.
+enum class PlaceHolds { Nothing, RegularFile, Other };
+PlaceHolds placeHolds(const std::string& path);
+
+// Whether this user may write the file at path and make new files beside it
+// (SQLite's journal, write-ahead log and shared memory).
+bool writableHere(const std::string& path);

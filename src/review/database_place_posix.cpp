@@ -42,3 +42,15 @@ bool makePrivateDatabase(const std::string& path, bool withFolders, std::string&
     reason = path + ": " + std::strerror(errno);
     return false;
 }
+
+PlaceHolds placeHolds(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? PlaceHolds::Nothing : PlaceHolds::Other;
+    return S_ISREG(status.st_mode) ? PlaceHolds::RegularFile : PlaceHolds::Other;
+}
+
+bool writableHere(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}

@@ -34,3 +34,17 @@ bool makePrivateDatabase(const std::string& path, bool withFolders, std::string&
     if (error) reason = folder.u8string() + ": " + error.message();
     return !error;
 }
+
+PlaceHolds placeHolds(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(std::filesystem::u8path(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? PlaceHolds::Nothing : PlaceHolds::Other;
+    const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    return (attributes & notPlain) == 0 ? PlaceHolds::RegularFile : PlaceHolds::Other;
+}
+
+// Access lists decide on Windows; a read-only attribute is what a user sets.
+bool writableHere(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(std::filesystem::u8path(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}

@@ -17,6 +17,7 @@ constexpr std::int64_t kMinute = 60;
 constexpr std::int64_t kLearningSteps[] = {1 * kMinute, 10 * kMinute};
 constexpr std::int64_t kRelearningSteps[] = {10 * kMinute};
 constexpr double kLeastStability = 0.001;
+constexpr double kMostStability = 36500;
 
 double factor(const Parameters& w) { return std::pow(0.9, -1 / w[20]) - 1; }
 
@@ -74,7 +75,7 @@ CardMemory rememberRating(const Parameters& w, const CardMemory& card, const Rat
                              ? forgottenStability(w, card.difficulty, card.stability, recall)
                              : recalledStability(w, card.difficulty, card.stability, recall, given.rating);
     }
-    next.stability = std::max(next.stability, kLeastStability);
+    next.stability = std::clamp(next.stability, kLeastStability, kMostStability);
     next.difficulty = nextDifficulty(w, card.difficulty, given.rating);
     return next;
 }
@@ -161,6 +162,41 @@ Scheduled schedule(const CardMemory& card, const RatingGiven& given, const Sched
     return {memory, 0};
 }
 
+namespace {
+
+struct Range {
+    double least, most;
+};
+
+// The ranges the reference libraries clip a learner's parameters into: past
+// them the formulas divide by zero or overflow.
+constexpr Range kParameterRanges[] = {
+    {0.001, 100}, {0.001, 100}, {0.001, 100}, {0.001, 100}, {1, 10},    {0.001, 4}, {0.001, 4},
+    {0.001, 0.75}, {0, 4.5},    {0, 0.8},     {0.001, 3.5}, {0.001, 5}, {0.001, 0.25}, {0.001, 0.9},
+    {0, 4},        {0, 1},      {1, 6},       {0, 2},       {0, 2},     {0.01, 0.8}, {0.1, 0.8},
+};
+
+std::string shortNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+}  // namespace
+
+Parameters clippedParameters(const Parameters& w, std::vector<std::string>& changes) {
+    Parameters clipped = w;
+    for (size_t i = 0; i < clipped.size(); ++i) {
+        const Range range = kParameterRanges[i];
+        clipped[i] = std::clamp(w[i], range.least, range.most);
+        if (clipped[i] != w[i])
+            changes.push_back("w" + std::to_string(i) + " = " + shortNumber(w[i]) + " is outside " +
+                              shortNumber(range.least) + " to " + shortNumber(range.most) + ": " +
+                              shortNumber(clipped[i]) + " is used");
+    }
+    return clipped;
+}
+
 std::optional<Parameters> parametersFrom(const std::string& text) {
     Parameters parameters{};
     std::string spaced = text;
@@ -174,9 +210,6 @@ std::optional<Parameters> parametersFrom(const std::string& text) {
         if (count == parameters.size() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
         parameters[count++] = value;
     }
-    // Stabilities and the decay divide: they must be above zero.
-    const bool divisible = std::all_of(parameters.begin(), parameters.begin() + 4, [](double v) { return v > 0; }) &&
-                           parameters[20] > 0;
-    if (count != parameters.size() || !divisible) return std::nullopt;
+    if (count != parameters.size()) return std::nullopt;
     return parameters;
 }

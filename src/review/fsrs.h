@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class Rating { Again = 1, Hard = 2, Good = 3, Easy = 4 };
 
@@ -55,6 +56,11 @@ double recallProbability(const Parameters& w, double elapsedDays, double stabili
 // at most maximumDays.
 int intervalDays(const Parameters& w, double stability, double retention, int maximumDays);
 
-// Parameters from text as FSRS's optimisers print them: 21 numbers parted by
-// commas and blanks, or nothing when it is not that.
+// Parameters from text as FSRS's optimisers print them: 21 numbers separated
+// by commas and blanks, or nothing when it is not that.
 std::optional<Parameters> parametersFrom(const std::string& text);
+
+// The parameters with each one outside the range the formulas hold in put
+// at its nearest end; each change said in changes ("w8 = 710 is outside 0 to
+// 4.5: 4.5 is used").
+Parameters clippedParameters(const Parameters& w, std::vector<std::string>& changes);

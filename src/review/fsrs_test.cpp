@@ -203,8 +203,8 @@ TEST(Fsrs, ParametersFromText) {
         if (c == ',') c = ' ';
     EXPECT_EQ(parametersFrom(blanks), parametersFrom(defaults));
     const std::string refused[] = {"", defaults + ", 1", defaults.substr(0, defaults.rfind(',')),
-                                   "x" + defaults, defaults + "x", "0" + defaults.substr(5),
-                                   defaults.substr(0, defaults.rfind(',')) + ", 0", defaults + ", nan"};
+                                   "x" + defaults, defaults + "x", defaults + ", nan",
+                                   defaults.substr(0, defaults.rfind(',')) + ", inf"};
     for (const auto& text : refused) EXPECT_FALSE(parametersFrom(text)) << text;
 }
 
@@ -227,4 +227,30 @@ TEST(Fsrs, ALapseNeverLeavesACardStrongerThanItsCap) {
     // Where the cap binds: 0.5 / e^(0.5425 * 0.0912).
     const CardMemory weak{CardState::Review, 0, 0.5, 1.0, 20000};
     EXPECT_NEAR(schedule(weak, {Rating::Again, 20365}, settings).memory.stability, 0.475864, 1e-6);
+}
+
+// Clipped parameters keep every schedule finite, however a learner's values
+// would have overflowed or divided by zero.
+TEST(Fsrs, ClippedParametersKeepEveryScheduleFinite) {
+    Parameters extreme;
+    for (double value : {0.0, 1e-300, 710.0, 1e300, -5.0}) {
+        extreme.fill(value);
+        std::vector<std::string> changes;
+        SchedulerSettings settings;
+        settings.w = clippedParameters(extreme, changes);
+        EXPECT_FALSE(changes.empty()) << value;
+        CardMemory card;
+        std::int64_t day = 20000;
+        for (Rating rating : {Rating::Good, Rating::Again, Rating::Easy, Rating::Good, Rating::Hard, Rating::Good}) {
+            const Scheduled next = schedule(card, {rating, day}, settings);
+            ASSERT_TRUE(std::isfinite(next.memory.stability)) << value;
+            EXPECT_GE(next.memory.stability, 0.001) << value;
+            EXPECT_LE(next.memory.stability, 36500) << value;
+            EXPECT_GE(next.memory.difficulty, 1) << value;
+            EXPECT_LE(next.memory.difficulty, 10) << value;
+            EXPECT_GE(next.intervalSeconds, 0) << value;
+            card = next.memory;
+            day += std::max<std::int64_t>(1, next.intervalSeconds / kDay);
+        }
+    }
 }

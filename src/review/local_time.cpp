@@ -24,9 +24,11 @@ std::int64_t floorDays(std::int64_t localSeconds) {
 
 }  // namespace
 
-std::int64_t systemMilliseconds() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+Clock systemClock() {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    return {[] { return duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count(); },
+            [] { return duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count(); }};
 }
 
 std::int64_t dayOfLocalSeconds(std::int64_t localSeconds) {

@@ -12,12 +12,16 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kSecondsPerHour = 3600;
 constexpr std::int64_t kDayStartsAtHour = 4;
 
-// A clock: Unix milliseconds now. Code that reads the time is given one, so
-// that a test can set the time it runs at.
-using Clock = std::function<std::int64_t()>;
+// The clocks a session reads, given to it so that a test can set the time
+// it runs at: the wall clock for the day and the moment of an answer, and a
+// clock never set back for how long an answer took.
+struct Clock {
+    std::function<std::int64_t()> unixMilliseconds;
+    std::function<std::int64_t()> steadyMilliseconds;
+};
 
-// The system's clock.
-std::int64_t systemMilliseconds();
+// The system's clocks.
+Clock systemClock();
 
 struct Moment {
     std::int64_t seconds;        // Unix seconds

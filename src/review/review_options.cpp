@@ -39,6 +39,8 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
     else if (name == "--version") options.version = true;
     else if (name == "--stats") options.stats = true;
     else if (name == "--no-fuzz") scheduler.fuzz = false;
+    else if (name == "--force") options.force = true;
+    else if ((name == "--database" || name == "--export-log") && value.empty()) return name + " takes a file name";
     else if (name == "--database") options.database = value;
     else if (name == "--export-log") options.exportLog = value;
     else if (name == "--ask" && !sides(value, options.session.sides))
@@ -49,8 +51,10 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
         return bad("--retention takes a number from 0.7 to 0.99");
     else if (name == "--parameters") {
         const auto parameters = parametersFrom(value);
-        if (!parameters) return bad("--parameters takes FSRS-6's 21 numbers, parted by commas");
-        scheduler.w = *parameters;
+        if (!parameters) return bad("--parameters takes FSRS-6's 21 numbers, separated by commas");
+        std::vector<std::string> changes;
+        scheduler.w = clippedParameters(*parameters, changes);
+        for (const std::string& change : changes) options.notes.push_back("--parameters: " + change);
     }
     return {};
 }
@@ -58,7 +62,7 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
 }  // namespace
 
 std::optional<ReviewOptions> reviewOptionsFrom(int argc, const char* const* argv, std::string& problem) {
-    const OptionNames names{{"--help", "--version", "--stats", "--no-fuzz"},
+    const OptionNames names{{"--help", "--version", "--stats", "--no-fuzz", "--force"},
                             {"--ask", "--new", "--retention", "--parameters", "--database", "--export-log"}};
     const CommandLine line = commandLineOf(argc, argv, names);
     problem = line.problem;

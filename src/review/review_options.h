@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "review_session.h"
 
@@ -10,8 +11,10 @@ struct ReviewOptions {
     SessionSettings session;
     std::string list;        // a name under notes/ or a path; empty: data.bin's, else asked
     std::string database;    // empty: the user's own
-    std::string exportLog;   // a file for the review log; empty: none
+    std::string exportLog;   // a file for the review log, - for standard output; empty: none
+    bool force = false;      // the log may replace a file that is there
     bool stats = false, help = false, version = false;
+    std::vector<std::string> notes;  // what was changed in the values given, to be said
 };
 
 // The options, or nothing with problem saying what is wrong.

@@ -38,11 +38,30 @@ TEST(ReviewOptions, Given) {
 TEST(ReviewOptions, Refused) {
     const std::vector<std::vector<const char*>> refused = {
         {"--ask", "all"}, {"--new", "-1"}, {"--new", "x"}, {"--retention", "1.5"}, {"--retention"},
-        {"--parameters", "1,2,3"}, {"--frobnicate"}, {"one", "two"},
+        {"--parameters", "1,2,3"}, {"--frobnicate"}, {"one", "two"}, {"--database", ""}, {"--export-log="},
     };
     for (const auto& arguments : refused) {
         std::string problem;
         EXPECT_FALSE(parsed(arguments, problem)) << arguments.front();
         EXPECT_FALSE(problem.empty()) << arguments.front();
     }
+}
+
+// A learner's parameters outside the ranges the formulas hold in are used
+// clipped, and each change is said.
+TEST(ReviewOptions, ParametersClippedAndSaid) {
+    std::string problem;
+    const auto options = parsed({"--parameters",
+                                 "0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001, 710, 0.1666, 0, "
+                                 "1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 1e-300"},
+                                problem);
+    ASSERT_TRUE(options) << problem;
+    const Parameters& w = options->session.scheduler.w;
+    EXPECT_EQ(w[8], 4.5);
+    EXPECT_EQ(w[10], 0.001);
+    EXPECT_EQ(w[20], 0.1);
+    EXPECT_EQ(w[0], 0.212);
+    EXPECT_EQ(options->notes, (std::vector<std::string>{"--parameters: w8 = 710 is outside 0 to 4.5: 4.5 is used",
+                                                        "--parameters: w10 = 0 is outside 0.001 to 3.5: 0.001 is used",
+                                                        "--parameters: w20 = 1e-300 is outside 0.1 to 0.8: 0.1 is used"}));
 }

@@ -1,5 +1,6 @@
 #include "review_session.h"
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <unordered_set>
@@ -28,6 +29,10 @@ struct Session {
 };
 
 enum class CardOutcome { Answered, InputEnded, NotSaved };
+
+// The longest an answer is taken to have taken: a question left open for
+// longer was not being thought about.
+constexpr std::int64_t kMostAnswerMs = kSecondsPerHour * 1000;
 
 void showQuestionScreen(const QueueCounts& left, const AskedWords& words) {
     showBanner();
@@ -96,13 +101,13 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     const QueueCard& card = session.queue.cards[index];
     const AskedWords words = askedWords(session.vocabulary, card.record, card.asked);
     showQuestionScreen(left, words);
-    const Moment asked = momentAt(session.clock());
+    const std::int64_t asked = session.clock.steadyMilliseconds();
     std::string typed;
     if (!readLine(typed)) return CardOutcome::InputEnded;
-    const Moment answered = momentAt(session.clock());
+    const Moment answered = momentAt(session.clock.unixMilliseconds());
+    const std::int64_t took = std::clamp<std::int64_t>(session.clock.steadyMilliseconds() - asked, 0, kMostAnswerMs);
     const Judgement judgement = judgeAnswer(typed, words.answer);
-    const Answer answer{judgement.rating, answered.milliseconds, answered.day,
-                        answered.milliseconds - asked.milliseconds};
+    const Answer answer{judgement.rating, answered.milliseconds, answered.day, took};
     auto saved = saveAnswer(session.store, words, answer, rescheduled(session, judgement.rating, answered.day),
                             session.failure);
     if (!saved) return notSaved(session);
@@ -137,7 +142,7 @@ bool tallyDue(Session& session) {
 
 SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary, const SessionSettings& settings,
                                 const Clock& clock) {
-    const Moment start = momentAt(clock());
+    const Moment start = momentAt(clock.unixMilliseconds());
     StoreFailure failure;
     const StoredByHash stored = storedByHash(storedCards(store, failure));
     if (failure.problem != StoreProblem::None) return {SessionEnd::CannotRead, failure};
@@ -147,7 +152,7 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
     for (;;) {
         // What is left counts the card about to be asked.
         const QueueCounts left = countsLeft(session.queue);
-        const auto card = nextCard(session.queue, momentAt(clock()).seconds);
+        const auto card = nextCard(session.queue, momentAt(clock.unixMilliseconds()).seconds);
         if (!card) break;
         const CardOutcome outcome = askCard(session, *card, left);
         if (outcome == CardOutcome::NotSaved) return {SessionEnd::CannotWrite, session.failure};

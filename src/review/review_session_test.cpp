@@ -61,8 +61,9 @@ std::vector<std::string> loggedRows(ReviewStore& store) {
 
 }  // namespace
 
-// Sessions on a new list, the clock read at the start, then before each card,
-// at its question and at its answer, one tick after the last reading each time.
+// Sessions on a new list, the wall clock read at the start, then before each
+// card and at its answer, each reading a tick after the last; the time an
+// answer took is the steady clock's, from the question to the answer.
 TEST(ReviewSession, AnswersKeysAndTimes) {
     const struct {
         const char* name;
@@ -72,20 +73,20 @@ TEST(ReviewSession, AnswersKeysAndTimes) {
         std::string tally;
     } cases[] = {
         {"right", "hallo\n\n",
-         {"1,t3,3,0,1500"},
+         {"1,t2,3,0,1500"},
          {"What is the definition of hello: ", "That's correct!", "Next: in 10 minutes",
           "Rate it yourself: 1 Again  2 Hard  3 Good  4 Easy", "What is the definition of thank you: "},
          "Reviewed 1 card, 1 of them new; right the first time: 1."},
         {"near miss", "halo\n\n",
-         {"1,t3,2,0,1500"},
+         {"1,t2,2,0,1500"},
          {"Almost! Counted as hard.\n\nThe correct answer was hal[l]o\n", "Next: in 6 minutes"},
          "Reviewed 1 card, 1 of them new; right the first time: 0."},
         {"wrong, then rated Good by its key", "hullo there\n3\n",
-         {"1,t3,3,0,1500"},
+         {"1,t2,3,0,1500"},
          {"Sorry, that's wrong!\n\nThe correct answer was hallo\n", "Next: in 1 minute"},
          "right the first time: 1."},
         {"wrong, asked again after the next card", "x\n\ndanke\n\nhallo\n\n",
-         {"1,t3,1,0,1500", "2,t6,3,0,1500", "1,t9,3,1,1500"},
+         {"1,t2,1,0,1500", "2,t4,3,0,1500", "1,t6,3,1,1500"},
          {"What is the definition of hello: ", "Sorry, that's wrong!", "What is the definition of thank you: ",
           "What is the definition of hello: ", "That's correct!"},
          "Reviewed 2 cards, 2 of them new; right the first time: 1."},
@@ -102,8 +103,10 @@ TEST(ReviewSession, AnswersKeysAndTimes) {
         SessionSettings settings;
         settings.sides = AskedSides::Definitions;
         settings.scheduler.fuzz = false;
+        // Each reading of the wall clock moves both clocks a tick on.
         std::int64_t readings = 0;
-        const Clock clock = [&readings] { return kStartMs + kTick * readings++; };
+        const Clock clock{[&readings] { return kStartMs + kTick * readings++; },
+                          [&readings] { return kTick * readings; }};
         ConsoleText console(c.input);
         const SessionOutcome outcome = runReviewSession(*store, list, settings, clock);
         const std::string output = console.output();
@@ -130,7 +133,7 @@ TEST(ReviewSession, AnswersCountForTheLocalDayOfTheClock) {
     settings.sides = AskedSides::Definitions;
     const std::int64_t evening = kStartMs + 8 * 3600 * 1000;  // 20:00 UTC: 5:00 the next morning in Tokyo
     ConsoleText console("hallo\n\n");
-    runReviewSession(*store, list, settings, [evening] { return evening; });
+    runReviewSession(*store, list, settings, {[evening] { return evening; }, [] { return 0; }});
     const auto answers = answersSince(*store, 0, failure);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].day, localDayOf(evening / 1000));

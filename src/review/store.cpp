@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include <sqlite3.h>
+
+#include "database_place.h"
+#include "files.h"
 
 namespace {
 
@@ -66,6 +73,10 @@ public:
     int step() { return prepared() ? sqlite3_step(statement_) : SQLITE_ERROR; }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
     double real(int column) const { return sqlite3_column_double(statement_, column); }
+    std::string text(int column) const {
+        const auto* bytes = sqlite3_column_text(statement_, column);
+        return bytes ? reinterpret_cast<const char*>(bytes) : "";
+    }
 
 private:
     sqlite3_stmt* statement_ = nullptr;
@@ -152,6 +163,24 @@ bool ended(sqlite3* db, StoreFailure& failure) {
     return false;
 }
 
+// The path as SQLite must be given it to take it as a file's name: a
+// relative one starts "./", so that "file:x" and ":memory:" are files too.
+std::string plainFileName(const std::string& path) {
+    return std::filesystem::u8path(path).is_absolute() ? path : "./" + path;
+}
+
+// A path written into a URI: every byte but letters, digits and -._~/
+// percent-encoded.
+std::string uriPath(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || (c != 0 && std::strchr("-._~/", c))) encoded += static_cast<char>(c);
+        else encoded += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+    return encoded;
+}
+
 // Applies the patches the database lacks, setting our id on a new one,
 // unless another session did meanwhile: the write lock is taken before
 // looking again, so two sessions never both patch it.
@@ -192,15 +221,147 @@ bool identified(sqlite3* db, const SchemaPatches& patches, StoreFailure& failure
     return true;
 }
 
+// The first bytes of an SQLite file: its magic, then at 60 the user version
+// and at 68 the application id, both big-endian.
+constexpr size_t kHeaderSize = 100;
+
+std::int64_t headerNumber(const std::string& header, size_t at) {
+    std::uint32_t value = 0;
+    for (size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(header[i]);
+    return value;
+}
+
+// Whether the file at path may be opened, read from its header without
+// SQLite: SQLite would recover a journal or write-ahead log beside it, and so
+// change another program's files (or, through a planted journal, delete one
+// elsewhere) before it could tell us whose the file is. An empty file is a
+// database still to be made.
+bool headerAllows(const std::string& path, size_t latest, StoreFailure& failure) {
+    const PlaceHolds holds = placeHolds(path);
+    if (holds == PlaceHolds::Other) {
+        failure = {StoreProblem::NotOurs, "not a regular file (a link, a folder, a FIFO or a device)"};
+        return false;
+    }
+    std::string header;
+    if (holds == PlaceHolds::Nothing) return true;
+    if (!readStart(path, kHeaderSize, header)) {
+        failure = {StoreProblem::CannotOpen, "cannot be read"};
+        return false;
+    }
+    if (header.empty()) return true;
+    if (header.size() < kHeaderSize || header.compare(0, 16, std::string("SQLite format 3", 16)) != 0) {
+        failure = {StoreProblem::NotOurs, "file is not a database"};
+        return false;
+    }
+    if (headerNumber(header, 68) != kApplicationId) {
+        failure = {StoreProblem::NotOurs, "not a brevlin-review database"};
+        return false;
+    }
+    const std::int64_t version = headerNumber(header, 60);
+    if (version > static_cast<std::int64_t>(latest)) {
+        failure = {StoreProblem::Newer, "made by a newer brevlin-review (schema " + std::to_string(version) + ")"};
+        return false;
+    }
+    return true;
+}
+
+// SQLite's defences for a file others may have written: no SQL hidden in
+// the schema runs, no extension loads, damaged cells are told at once.
+bool defended(sqlite3* db, StoreFailure& failure) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    return execute(db, "PRAGMA cell_size_check = ON", failure);
+}
+
+// Every table, index, view and trigger of a database, as "type name: sql".
+std::vector<std::string> schemaRows(sqlite3* db, StoreFailure& failure) {
+    std::vector<std::string> rows;
+    Statement select(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name");
+    int code;
+    while ((code = select.step()) == SQLITE_ROW)
+        rows.push_back(select.text(0) + " " + select.text(1) + ": " + select.text(2));
+    failed(db, code, failure);
+    return rows;
+}
+
+// The schema a database of this version has: its patches applied to a
+// database in memory.
+std::vector<std::string> schemaOfVersion(const SchemaPatches& patches, std::int64_t version) {
+    sqlite3* memory = nullptr;
+    sqlite3_open(":memory:", &memory);
+    StoreFailure failure;
+    for (std::int64_t i = 0; i < version; ++i) execute(memory, patches[static_cast<size_t>(i)].c_str(), failure);
+    std::vector<std::string> rows = schemaRows(memory, failure);
+    sqlite3_close(memory);
+    return rows;
+}
+
+// Refuses a database of ours that holds anything its version does not (a
+// trigger, a view in a table's place, another table), or lacks anything,
+// or whose pages are damaged, before anything is written to it.
+bool soundSchema(sqlite3* db, const SchemaPatches& patches, StoreFailure& failure) {
+    const std::int64_t version = pragmaValue(db, "PRAGMA user_version", failure);
+    const std::vector<std::string> found = schemaRows(db, failure);
+    if (failure.problem != StoreProblem::None) return false;
+    const std::vector<std::string> expected = schemaOfVersion(patches, version);
+    if (found != expected) {
+        const auto differs = std::mismatch(found.begin(), found.end(), expected.begin(), expected.end());
+        const std::string what = differs.first != found.end() ? differs.first->substr(0, differs.first->find(':'))
+                                                              : "no " + differs.second->substr(0, differs.second->find(':'));
+        failure = {StoreProblem::Damaged, "not brevlin-review's schema: " + what};
+        return false;
+    }
+    Statement check(db, "PRAGMA quick_check(1)");
+    const int code = check.step();
+    if (code != SQLITE_ROW) return !failed(db, code, failure);
+    const std::string verdict = check.text(0);
+    if (verdict == "ok") return true;
+    failure = {StoreProblem::Damaged, sqlite3_errstr(SQLITE_CORRUPT) + std::string(" (") +
+                                          verdict.substr(0, verdict.find('\n')) + ")"};
+    return false;
+}
+
 void bindWords(Statement& statement, int first, const AskedWords& words) {
     statement.bind(first, static_cast<std::int64_t>(words.asked))
         .bind(first + 1, words.shown)
         .bind(first + 2, words.answer);
 }
 
-CardMemory memoryOf(const Statement& row, int first) {
-    return {static_cast<CardState>(row.integer(first)), static_cast<int>(row.integer(first + 1)),
-            row.real(first + 2), row.real(first + 3), row.integer(first + 4)};
+// The bounds of what the store ever writes: days and seconds within ten
+// thousand years of 1970, so that no sum of them can overflow.
+constexpr std::int64_t kMostDays = 3650000;
+constexpr std::int64_t kMostSeconds = kMostDays * 86400;
+constexpr double kMostStability = 36500;
+constexpr std::int64_t kMostAnswerMs = 86400 * 1000;
+
+bool within(std::int64_t value, std::int64_t most) { return value >= -most && value <= most; }
+
+// What is wrong with a card's memory as read, if anything: a value no answer
+// of ours writes (another hand's, or a damaged page's) would poison every
+// later answer to it.
+std::string flawOf(const CardMemory& m) {
+    const bool answeredState =
+        m.state == CardState::Learning || m.state == CardState::Review || m.state == CardState::Relearning;
+    if (!answeredState) return "a state of " + std::to_string(static_cast<int>(m.state));
+    if (m.step < 0 || m.step > 100) return "a step of " + std::to_string(m.step);
+    if (!(m.stability > 0 && m.stability <= kMostStability)) return "a stability of " + std::to_string(m.stability);
+    if (!(m.difficulty >= 1 && m.difficulty <= 10)) return "a difficulty of " + std::to_string(m.difficulty);
+    if (!within(m.lastDay, kMostDays)) return "a day of " + std::to_string(m.lastDay);
+    return "";
+}
+
+// The memory of the card in the row, from column first on; a flaw makes the
+// database damaged.
+CardMemory memoryOf(const Statement& row, int first, std::int64_t card, StoreFailure& failure) {
+    const std::int64_t state = row.integer(first), step = row.integer(first + 1);
+    const CardMemory memory{static_cast<CardState>(std::clamp<std::int64_t>(state, -1, 99)),
+                            static_cast<int>(std::clamp<std::int64_t>(step, -1, 1000)), row.real(first + 2),
+                            row.real(first + 3), row.integer(first + 4)};
+    const std::string flaw = flawOf(memory);
+    if (!flaw.empty() && failure.problem == StoreProblem::None)
+        failure = {StoreProblem::Damaged, "card " + std::to_string(card) + " has " + flaw};
+    return memory;
 }
 
 // The card's id and memory as the database holds them now; id 0 for a card
@@ -213,9 +374,9 @@ bool currentCard(sqlite3* db, const AskedWords& words, std::int64_t& id, CardMem
     const int code = select.step();
     if (code == SQLITE_ROW) {
         id = select.integer(0);
-        memory = memoryOf(select, 1);
+        memory = memoryOf(select, 1, id, failure);
     }
-    return !failed(db, code == SQLITE_ROW ? SQLITE_OK : code, failure);
+    return !failed(db, code == SQLITE_ROW ? SQLITE_OK : code, failure) && failure.problem == StoreProblem::None;
 }
 
 std::int64_t dueAt(std::int64_t reviewedAtMs, const Scheduled& after) {
@@ -296,17 +457,50 @@ std::uint64_t wordsHash(QuestionKind asked, std::string_view shown, std::string_
 }
 
 std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& failure, const SchemaPatches& patches) {
+    if (!headerAllows(path, patches.size(), failure)) return std::nullopt;
+    if (placeHolds(path) == PlaceHolds::RegularFile && !writableHere(path)) {
+        // Found out before any question: SQLite would make its files beside
+        // it read-only too, and so keep failing once the file was writable.
+        failure = {StoreProblem::CannotWrite, "read-only: no answer could be kept"};
+        return std::nullopt;
+    }
     ReviewStore store(std::make_unique<ReviewStore::Connection>());
     sqlite3*& db = store.connection().db;
-    // One thread uses a connection: no mutex around each call (a read of every
-    // card makes millions of them).
-    const int code =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A name is a file's name, never a URI (file:...) nor SQLite's :memory:,
+    // and a link is never followed. One thread uses a connection: no mutex
+    // around each call (a read of every card makes millions of them).
+    const int code = sqlite3_open_v2(plainFileName(path).c_str(), &db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                                         SQLITE_OPEN_NOFOLLOW,
+                                     nullptr);
     if (failed(db, code, failure)) return std::nullopt;
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     sqlite3_extended_result_codes(db, 0);
-    if (!identified(db, patches, failure)) return std::nullopt;
+    if (!defended(db, failure) || !identified(db, patches, failure) || !soundSchema(db, patches, failure))
+        return std::nullopt;
     if (!executeWhenFree(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", failure)) return std::nullopt;
+    return store;
+}
+
+std::optional<ReviewStore> openStoreToRead(const std::string& path, StoreFailure& failure) {
+    if (placeHolds(path) != PlaceHolds::RegularFile || writableHere(path)) return openStore(path, failure);
+    const SchemaPatches& patches = schemaPatches();
+    if (!headerAllows(path, patches.size(), failure)) return std::nullopt;
+    ReviewStore store(std::make_unique<ReviewStore::Connection>());
+    sqlite3*& db = store.connection().db;
+    // Read as the file stands, with no lock, journal or shared memory made
+    // beside it: nothing can be written there.
+    const std::string uri = "file:" + uriPath(std::filesystem::absolute(std::filesystem::u8path(path)).u8string()) +
+                            "?immutable=1";
+    const int code = sqlite3_open_v2(uri.c_str(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                     nullptr);
+    if (failed(db, code, failure) || !defended(db, failure) || !soundSchema(db, patches, failure))
+        return std::nullopt;
+    if (pragmaValue(db, "PRAGMA user_version", failure) != static_cast<std::int64_t>(patches.size())) {
+        failure = {StoreProblem::CannotWrite, "read-only, and of an older brevlin-review: it cannot be brought up to date"};
+        return std::nullopt;
+    }
     return store;
 }
 
@@ -322,10 +516,14 @@ std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     Statement select(store.connection().db,
                      "SELECT id, words_hash, state, step, stability, difficulty, last_day, due, first_day FROM cards");
     int code;
-    while ((code = select.step()) == SQLITE_ROW)
-        cards.push_back({select.integer(0), static_cast<std::uint64_t>(select.integer(1)), memoryOf(select, 2),
+    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW) {
+        const std::int64_t id = select.integer(0);
+        cards.push_back({id, static_cast<std::uint64_t>(select.integer(1)), memoryOf(select, 2, id, failure),
                          select.integer(7), select.integer(8)});
-    failed(store.connection().db, code, failure);
+        if (!within(cards.back().due, kMostSeconds) || !within(cards.back().firstDay, kMostDays))
+            failure = {StoreProblem::Damaged, "card " + std::to_string(id) + " has a day out of range"};
+    }
+    if (failure.problem == StoreProblem::None) failed(store.connection().db, code, failure);
     return cards;
 }
 
@@ -371,9 +569,12 @@ std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay,
     Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ?");
     select.bind(1, fromDay);
     int code;
+    // A duration beyond a day is a question left open, or a clock set back:
+    // it is counted as no more than a day, or none.
     while ((code = select.step()) == SQLITE_ROW)
         answers.push_back({select.integer(0), select.integer(1), static_cast<Rating>(select.integer(2)),
-                           static_cast<CardState>(select.integer(3)), select.integer(4)});
+                           static_cast<CardState>(select.integer(3)),
+                           std::clamp<std::int64_t>(select.integer(4), 0, kMostAnswerMs)});
     failed(store.connection().db, code, failure);
     return answers;
 }

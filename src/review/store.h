@@ -78,6 +78,11 @@ const SchemaPatches& schemaPatches();
 std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& failure,
                                      const SchemaPatches& patches = schemaPatches());
 
+// The same for reading alone (statistics, the log): a database this user
+// may not write is read as it stands, nothing made beside it, where
+// openStore refuses it.
+std::optional<ReviewStore> openStoreToRead(const std::string& path, StoreFailure& failure);
+
 // Every answered card, without its words.
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure);
 
