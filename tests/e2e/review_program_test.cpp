@@ -189,6 +189,79 @@ TEST_F(ReviewProgram, KilledBetweenAnswersLosesNothingAnswered) {
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
 }
 
+// A file's bytes and what stat says of it, or that it is not there: the same
+// before and after means nothing touched it.
+std::string stateOf(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return "absent";
+    return fileBytes(path) + " mode " + std::to_string(status.st_mode) + " inode " + std::to_string(status.st_ino) +
+           " modified " + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
+// A database and the files SQLite keeps beside it.
+std::string statesOf(const std::string& database) {
+    std::string states;
+    for (const char* companion : {"", "-journal", "-wal", "-shm"})
+        states += companion + std::string(": ") + stateOf(database + companion) + "\n";
+    return states;
+}
+
+// Files that other programs wrote, and files of ours that another hand
+// changed: refused before a question, and every one of them, with the files
+// beside it, left byte for byte as it was, by the session and by --stats.
+TEST_F(ReviewProgram, DatabasesNotOursOrNotSoundAreRefusedUntouched) {
+    // Another program's database in WAL mode, its log not yet checkpointed,
+    // and one with a hot journal that a killed writer left behind.
+    const std::string python = "import os, sqlite3, sys\n"
+                               "wal = sqlite3.connect('foreign-wal.sqlite3', isolation_level=None)\n"
+                               "wal.execute('PRAGMA journal_mode=WAL')\n"
+                               "wal.execute('CREATE TABLE t (x)')\n"
+                               "wal.execute('INSERT INTO t VALUES (1)')\n"
+                               "hot = sqlite3.connect('foreign-hot.sqlite3', isolation_level=None)\n"
+                               "hot.execute('CREATE TABLE t (x)')\n"
+                               "hot.executemany('INSERT INTO t VALUES (randomblob(3000))', [()] * 50)\n"
+                               "hot.execute('PRAGMA cache_size = 2')\n"
+                               "hot.execute('BEGIN')\n"
+                               "hot.execute('UPDATE t SET x = randomblob(3000)')\n"
+                               "os._exit(0)\n";
+    writeBytes(folder.at("make.py"), python);
+    ASSERT_EQ(std::system(("cd " + quoted(folder.path()) + " && python3 make.py").c_str()), 0);
+    ASSERT_NE(stateOf(folder.at("foreign-hot.sqlite3-journal")), "absent");
+    ASSERT_NE(stateOf(folder.at("foreign-wal.sqlite3-wal")), "absent");
+    const struct {
+        const char* database;
+        const char* change;  // made by sqlite3 to a database of ours
+        const char* error;
+    } cases[] = {
+        {"foreign-wal.sqlite3", nullptr, "not a brevlin-review database (left as it is)"},
+        {"foreign-hot.sqlite3", nullptr, "not a brevlin-review database (left as it is)"},
+        {"trigger.sqlite3", "CREATE TRIGGER gone AFTER INSERT ON reviews BEGIN DELETE FROM reviews; END",
+         "not brevlin-review's schema: trigger gone"},
+        {"view.sqlite3", "ALTER TABLE cards RENAME TO old_cards; CREATE VIEW cards AS SELECT * FROM old_cards",
+         "not brevlin-review's schema"},
+        {"stability.sqlite3", "UPDATE cards SET stability = 1e308", "card 1 has a stability of"},
+        {"difficulty.sqlite3", "UPDATE cards SET difficulty = -9e999", "card 1 has a difficulty of -inf"},
+        {"state.sqlite3", "UPDATE cards SET state = 99", "card 1 has a state of 99"},
+        {"due.sqlite3", "UPDATE cards SET due = 9223372036854775807", "card 1 has a day out of range"},
+    };
+    for (const auto& c : cases) {
+        if (c.change) {
+            run("hallo\n\n", "2026-12-14 12:00:00", std::string("--database ") + c.database + " german");
+            const std::string change = "sqlite3 " + quoted(folder.at(c.database)) + " " + quoted(c.change);
+            ASSERT_EQ(std::system(change.c_str()), 0) << c.change;
+        }
+        const std::string before = statesOf(folder.at(c.database));
+        for (const std::string arguments : {"german", "--stats german", "--stats"}) {
+            const ReviewRun refused =
+                run("danke\n\n", "2026-12-15 12:00:00", std::string("--database ") + c.database + " " + arguments);
+            EXPECT_EQ(refused.status, 1) << c.database << ' ' << arguments;
+            EXPECT_NE(refused.errors.find(c.error), std::string::npos) << c.database << ": " << refused.errors;
+            EXPECT_EQ(refused.output.find("What is"), std::string::npos) << c.database;
+            EXPECT_EQ(statesOf(folder.at(c.database)), before) << c.database << ' ' << arguments;
+        }
+    }
+}
+
 TEST_F(ReviewProgram, TwoSessionsAtOnce) {
     writeBytes(folder.at("notes/other.txt"), "one|eins\ntwo|zwei\nthree|drei");
     writeBytes(folder.at("in1"), kAllRightTwice);
