@@ -2,6 +2,7 @@
 // input through a pipe, its clock set by faketime.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -259,6 +260,113 @@ TEST_F(ReviewProgram, DatabasesNotOursOrNotSoundAreRefusedUntouched) {
             EXPECT_EQ(refused.output.find("What is"), std::string::npos) << c.database;
             EXPECT_EQ(statesOf(folder.at(c.database)), before) << c.database << ' ' << arguments;
         }
+    }
+}
+
+// The log goes only where it may: never over the database or the files
+// beside it, over a file that is there only with --force, and never into
+// anything but a regular file.
+TEST_F(ReviewProgram, TheLogReplacesNothingItShouldNot) {
+    run("hallo\n\n", "2026-12-14 12:00:00", "--ask definitions german");
+    ASSERT_EQ(mkfifo(folder.at("fifo").c_str(), 0600), 0);
+    const std::string list = fileBytes(folder.at("notes/german.txt"));
+    const std::string database = statesOf(folder.at("reviews.sqlite3"));
+    const struct {
+        const char* arguments;
+        int status;
+        const char* error;
+    } cases[] = {
+        {"--export-log reviews.sqlite3", 1, "reviews.sqlite3: not written: it is the review database"},
+        {"--export-log ./reviews.sqlite3-wal", 1, "it is the review database"},
+        {"--force --export-log reviews.sqlite3", 1, "it is the review database"},
+        {"--export-log notes/german.txt", 1, "notes/german.txt: not written: it exists now; give --force"},
+        {"--force --export-log fifo", 1, "fifo: not written: not a regular file"},
+        {"--export-log=", 2, "--export-log takes a file name"},
+    };
+    for (const auto& c : cases) {
+        const ReviewRun refused = run("", "2026-12-14 12:00:00", c.arguments);
+        EXPECT_EQ(refused.status, c.status) << c.arguments;
+        EXPECT_NE(refused.errors.find(c.error), std::string::npos) << c.arguments << ": " << refused.errors;
+        EXPECT_EQ(fileBytes(folder.at("notes/german.txt")), list) << c.arguments;
+        EXPECT_EQ(statesOf(folder.at("reviews.sqlite3")), database) << c.arguments;
+    }
+    const ReviewRun standardOutput = run("", "2026-12-14 12:00:00", "--export-log -");
+    EXPECT_EQ(standardOutput.status, 0);
+    EXPECT_EQ(occurrences(standardOutput.output, "\n"), 2u) << standardOutput.output;
+    EXPECT_EQ(run("", "2026-12-14 12:00:00", "--export-log log.csv").status, 0);
+    EXPECT_EQ(fileBytes(folder.at("log.csv")), standardOutput.output);
+    EXPECT_EQ(run("", "2026-12-14 12:00:00", "--export-log log.csv").status, 1);
+    EXPECT_EQ(run("", "2026-12-14 12:00:00", "--force --export-log log.csv").status, 0);
+}
+
+// A database's name is a file's name: never a link, whether it leads to a
+// file or to nothing, and never one of SQLite's URIs or its :memory:.
+TEST_F(ReviewProgram, DatabaseNamesAreFilesNeverLinksOrUris) {
+    run("hallo\n\n", "2026-12-14 12:00:00", "--ask definitions german");
+    ASSERT_EQ(symlink("reviews.sqlite3", folder.at("link.sqlite3").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere.sqlite3", folder.at("dangling.sqlite3").c_str()), 0);
+    const std::string database = statesOf(folder.at("reviews.sqlite3"));
+    for (const char* link : {"link.sqlite3", "dangling.sqlite3"}) {
+        const ReviewRun refused = run("danke\n\n", "2026-12-14 12:00:00", std::string("--database ") + link + " german");
+        EXPECT_EQ(refused.status, 1) << link;
+        EXPECT_NE(refused.errors.find("not a regular file"), std::string::npos) << link << ": " << refused.errors;
+        EXPECT_EQ(refused.output.find("What is"), std::string::npos) << link;
+    }
+    EXPECT_EQ(statesOf(folder.at("reviews.sqlite3")), database);
+    EXPECT_EQ(stateOf(folder.at("nowhere.sqlite3")), "absent");
+    for (const char* name : {":memory:", "file:b.sqlite3?mode=memory"}) {
+        const ReviewRun kept =
+            run("hallo\n\n", "2026-12-14 12:00:00", std::string("--database '") + name + "' --ask definitions german");
+        EXPECT_EQ(kept.status, 0) << name << ": " << kept.errors;
+        EXPECT_EQ(sql("ATTACH '" + folder.at(name) + "' AS d; SELECT count(*) FROM d.reviews"), "1\n") << name;
+        struct stat status {};
+        ASSERT_EQ(stat(folder.at(name).c_str(), &status), 0) << name;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+    }
+    EXPECT_EQ(stateOf(folder.at("b.sqlite3")), "absent");
+    const ReviewRun empty = run("", "2026-12-14 12:00:00", "--database '' german");
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.errors.find("--database takes a file name"), std::string::npos) << empty.errors;
+}
+
+// As a learner without root: a database that cannot be written is said so
+// before any question, and is still read for its statistics, with nothing
+// left beside it either way.
+TEST_F(ReviewProgram, ReadOnlyDatabasesToldBeforeAQuestion) {
+    if (std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "setpriv (util-linux) is missing";
+    std::system(("mkdir " + folder.at("store")).c_str());
+    run("hallo\n\n", "2026-12-14 12:00:00", "--database store/r.sqlite3 --ask definitions german");
+    const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    const std::string inFolder = "cd " + quoted(folder.path()) + " && ";
+    ASSERT_EQ(std::system((inFolder + "chmod 755 . notes && chmod 644 notes/german.txt && chown -R 65534 store && "
+                                      "chmod 444 store/r.sqlite3").c_str()),
+              0);
+    const struct {
+        const char* folderMode;
+        const char* arguments;
+        int status;
+        const char* shown;
+    } cases[] = {
+        {"755", "german", 1, "read-only: no answer could be kept"},
+        {"555", "german", 1, "read-only: no answer could be kept"},
+        {"755", "--stats german", 0, "Cards: new 5, learning 1"},
+        {"555", "--stats", 0, "Cards: new 0, learning 1"},
+        {"555", "--export-log -", 0, "card_id,review_time"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(std::system((inFolder + "chmod " + c.folderMode + " store").c_str()), 0);
+        const std::string before = statesOf(folder.at("store/r.sqlite3"));
+        const std::string command = inFolder + "echo danke | TZ=UTC faketime '2026-12-15 12:00:00' " + nobody + BREVLIN_REVIEW_PATH +
+                                    " --database store/r.sqlite3 " + c.arguments + " > /dev/stdout 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        for (int byte; (byte = std::fgetc(pipe)) != EOF;) output += static_cast<char>(byte);
+        const int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.arguments << ": " << output;
+        EXPECT_NE(output.find(c.shown), std::string::npos) << c.arguments << ": " << output;
+        EXPECT_EQ(output.find("What is"), std::string::npos) << c.arguments;
+        EXPECT_EQ(statesOf(folder.at("store/r.sqlite3")), before) << c.folderMode << ' ' << c.arguments;
     }
 }
 
