@@ -362,7 +362,12 @@ bool readStart(const std::string& path, size_t limit, std::string& bytes) {
 Rewrite replaceFile(const std::string& path, const std::string& bytes, InPlace inPlace) {
     const std::string target = followLinks(path);
     struct stat old {};
-    if (::lstat(target.c_str(), &old) != 0 && errno == ENOENT) return createFile(target, bytes);
+    if (::lstat(target.c_str(), &old) != 0 && errno == ENOENT) {
+        // A file another writer puts there meanwhile is replaced, as it
+        // would have been had it come a moment sooner.
+        const Rewrite created = createFile(target, bytes);
+        if (created != Rewrite::Taken || ::lstat(target.c_str(), &old) != 0) return created;
+    }
     Descriptor file;
     const Rewrite opened = openToReplace(target, file, old);
     if (opened != Rewrite::Done) return opened;

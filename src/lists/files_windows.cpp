@@ -268,7 +268,12 @@ bool readStart(const std::string& path, size_t limit, std::string& bytes) {
 
 Rewrite replaceFile(const std::string& path, const std::string& bytes, InPlace inPlace) {
     const std::string target = followLinks(path);
-    if (nothingAt(target)) return createFile(target, bytes);
+    if (nothingAt(target)) {
+        // A file another writer puts there meanwhile is replaced, as it
+        // would have been had it come a moment sooner.
+        const Rewrite created = createFile(target, bytes);
+        if (created != Rewrite::Taken) return created;
+    }
     Handle old;
     BY_HANDLE_FILE_INFORMATION information{};
     const Rewrite opened = openToReplace(target, old, information);

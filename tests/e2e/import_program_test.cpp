@@ -114,6 +114,18 @@ TEST_F(Import, NeverOverwritesWithoutForce) {
     EXPECT_EQ(sandbox.readFile("notes/words.txt"), "a|1");
 }
 
+// Two imports with --force to an OUTPUT not there yet: each writes it, one
+// after the other, whichever makes it first.
+TEST_F(Import, ForceWinsARaceToANewOutput) {
+    sandbox.writeFile("words.tsv", "a\t1");
+    const std::string import = std::string(BREVLIN_IMPORT_PATH) + " --force words.tsv out.txt 2>> errors";
+    const std::string round = "cd '" + sandbox.folder() + "' && rm -f out.txt && (" + import + " & " + import +
+                              " && wait $!)";
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(std::system(round.c_str()), 0) << "round " << i << ": "
+                                                                            << sandbox.readFile("errors");
+    EXPECT_EQ(sandbox.readFile("out.txt"), "a|1");
+}
+
 TEST_F(Import, ReadsStandardInput) {
     sandbox.writeFile("export.txt", "a - 1;b - 2");
     const ProgramRun run = runProgram(
