@@ -121,7 +121,9 @@ int storeFailed(const StoreFailure& failure) {
 int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
     StoreFailure failure;
     const Moment now = momentAt(systemClock().unixMilliseconds());
-    return showStats(store, list, options.session.sides, now, failure) ? kDone : storeFailed(failure);
+    if (!checked(store, failure) || !showStats(store, list, options.session.sides, now, failure))
+        return storeFailed(failure);
+    return kDone;
 }
 
 int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options) {
@@ -158,7 +160,7 @@ int exported(ReviewStore& store, const ReviewOptions& options) {
     }
     std::ostringstream log;
     StoreFailure failure;
-    if (!exportLog(store, log, failure)) return storeFailed(failure);
+    if (!checked(store, failure) || !exportLog(store, log, failure)) return storeFailed(failure);
     if (file == "-") {
         std::cout << log.str();
         return statusAfterOutput(kProgram, kDone);

@@ -144,8 +144,11 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
                                 const Clock& clock) {
     const Moment start = momentAt(clock.unixMilliseconds());
     StoreFailure failure;
+    // Every card's values checked as read, then every page, before the day
+    // of the check is written.
     const StoredByHash stored = storedByHash(storedCards(store, failure));
-    if (failure.problem != StoreProblem::None) return {SessionEnd::CannotRead, failure};
+    if (failure.problem != StoreProblem::None || !checkedToday(store, start.day, failure))
+        return {SessionEnd::CannotRead, failure};
     const QueueSettings queueSettings{settings.sides, settings.newPerDay, start.seconds, start.day, start.dayEnds,
                                       settings.scheduler.w};
     Session session{store, vocabulary, settings, clock, start, planReview(vocabulary, stored, queueSettings)};

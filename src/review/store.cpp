@@ -48,6 +48,15 @@ CREATE TABLE reviews (
 CREATE INDEX reviews_by_day ON reviews (day);
 )";
 
+// The day the whole database was last found sound: the check takes most of
+// a second on a million reviews, too long for every start.
+const char kChecks[] = R"(
+CREATE TABLE checks (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    day INTEGER NOT NULL
+);
+)";
+
 // A prepared statement, finalised when it goes.
 class Statement {
 public:
@@ -299,7 +308,7 @@ std::vector<std::string> schemaOfVersion(const SchemaPatches& patches, std::int6
 
 // Refuses a database of ours that holds anything its version does not (a
 // trigger, a view in a table's place, another table), or lacks anything,
-// or whose pages are damaged, before anything is written to it.
+// before anything is written to it.
 bool soundSchema(sqlite3* db, const SchemaPatches& patches, StoreFailure& failure) {
     const std::int64_t version = pragmaValue(db, "PRAGMA user_version", failure);
     const std::vector<std::string> found = schemaRows(db, failure);
@@ -312,6 +321,11 @@ bool soundSchema(sqlite3* db, const SchemaPatches& patches, StoreFailure& failur
         failure = {StoreProblem::Damaged, "not brevlin-review's schema: " + what};
         return false;
     }
+    return true;
+}
+
+// SQLite's check of every page and index; damage is told in its words.
+bool foundSound(sqlite3* db, StoreFailure& failure) {
     Statement check(db, "PRAGMA quick_check(1)");
     const int code = check.step();
     if (code != SQLITE_ROW) return !failed(db, code, failure);
@@ -438,7 +452,7 @@ ReviewStore::ReviewStore(ReviewStore&&) noexcept = default;
 ReviewStore::~ReviewStore() = default;
 
 const SchemaPatches& schemaPatches() {
-    static const SchemaPatches patches{kCardsAndReviews};
+    static const SchemaPatches patches{kCardsAndReviews, kChecks};
     return patches;
 }
 
@@ -503,6 +517,20 @@ std::optional<ReviewStore> openStoreToRead(const std::string& path, StoreFailure
     }
     return store;
 }
+
+bool checkedToday(ReviewStore& store, std::int64_t today, StoreFailure& failure) {
+    sqlite3* db = store.connection().db;
+    Statement last(db, "SELECT day FROM checks");
+    const int code = last.step();
+    if (code == SQLITE_ROW && last.integer(0) == today) return true;
+    if (code != SQLITE_ROW && failed(db, code, failure)) return false;
+    if (!foundSound(db, failure)) return false;
+    Statement note(db, "INSERT OR REPLACE INTO checks (id, day) VALUES (1, ?)");
+    note.bind(1, today);
+    return !failed(db, note.step(), failure);
+}
+
+bool checked(ReviewStore& store, StoreFailure& failure) { return foundSound(store.connection().db, failure); }
 
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     std::vector<StoredCard> cards;

@@ -83,6 +83,14 @@ std::optional<ReviewStore> openStore(const std::string& path, StoreFailure& fail
 // openStore refuses it.
 std::optional<ReviewStore> openStoreToRead(const std::string& path, StoreFailure& failure);
 
+// SQLite's check of every page and index of the database, made at most once
+// a day (the day of the last check passed is kept in it): on a million
+// reviews it takes most of a second. False, with the damage, when it fails.
+bool checkedToday(ReviewStore& store, std::int64_t today, StoreFailure& failure);
+
+// The same check, whatever the day.
+bool checked(ReviewStore& store, StoreFailure& failure);
+
 // Every answered card, without its words.
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure);
 

@@ -174,15 +174,26 @@ TEST(ReviewStore, AnOlderSchemaIsPatchedInOneTransaction) {
     TemporaryFolder folder;
     const std::string path = folder.at("r.sqlite3");
     {
-        ReviewStore store = opened(path);
-        ASSERT_TRUE(answer(store, kHallo, Rating::Good, 20000));
+        // As the first brevlin-review made it, before the day of the last check was kept.
+        StoreFailure failure;
+        auto store = openStore(path, failure, {schemaPatches().front()});
+        ASSERT_TRUE(store) << failure.detail;
+        ASSERT_TRUE(answer(*store, kHallo, Rating::Good, 20000));
     }
+    {
+        ReviewStore store = opened(path);
+        StoreFailure failure;
+        EXPECT_TRUE(checkedToday(store, 20001, failure)) << failure.detail;
+        EXPECT_EQ(storedCards(store, failure).size(), 1u);
+    }
+    EXPECT_EQ(sqlValue(path, "SELECT day FROM checks"), 20001);
     SchemaPatches failing = schemaPatches();
     failing.push_back("CREATE TABLE notes (card INTEGER); CREATE TABLE cards (x)");
     StoreFailure failure;
+    const auto latest = static_cast<std::int64_t>(schemaPatches().size());
     EXPECT_FALSE(openStore(path, failure, failing));
     EXPECT_NE(failure.problem, StoreProblem::None);
-    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), 1);
+    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), latest);
     EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'notes'"), 0);
 
     SchemaPatches newer = schemaPatches();
@@ -194,7 +205,7 @@ TEST(ReviewStore, AnOlderSchemaIsPatchedInOneTransaction) {
         ASSERT_TRUE(store) << failure.detail;
         EXPECT_EQ(storedCards(*store, failure).size(), 1u);
     }
-    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), 3);
+    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), latest + 2);
     EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM cards WHERE note = ''"), 1);
     EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'notes'"), 1);
     EXPECT_FALSE(openStore(path, failure));
@@ -262,7 +273,7 @@ TEST(ReviewStore, RefusesWhatIsNotOursAndNeverChangesIt) {
     writeBytes(text, "hello|hallo\n");
     runSql(foreign, "CREATE TABLE t (x); INSERT INTO t VALUES (1)");
     opened(newer);
-    runSql(newer, "PRAGMA user_version = 2");
+    runSql(newer, "PRAGMA user_version = " + std::to_string(schemaPatches().size() + 1));
     {
         ReviewStore store = opened(damaged);
         for (int i = 0; i < 200; ++i) ASSERT_TRUE(answer(store, {QuestionKind::AskTerm, std::to_string(i), "x"},

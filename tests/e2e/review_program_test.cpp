@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,12 +191,13 @@ TEST_F(ReviewProgram, KilledBetweenAnswersLosesNothingAnswered) {
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
 }
 
-// A file's bytes and what stat says of it, or that it is not there: the same
-// before and after means nothing touched it.
+// A file's bytes (hashed) and what stat says of it, or that it is not there:
+// the same before and after means nothing touched it.
 std::string stateOf(const std::string& path) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0) return "absent";
-    return fileBytes(path) + " mode " + std::to_string(status.st_mode) + " inode " + std::to_string(status.st_ino) +
+    return "bytes hashed " + std::to_string(std::hash<std::string>()(fileBytes(path))) + " mode " +
+           std::to_string(status.st_mode) + " inode " + std::to_string(status.st_ino) +
            " modified " + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
 }
 
