@@ -128,6 +128,7 @@ TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
     writeBytes(folder.at("foreign.sqlite3"), "not a database at all, but a file of text\n");
     writeBytes(folder.at("notes/broken.txt"), "a|b\n");
     ASSERT_EQ(mkfifo(folder.at("notes/fifo.txt").c_str(), 0600), 0);  // refused unopened: no writer will come
+    ASSERT_EQ(mkdir(folder.at("notes/folder.txt").c_str(), 0700), 0);
     const struct {
         std::string arguments, error;
     } cases[] = {
@@ -135,6 +136,8 @@ TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
         {"broken", "notes/broken.txt:1: error: "},
         {"missing", "notes/missing.txt: refused\nnotes/missing.txt: error: no such file"},
         {"fifo", "notes/fifo.txt: error: not a regular file"},
+        {"folder", "notes/folder.txt: error: not a regular file"},
+        {"/dev/zero", "/dev/zero: error: not a regular file"},
     };
     for (const auto& c : cases) {
         const ReviewRun refused = run("hallo\n\n", "2026-12-14 12:00:00", c.arguments);
