@@ -125,4 +125,20 @@ TEST_F(AtATerminal, ReviewStatsDrawChartsOnlyWhenTheOutputIsATerminal) {
     }
 }
 
+// Names from outside reach the terminal with their control bytes shown, not
+// obeyed: a list or a database named to retitle the window or clear it.
+TEST_F(AtATerminal, ReviewMessagesShowControlBytesInNames) {
+    sandbox.writeFile("notes/bad\x1b]2;owned\x07.txt", "a|b\n");
+    for (const std::string arguments :
+         {"'notes/bad\x1b]2;owned\x07.txt'", "--database 'none\x1b[2J/r.sqlite3' --stats"}) {
+        SessionOptions options;
+        options.command = std::string(BREVLIN_REVIEW_PATH) + " " + arguments;
+        TerminalSession session(sandbox.folder(), options);
+        EXPECT_TRUE(session.waitFor("^[")) << arguments << ": " << session.output();
+        session.wait();
+        EXPECT_EQ(session.output().find("\x1b]2;"), std::string::npos) << arguments;
+        EXPECT_EQ(session.output().find("\x1b[2J"), std::string::npos) << arguments;
+    }
+}
+
 }  // namespace
