@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,21 @@ std::vector<std::string> loggedRows(ReviewStore& store) {
     return rows;
 }
 
+// A new database in folder.
+ReviewStore newStore(const TemporaryFolder& folder) {
+    StoreFailure failure;
+    auto store = openStore(folder.at("reviews.sqlite3"), failure);
+    if (!store) throw std::runtime_error("not opened: " + failure.detail);
+    return std::move(*store);
+}
+
+SessionSettings definitionsAsked() {
+    SessionSettings settings;
+    settings.sides = AskedSides::Definitions;
+    settings.scheduler.fuzz = false;
+    return settings;
+}
+
 }  // namespace
 
 // Sessions on a new list, the wall clock read at the start, then before each
@@ -96,22 +112,17 @@ TEST(ReviewSession, AnswersKeysAndTimes) {
     const TimeZone zone("UTC0");
     for (const auto& c : cases) {
         TemporaryFolder folder;
-        StoreFailure failure;
-        auto store = openStore(folder.at("reviews.sqlite3"), failure);
-        ASSERT_TRUE(store) << failure.detail;
+        ReviewStore store = newStore(folder);
         const Vocabulary list = *vocabularyFrom("hello|hallo\nthank you|danke");
-        SessionSettings settings;
-        settings.sides = AskedSides::Definitions;
-        settings.scheduler.fuzz = false;
         // Each reading of the wall clock moves both clocks a tick on.
         std::int64_t readings = 0;
         const Clock clock{[&readings] { return kStartMs + kTick * readings++; },
                           [&readings] { return kTick * readings; }};
         ConsoleText console(c.input);
-        const SessionOutcome outcome = runReviewSession(*store, list, settings, clock);
+        const SessionOutcome outcome = runReviewSession(store, list, definitionsAsked(), clock);
         const std::string output = console.output();
         EXPECT_EQ(outcome.end, SessionEnd::Done) << c.name << ": " << outcome.failure.detail;
-        EXPECT_EQ(loggedRows(*store), c.logged) << c.name;
+        EXPECT_EQ(loggedRows(store), c.logged) << c.name;
         size_t at = 0;
         for (const std::string& part : c.shown) {
             at = output.find(part, at);
@@ -125,16 +136,13 @@ TEST(ReviewSession, AnswersKeysAndTimes) {
 TEST(ReviewSession, AnswersCountForTheLocalDayOfTheClock) {
     const TimeZone zone("JST-9");
     TemporaryFolder folder;
-    StoreFailure failure;
-    auto store = openStore(folder.at("reviews.sqlite3"), failure);
-    ASSERT_TRUE(store) << failure.detail;
+    ReviewStore store = newStore(folder);
     const Vocabulary list = *vocabularyFrom("hello|hallo");
-    SessionSettings settings;
-    settings.sides = AskedSides::Definitions;
     const std::int64_t evening = kStartMs + 8 * 3600 * 1000;  // 20:00 UTC: 5:00 the next morning in Tokyo
     ConsoleText console("hallo\n\n");
-    runReviewSession(*store, list, settings, {[evening] { return evening; }, [] { return 0; }});
-    const auto answers = answersSince(*store, 0, failure);
+    runReviewSession(store, list, definitionsAsked(), {[evening] { return evening; }, [] { return 0; }});
+    StoreFailure failure;
+    const auto answers = answersSince(store, 0, failure);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].day, localDayOf(evening / 1000));
     EXPECT_EQ(answers[0].day, daysFromDate(2026, 12, 16));
