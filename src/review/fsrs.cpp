@@ -18,6 +18,7 @@ constexpr std::int64_t kLearningSteps[] = {1 * kMinute, 10 * kMinute};
 constexpr std::int64_t kRelearningSteps[] = {10 * kMinute};
 constexpr double kLeastStability = 0.001;
 constexpr double kMostStability = 36500;
+constexpr double kLeastFirstStability = 0.1;
 
 double factor(const Parameters& w) { return std::pow(0.9, -1 / w[20]) - 1; }
 
@@ -62,7 +63,7 @@ CardMemory rememberRating(const Parameters& w, const CardMemory& card, const Rat
     CardMemory next = card;
     next.lastDay = given.day;
     if (card.state == CardState::New) {
-        next.stability = w[grade(given.rating) - 1];
+        next.stability = std::max(w[grade(given.rating) - 1], kLeastFirstStability);
         next.difficulty = initialDifficulty(w, given.rating);
         return next;
     }
@@ -80,21 +81,43 @@ CardMemory rememberRating(const Parameters& w, const CardMemory& card, const Rat
     return next;
 }
 
-// The interval of a card that graduates or stays in review, fuzzed where
-// asked: a draw from a range that widens with the interval.
-std::int64_t reviewInterval(const SchedulerSettings& settings, double stability, double fuzzDraw) {
+// The interval in days of a card that graduates or stays in review, fuzzed
+// where asked: a draw from a range that widens with the interval, never at
+// or below the days the card has already waited when its interval is longer.
+int reviewDays(const SchedulerSettings& settings, double stability, double fuzzDraw, std::int64_t elapsed) {
     const int days = intervalDays(settings.w, stability, settings.retention, settings.maximumInterval);
-    if (!settings.fuzz || days < 2.5) return days * kSecondsPerDay;
+    if (!settings.fuzz || days < 2.5) return days;
     const struct {
         double from, to, share;
     } ranges[] = {{2.5, 7, 0.15}, {7, 20, 0.1}, {20, 1e300, 0.05}};
     double spread = 1;
     for (const auto& range : ranges) spread += range.share * std::max(std::min<double>(days, range.to) - range.from, 0.0);
     int least = std::max(2, static_cast<int>(std::lround(days - spread)));
+    if (days > elapsed) least = static_cast<int>(std::max<std::int64_t>(least, elapsed + 1));
     const int most = std::min(static_cast<int>(std::lround(days + spread)), settings.maximumInterval);
     least = std::min(least, most);
     const int drawn = least + static_cast<int>(std::floor(fuzzDraw * (most - least + 1)));
-    return std::min(drawn, most) * kSecondsPerDay;
+    return std::min(drawn, most);
+}
+
+Scheduled afterDays(const CardMemory& memory, int days) { return {memory, days * kSecondsPerDay, days}; }
+
+// A review card passed: the three passing ratings' intervals, each from its
+// own stability, kept in order (Hard at most Good, Easy at least a day past
+// Good), as the reference schedulers keep them.
+Scheduled passedReview(const CardMemory& card, const RatingGiven& given, const SchedulerSettings& settings) {
+    const Rating passing[] = {Rating::Hard, Rating::Good, Rating::Easy};
+    CardMemory memories[3];
+    int days[3];
+    for (size_t i = 0; i < 3; ++i) {
+        memories[i] = rememberRating(settings.w, card, {passing[i], given.day, given.fuzzDraw});
+        days[i] = reviewDays(settings, memories[i].stability, given.fuzzDraw, given.day - card.lastDay);
+    }
+    days[0] = std::min(days[0], days[1]);
+    days[1] = std::min(std::max(days[1], days[0] + 1), settings.maximumInterval);
+    days[2] = std::min(std::max(days[2], days[1] + 1), settings.maximumInterval);
+    const size_t chosen = static_cast<size_t>(grade(given.rating) - grade(Rating::Hard));
+    return afterDays(memories[chosen], days[chosen]);
 }
 
 template <size_t count>
@@ -104,8 +127,7 @@ Scheduled stepped(const CardMemory& memory, const RatingGiven& given, const Sche
     const auto graduate = [&] {
         next.memory.state = CardState::Review;
         next.memory.step = 0;
-        next.intervalSeconds = reviewInterval(settings, memory.stability, given.fuzzDraw);
-        return next;
+        return afterDays(next.memory, reviewDays(settings, memory.stability, given.fuzzDraw, 0));
     };
     const size_t step = std::min(static_cast<size_t>(std::max(memory.step, 0)), count - 1);
     switch (given.rating) {
@@ -157,7 +179,7 @@ Scheduled schedule(const CardMemory& card, const RatingGiven& given, const Sched
             memory.step = 0;
             return {memory, kRelearningSteps[0]};
         }
-        return {memory, reviewInterval(settings, memory.stability, given.fuzzDraw)};
+        return passedReview(card, given, settings);
     }
     return {memory, 0};
 }

@@ -45,6 +45,7 @@ struct RatingGiven {
 struct Scheduled {
     CardMemory memory;
     std::int64_t intervalSeconds;  // until the card is due again
+    int intervalDays = 0;          // a review's interval in days, due at that day's start; 0 for a step
 };
 
 Scheduled schedule(const CardMemory& card, const RatingGiven& given, const SchedulerSettings& settings);

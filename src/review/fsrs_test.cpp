@@ -181,15 +181,16 @@ TEST(Fsrs, FuzzSpreadsLongerIntervalsOnly) {
     };
     SchedulerSettings settings;
     for (const auto& c : cases) {
-        const CardMemory review{CardState::Review, 0, c.stability, 5, 19000};
-        // A same-day Good keeps this stability: the interval is the stability's own.
-        const Scheduled next = schedule(review, {Rating::Good, 19000, c.draw}, settings);
+        // A same-day Good on the relearning step graduates the card, keeping
+        // this stability: the interval is the stability's own.
+        const CardMemory relearning{CardState::Relearning, 0, c.stability, 5, 19000};
+        const Scheduled next = schedule(relearning, {Rating::Good, 19000, c.draw}, settings);
         ASSERT_NEAR(next.memory.stability, c.stability, c.stability * 0.01);
         EXPECT_EQ(next.intervalSeconds / kDay, c.days) << c.stability << " drawn at " << c.draw;
     }
     settings.fuzz = false;
-    const CardMemory review{CardState::Review, 0, 100, 5, 19000};
-    EXPECT_EQ(schedule(review, {Rating::Good, 19000, 0.999}, settings).intervalSeconds / kDay, 100);
+    const CardMemory relearning{CardState::Relearning, 0, 100, 5, 19000};
+    EXPECT_EQ(schedule(relearning, {Rating::Good, 19000, 0.999}, settings).intervalSeconds / kDay, 100);
 }
 
 TEST(Fsrs, ParametersFromText) {
@@ -253,4 +254,68 @@ TEST(Fsrs, ClippedParametersKeepEveryScheduleFinite) {
             day += std::max<std::int64_t>(1, next.intervalSeconds / kDay);
         }
     }
+}
+
+// The reference's fifth review: a card rated Again, Hard, Again and Easy,
+// each at its due moment, then reviewed on the next day.
+TEST(Fsrs, TheFourRatingsOfAYoungReviewCardInOrder) {
+    const SchedulerSettings settings = unfuzzed();
+    CardMemory card;
+    std::int64_t now = 1767268800;  // a noon
+    std::vector<std::int64_t> waits;
+    for (Rating rating : {Rating::Again, Rating::Hard, Rating::Again, Rating::Easy}) {
+        const Scheduled next = schedule(card, {rating, dayAt(now)}, settings);
+        waits.push_back(next.intervalSeconds);
+        card = next.memory;
+        now += next.intervalSeconds;
+    }
+    EXPECT_EQ(waits, (std::vector<std::int64_t>{kMinute, 330, kMinute, kDay}));
+    const struct {
+        Rating rating;
+        double stability;
+        std::int64_t wait;
+    } cases[] = {
+        {Rating::Again, 0.0861, 10 * kMinute},
+        {Rating::Hard, 0.6045, kDay},
+        {Rating::Good, 0.8876, 2 * kDay},  // its own formula says 1 day: raised past Hard's
+        {Rating::Easy, 1.5075, 3 * kDay},  // its own says 2: raised past Good's
+    };
+    for (const auto& c : cases) {
+        const Scheduled next = schedule(card, {c.rating, dayAt(now)}, settings);
+        EXPECT_NEAR(next.memory.stability, c.stability, 1e-4) << static_cast<int>(c.rating);
+        EXPECT_EQ(next.intervalSeconds, c.wait) << static_cast<int>(c.rating);
+    }
+}
+
+// Whatever the card and the draw: Hard at most Good, Good at least a day
+// past Hard, Easy at least a day past Good; and with fuzz, no card back
+// sooner than the days it already waited when its interval is longer.
+TEST(Fsrs, PassingIntervalsInOrderAndNeverBackSoonerThanWaited) {
+    SchedulerSettings settings;
+    for (double stability : {0.5, 3.0, 14.0, 60.0, 400.0})
+        for (double difficulty : {1.0, 5.0, 9.5})
+            for (std::int64_t elapsed : {0, 1, 5, 14, 90})
+                for (double draw = 0; draw < 1; draw += 0.05) {
+                    const CardMemory card{CardState::Review, 0, stability, difficulty, 20000 - elapsed};
+                    std::int64_t days[3];
+                    for (int i = 0; i < 3; ++i)
+                        days[i] = schedule(card, {static_cast<Rating>(i + 2), 20000, draw}, settings).intervalDays;
+                    const std::string what = std::to_string(stability) + " " + std::to_string(difficulty) + " " +
+                                             std::to_string(elapsed) + " " + std::to_string(draw);
+                    EXPECT_LT(days[0], days[1]) << what;
+                    EXPECT_LT(days[1], days[2]) << what;
+                    settings.fuzz = false;
+                    const std::int64_t unfuzzed = schedule(card, {Rating::Hard, 20000, draw}, settings).intervalDays;
+                    settings.fuzz = true;
+                    if (unfuzzed > elapsed && unfuzzed > 2) {
+                        EXPECT_GT(days[0], elapsed) << what;
+                    }
+                }
+}
+
+// A learner's first stability is never under 0.1 days, however small w0-w3.
+TEST(Fsrs, FirstStabilityAtLeastATenthOfADay) {
+    SchedulerSettings settings = unfuzzed();
+    settings.w[0] = 0.05;
+    EXPECT_EQ(schedule(CardMemory{}, {Rating::Again, 20000}, settings).memory.stability, 0.1);
 }

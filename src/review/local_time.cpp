@@ -16,6 +16,23 @@ std::int64_t localSeconds(std::int64_t seconds) {
            local->tm_hour * kSecondsPerHour + local->tm_min * 60 + local->tm_sec;
 }
 
+struct Date {
+    std::int64_t year;
+    unsigned month, day;
+};
+
+// The date of a day since 1970-01-01 (Howard Hinnant's civil_from_days).
+Date dateOf(std::int64_t day) {
+    day += 719468;
+    const std::int64_t era = (day >= 0 ? day : day - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(day - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned mp = (5 * dayOfYear + 2) / 153;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2), month, dayOfYear - (153 * mp + 2) / 5 + 1};
+}
+
 // Whole days of local seconds, rounded down: before 1970 too.
 std::int64_t floorDays(std::int64_t localSeconds) {
     return localSeconds >= 0 ? localSeconds / kSecondsPerDay
@@ -37,12 +54,23 @@ std::int64_t dayOfLocalSeconds(std::int64_t localSeconds) {
 
 std::int64_t localDayOf(std::int64_t seconds) { return dayOfLocalSeconds(localSeconds(seconds)); }
 
+std::int64_t dayStartsAt(std::int64_t day) {
+    const Date date = dateOf(day);
+    std::tm start{};
+    start.tm_year = static_cast<int>(date.year - 1900);
+    start.tm_mon = static_cast<int>(date.month) - 1;
+    start.tm_mday = static_cast<int>(date.day);
+    start.tm_hour = static_cast<int>(kDayStartsAtHour);
+    start.tm_isdst = -1;  // whichever the zone has on that date
+    const std::time_t seconds = std::mktime(&start);
+    if (seconds == static_cast<std::time_t>(-1)) return day * kSecondsPerDay + kDayStartsAtHour * kSecondsPerHour;
+    return seconds;
+}
+
 Moment momentAt(std::int64_t milliseconds) {
     const std::int64_t seconds = milliseconds / 1000;
-    const std::int64_t local = localSeconds(seconds);
-    const std::int64_t day = dayOfLocalSeconds(local);
-    const std::int64_t intoDay = local - kDayStartsAtHour * kSecondsPerHour - day * kSecondsPerDay;
-    return {seconds, milliseconds, day, seconds + kSecondsPerDay - intoDay};
+    const std::int64_t day = localDayOf(seconds);
+    return {seconds, milliseconds, day, dayStartsAt(day + 1)};
 }
 
 // Howard Hinnant's days_from_civil.
@@ -55,18 +83,9 @@ std::int64_t daysFromDate(std::int64_t year, unsigned month, unsigned day) {
     return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
-// Howard Hinnant's civil_from_days.
 std::string dateOfDay(std::int64_t day) {
-    day += 719468;
-    const std::int64_t era = (day >= 0 ? day : day - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(day - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned mp = (5 * dayOfYear + 2) / 153;
-    const unsigned dayOfMonth = dayOfYear - (153 * mp + 2) / 5 + 1;
-    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+    const Date date = dateOf(day);
     char text[32];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(year), month, dayOfMonth);
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(date.year), date.month, date.day);
     return text;
 }

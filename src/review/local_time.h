@@ -27,11 +27,15 @@ struct Moment {
     std::int64_t seconds;        // Unix seconds
     std::int64_t milliseconds;   // Unix milliseconds
     std::int64_t day;            // the local day, from 4:00 to 4:00
-    std::int64_t dayEnds;        // Unix seconds at which the next day begins
+    std::int64_t dayEnds;        // Unix seconds at which the next day begins: the next 4:00
 };
 
 // The moment a clock reading falls on, in the local time zone.
 Moment momentAt(std::int64_t milliseconds);
+
+// Unix seconds at which a local day begins: 4:00 on its date, whatever the
+// length of the days before it (23 or 25 hours across a change of the clocks).
+std::int64_t dayStartsAt(std::int64_t day);
 
 // The local day of a moment given in Unix seconds.
 std::int64_t localDayOf(std::int64_t seconds);

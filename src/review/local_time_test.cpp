@@ -71,3 +71,34 @@ TEST(LocalTime, DatesBothWays) {
         EXPECT_EQ(dateOfDay(c.days), c.text);
     }
 }
+
+// Across a change of the clocks a day is 23 or 25 hours long: it still ends
+// at the next 4:00, and a day's start is 4:00 on its date.
+TEST(LocalTime, DaysAroundAChangeOfTheClocks) {
+    const struct {
+        const char* zone;
+        std::int64_t year;
+        unsigned month, day;     // the date of the change
+        int utcHourOfFour;       // 4:00 local on that date, in UTC
+        int utcHourOfFourNext;   // 4:00 local the day after
+    } cases[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 2026, 3, 29, 2, 2},   // Berlin, spring: 4:00 is already summer time
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 2026, 10, 25, 3, 3},  // Berlin, autumn
+        {"EST5EDT,M3.2.0,M11.1.0", 2026, 3, 8, 8, 8},        // New York, spring
+        {"EST5EDT,M3.2.0,M11.1.0", 2026, 11, 1, 9, 9},       // New York, autumn
+    };
+    for (const auto& c : cases) {
+        const TimeZone zone(c.zone);
+        const std::int64_t day = daysFromDate(c.year, c.month, c.day);
+        EXPECT_EQ(dayStartsAt(day), utc(c.year, c.month, c.day, c.utcHourOfFour, 0)) << c.zone << ' ' << c.month;
+        // Noon the day before: the day ends at the change's date's 4:00,
+        // however many hours away that is.
+        const std::int64_t noonBefore = dayStartsAt(day - 1) + 8 * kSecondsPerHour;
+        const Moment moment = momentAt(noonBefore * 1000);
+        EXPECT_EQ(moment.day, day - 1) << c.zone << ' ' << c.month;
+        EXPECT_EQ(moment.dayEnds, dayStartsAt(day)) << c.zone << ' ' << c.month;
+        EXPECT_EQ(localDayOf(dayStartsAt(day + 1) - 1), day) << c.zone << ' ' << c.month;
+        EXPECT_EQ(localDayOf(dayStartsAt(day + 1)), day + 1) << c.zone << ' ' << c.month;
+        EXPECT_EQ(dayStartsAt(day + 1), utc(c.year, c.month, c.day + 1, c.utcHourOfFourNext, 0)) << c.zone;
+    }
+}

@@ -148,7 +148,7 @@ void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::
     queue.cards[card].due = due;
     auto& learning = queue.learning;
     learning.erase(std::remove(learning.begin(), learning.end(), card), learning.end());
-    if (due < dayEnds) learning.push_back(card);
+    if (due < dayEnds || learningState(memory.state)) learning.push_back(card);
 }
 
 QueueCounts countsLeft(const ReviewQueue& queue) {

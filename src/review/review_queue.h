@@ -62,8 +62,9 @@ constexpr std::int64_t kLearningWaitSeconds = 20 * 60;
 // The next card to ask at now, or nothing when the session is over.
 std::optional<size_t> nextCard(ReviewQueue& queue, std::int64_t now);
 
-// Notes a card's new schedule: it comes again today if it is due before the
-// day ends.
+// Notes a card's new schedule: it comes again in this session if it is due
+// before the day ends, or is on a learning step, which a session asks within
+// its look-ahead even when the day has turned meanwhile.
 void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::int64_t due, std::int64_t dayEnds);
 
 struct QueueCounts {

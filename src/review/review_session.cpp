@@ -118,7 +118,7 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     const std::optional<Rating> chosen = overridingRating(ended);
     if (!ratedOtherwise(session, *saved, judgement.rating, chosen, answered)) return notSaved(session);
     tallyAnswer(session, index, saved->before.state, chosen.value_or(judgement.rating));
-    noteAnswer(session.queue, index, saved->after.memory, answered.seconds + saved->after.intervalSeconds,
+    noteAnswer(session.queue, index, saved->after.memory, dueAfter(answered.seconds, saved->after),
                session.start.dayEnds);
     clearScreen();
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;

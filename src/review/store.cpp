@@ -11,6 +11,7 @@
 
 #include "database_place.h"
 #include "files.h"
+#include "local_time.h"
 
 namespace {
 
@@ -393,9 +394,6 @@ bool currentCard(sqlite3* db, const AskedWords& words, std::int64_t& id, CardMem
     return !failed(db, code == SQLITE_ROW ? SQLITE_OK : code, failure) && failure.problem == StoreProblem::None;
 }
 
-std::int64_t dueAt(std::int64_t reviewedAtMs, const Scheduled& after) {
-    return reviewedAtMs / 1000 + after.intervalSeconds;
-}
 
 bool writeCard(sqlite3* db, std::int64_t& id, const AskedWords& words, const Scheduled& after, std::int64_t due,
                std::int64_t day, StoreFailure& failure) {
@@ -518,6 +516,11 @@ std::optional<ReviewStore> openStoreToRead(const std::string& path, StoreFailure
     return store;
 }
 
+std::int64_t dueAfter(std::int64_t answeredAtSeconds, const Scheduled& after) {
+    if (after.intervalDays == 0) return answeredAtSeconds + after.intervalSeconds;
+    return dayStartsAt(after.memory.lastDay + after.intervalDays);
+}
+
 bool checkedToday(ReviewStore& store, std::int64_t today, StoreFailure& failure) {
     sqlite3* db = store.connection().db;
     Statement last(db, "SELECT day FROM checks");
@@ -562,7 +565,8 @@ std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& word
     const bool done = inTransaction(db, failure, [&] {
         if (!currentCard(db, words, saved.cardId, saved.before, failure)) return false;
         saved.after = reschedule(saved.before);
-        return writeCard(db, saved.cardId, words, saved.after, dueAt(answer.reviewedAtMs, saved.after), answer.day,
+        return writeCard(db, saved.cardId, words, saved.after, dueAfter(answer.reviewedAtMs / 1000, saved.after),
+                         answer.day,
                          failure) &&
                writeReview(db, saved, answer, failure);
     });
@@ -578,7 +582,7 @@ bool changeRating(ReviewStore& store, const SavedAnswer& saved, Rating rating, c
         review.bind(1, static_cast<std::int64_t>(rating)).bind(2, saved.reviewId);
         std::int64_t id = saved.cardId;
         return !failed(db, review.step(), failure) &&
-               writeCard(db, id, {}, after, reviewedAtSeconds + after.intervalSeconds, after.memory.lastDay, failure);
+               writeCard(db, id, {}, after, dueAfter(reviewedAtSeconds, after), after.memory.lastDay, failure);
     });
 }
 

@@ -94,6 +94,11 @@ bool checked(ReviewStore& store, StoreFailure& failure);
 // Every answered card, without its words.
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure);
 
+// When a card answered at this moment is due again: a step's seconds after
+// the answer, or the start of the day its interval of days ends on (days
+// counted on the calendar, so that a change of the clocks moves no card).
+std::int64_t dueAfter(std::int64_t answeredAtSeconds, const Scheduled& after);
+
 // What an answer makes of a card's memory as it stands in the database.
 using Rescheduling = std::function<Scheduled(const CardMemory&)>;
 

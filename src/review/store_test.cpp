@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "database_place.h"
+#include "local_time.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST(ReviewStore, AnswersKeptAcrossOpenings) {
     EXPECT_EQ(cards[0].memory.step, 1);
     EXPECT_EQ(cards[0].due, 1700000000 + 600);
     EXPECT_EQ(cards[1].memory.state, CardState::Review);
-    EXPECT_EQ(cards[1].due, 1700000000 + 8 * 86400);
+    EXPECT_EQ(cards[1].due, dayStartsAt(20000 + 8));  // Easy's 8 days, from the answer's day
     EXPECT_NE(cards[1].hash, cards[2].hash);
     std::ostringstream log;
     ASSERT_TRUE(exportLog(store, log, failure));
@@ -151,7 +152,7 @@ TEST(ReviewStore, ChangedRatingReschedules) {
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[1].hash, wordsHash(kHallo.asked, kHallo.shown, kHallo.answer));
     EXPECT_EQ(cards[1].memory.state, CardState::Review);
-    EXPECT_EQ(cards[1].due, 1700000000 + 8 * 86400);
+    EXPECT_EQ(cards[1].due, dayStartsAt(20000 + 8));  // Easy's 8 days, from the answer's day
     std::vector<Rating> ratings;
     for (const LoggedAnswer& logged : answersSince(store, 0, failure)) ratings.push_back(logged.rating);
     EXPECT_EQ(ratings, (std::vector<Rating>{Rating::Good, Rating::Good, Rating::Easy}));

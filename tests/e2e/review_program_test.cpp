@@ -87,6 +87,15 @@ TEST_F(ReviewProgram, AcrossDaysEachCardWhenDue) {
     EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "7\n");
 }
 
+// A step that ends past 4:00 is still asked in the session: the card is not
+// left in learning until tomorrow's session.
+TEST_F(ReviewProgram, ALearningStepAcrossTheDaysStart) {
+    const ReviewRun late = run("x\n\nhallo\n\n", "2026-12-15 03:59:30", "--new 1 --ask definitions german");
+    EXPECT_EQ(late.status, 0) << late.errors;
+    EXPECT_EQ(occurrences(late.output, "What is the definition of hello"), 3u) << late.output;
+    EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n3\n");
+}
+
 TEST_F(ReviewProgram, TheTwoCardsOfARecordNeverOnOneDay) {
     const ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--new 10 german");
     EXPECT_NE(day.output.find("Due 0  New 3  Learning 0"), std::string::npos);
