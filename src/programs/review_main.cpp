@@ -149,6 +149,16 @@ bool isDatabaseFile(const std::string& file, const std::string& database) {
     return false;
 }
 
+// What FSRS's optimiser needs to count the log's days as brevlin-review
+// does: the zone and the hour a day starts.
+void sayDaysOfTheLog() {
+    const std::int64_t now = systemClock().unixMilliseconds() / 1000;
+    std::cerr << kProgram << ": the log's days begin at " << kDayStartsAtHour << ":00 in the time zone "
+              << shownText(timeZoneName()) << " (UTC" << utcOffsetAt(now)
+              << " now): give FSRS's optimiser that zone, and " << kDayStartsAtHour
+              << " as the hour the next day starts\n";
+}
+
 // Writes the review log to file (- for standard output) as brevlin-import
 // writes a list: a new file, renamed into place, never the database, and a
 // file that is there only with --force.
@@ -163,10 +173,14 @@ int exported(ReviewStore& store, const ReviewOptions& options) {
     if (!checked(store, failure) || !exportLog(store, log, failure)) return storeFailed(failure);
     if (file == "-") {
         std::cout << log.str();
+        sayDaysOfTheLog();
         return statusAfterOutput(kProgram, kDone);
     }
     const Rewrite written = options.force ? replaceFile(file, log.str()) : createFile(file, log.str());
-    if (written == Rewrite::Done) return kDone;
+    if (written == Rewrite::Done) {
+        sayDaysOfTheLog();
+        return kDone;
+    }
     std::cerr << kProgram << ": " << shownName(file) << ": not written: " << whyNotWritten(written, file) << '\n';
     return kFailed;
 }

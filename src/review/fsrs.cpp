@@ -221,7 +221,13 @@ Parameters clippedParameters(const Parameters& w, std::vector<std::string>& chan
 
 std::optional<Parameters> parametersFrom(const std::string& text) {
     Parameters parameters{};
+    // Optimisers print a list in brackets: "[0.212, 1.2931, ...]".
     std::string spaced = text;
+    const size_t open = spaced.find_first_not_of(" \t"), close = spaced.find_last_not_of(" \t\n");
+    if (open != std::string::npos && spaced[open] == '[' && spaced[close] == ']') {
+        spaced[open] = ' ';
+        spaced[close] = ' ';
+    }
     std::replace(spaced.begin(), spaced.end(), ',', ' ');
     std::istringstream in(spaced);
     size_t count = 0;

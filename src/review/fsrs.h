@@ -58,7 +58,7 @@ double recallProbability(const Parameters& w, double elapsedDays, double stabili
 int intervalDays(const Parameters& w, double stability, double retention, int maximumDays);
 
 // Parameters from text as FSRS's optimisers print them: 21 numbers separated
-// by commas and blanks, or nothing when it is not that.
+// by commas and blanks, in brackets or not, or nothing when it is not that.
 std::optional<Parameters> parametersFrom(const std::string& text);
 
 // The parameters with each one outside the range the formulas hold in put

@@ -203,9 +203,12 @@ TEST(Fsrs, ParametersFromText) {
     for (char& c : blanks)
         if (c == ',') c = ' ';
     EXPECT_EQ(parametersFrom(blanks), parametersFrom(defaults));
+    EXPECT_EQ(parametersFrom("[" + defaults + "]"), parametersFrom(defaults));
+    EXPECT_EQ(parametersFrom(" [" + blanks + "]\n"), parametersFrom(defaults));
     const std::string refused[] = {"", defaults + ", 1", defaults.substr(0, defaults.rfind(',')),
                                    "x" + defaults, defaults + "x", defaults + ", nan",
-                                   defaults.substr(0, defaults.rfind(',')) + ", inf"};
+                                   defaults.substr(0, defaults.rfind(',')) + ", inf", "[" + defaults,
+                                   defaults + "]", "[[" + defaults + "]]"};
     for (const auto& text : refused) EXPECT_FALSE(parametersFrom(text)) << text;
 }
 

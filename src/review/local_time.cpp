@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <ctime>
 
 namespace {
@@ -46,6 +49,23 @@ Clock systemClock() {
     using std::chrono::milliseconds;
     return {[] { return duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count(); },
             [] { return duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count(); }};
+}
+
+std::string timeZoneName() {
+    const char* zone = std::getenv("TZ");
+    if (zone && *zone) return zone[0] == ':' ? zone + 1 : zone;
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink("/etc/localtime", error).string();
+    const size_t at = target.find("zoneinfo/");
+    return error || at == std::string::npos ? "local" : target.substr(at + 9);
+}
+
+std::string utcOffsetAt(std::int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
+    const std::tm* local = std::localtime(&time);
+    char offset[16] = "";
+    if (local) std::strftime(offset, sizeof offset, "%z", local);
+    return offset;
 }
 
 std::int64_t dayOfLocalSeconds(std::int64_t localSeconds) {

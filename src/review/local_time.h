@@ -44,6 +44,13 @@ std::int64_t localDayOf(std::int64_t seconds);
 // clock read as if it were UTC).
 std::int64_t dayOfLocalSeconds(std::int64_t localSeconds);
 
+// The local time zone as the tz database names it ("Europe/Berlin"), from
+// TZ or the system's setting; "local" where neither says.
+std::string timeZoneName();
+
+// The local zone's offset from UTC at a moment given in Unix seconds: "+0100".
+std::string utcOffsetAt(std::int64_t seconds);
+
 // Days since 1970-01-01 of a date, and back.
 std::int64_t daysFromDate(std::int64_t year, unsigned month, unsigned day);
 std::string dateOfDay(std::int64_t day);  // YYYY-MM-DD

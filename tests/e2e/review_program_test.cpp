@@ -307,6 +307,8 @@ TEST_F(ReviewProgram, TheLogReplacesNothingItShouldNot) {
     const ReviewRun standardOutput = run("", "2026-12-14 12:00:00", "--export-log -");
     EXPECT_EQ(standardOutput.status, 0);
     EXPECT_EQ(occurrences(standardOutput.output, "\n"), 2u) << standardOutput.output;
+    EXPECT_EQ(standardOutput.errors, "brevlin-review: the log's days begin at 4:00 in the time zone UTC (UTC+0000 now): "
+                                     "give FSRS's optimiser that zone, and 4 as the hour the next day starts\n");
     EXPECT_EQ(run("", "2026-12-14 12:00:00", "--export-log log.csv").status, 0);
     EXPECT_EQ(fileBytes(folder.at("log.csv")), standardOutput.output);
     EXPECT_EQ(run("", "2026-12-14 12:00:00", "--export-log log.csv").status, 1);
