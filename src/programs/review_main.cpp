@@ -7,9 +7,11 @@
 #include <string>
 #include <system_error>
 
+#include "case_folding.h"
 #include "companion_programs.h"
 #include "database_place.h"
 #include "files.h"
+#include "input.h"
 #include "list_check.h"
 #include "list_file.h"
 #include "local_time.h"
@@ -59,16 +61,28 @@ bool isPath(const std::string& list) {
            (list.size() > 4 && list.compare(list.size() - 4, 4, ".txt") == 0);
 }
 
-// The list to review: as named, else data.bin's, else asked at Brevlin's prompt.
+// The list to review: as named, else data.bin's, else asked at Brevlin's
+// prompt until a list of that name is there. Empty when input ends first or
+// EXIT is typed.
 std::string chosenListPath(const std::string& named) {
     if (!named.empty()) return isPath(named) ? named : listFileOfName(named);
     std::string path;
     if (readRememberedPath(path) && !path.empty()) return path;
     showBanner();
-    useColour(Colour::Input);
-    const bool asked = askForListName(path);
-    useColour(Colour::Normal);
-    return asked ? path : "";
+    for (;;) {
+        useColour(Colour::Input);
+        const bool asked = askForListName(path);
+        useColour(Colour::Normal);
+        if (!asked || lettersInCapitals(path) == "EXIT") return "";
+        // The rest of the name's line is no answer to the first question.
+        discardLine();
+        if (!std::filesystem::exists(std::filesystem::u8path(path))) {
+            showWarningBand("There is no " + visibleText(path) + "; type another name, or EXIT");
+            continue;
+        }
+        clearScreen();
+        return path;
+    }
 }
 
 // The list at path, read as every program reads lists; a refused one is

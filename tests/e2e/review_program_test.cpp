@@ -96,6 +96,20 @@ TEST_F(ReviewProgram, ALearningStepAcrossTheDaysStart) {
     EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n3\n");
 }
 
+// Without a list named or remembered, the name is asked: its line is no
+// answer, a name that is no list is asked again, and EXIT ends as in brevlin.
+TEST_F(ReviewProgram, AskedForAListItsNameIsNoAnswer) {
+    const ReviewRun named = run("germn\ngerman\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions");
+    EXPECT_EQ(named.status, 0) << named.errors;
+    EXPECT_NE(named.output.find("There is no notes/germn.txt; type another name, or EXIT"), std::string::npos);
+    EXPECT_NE(named.output.find("What is the definition of hello: That's correct!"), std::string::npos) << named.output;
+    EXPECT_EQ(sql("SELECT rating FROM reviews"), "3\n");
+    const ReviewRun ended = run("exit\nhallo\n", "2026-12-14 12:00:00", "--new 1 --ask definitions");
+    EXPECT_EQ(ended.status, 0) << ended.errors;
+    EXPECT_EQ(ended.output.find("What is"), std::string::npos);
+    EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "1\n");
+}
+
 TEST_F(ReviewProgram, TheTwoCardsOfARecordNeverOnOneDay) {
     const ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--new 10 german");
     EXPECT_NE(day.output.find("Due 0  New 3  Learning 0"), std::string::npos);
