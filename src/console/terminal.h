@@ -34,6 +34,13 @@ private:
 // foreground in the low four bits, background in the next four).
 void setTextAttribute(int attribute);
 
+// Ends the interactive screens: at a terminal the shell's own screen comes
+// back, with its colours, and what is written after it stays there, plain
+// (a session's summary, the words of an ending). Colours and clearing do
+// nothing after it. The screens begin by themselves with the first colour
+// set or screen cleared.
+void endScreens();
+
 // Erases the screen and its scrollback (the alternate screen has none),
 // cursor to the top left.
 void clearScreen();

@@ -90,6 +90,17 @@ void setWindowColours(const Terminal& t) {
     emitAttribute(kWindowAttribute);
 }
 
+// The interactive screens begin with the first thing drawn in colour or the
+// first screen cleared: the alternate screen is entered and the window given
+// its colours only then, so that a program that only answers (its help, a
+// refusal, statistics) leaves its words on the shell's own screen.
+void beginScreens(ConsoleState& console) {
+    if (console.screensBegun) return;
+    console.screensBegun = true;
+    if (console.terminal.output) enterAlternateScreen();
+    setWindowColours(console.terminal);
+}
+
 }  // namespace
 
 ConsoleRun::ConsoleRun() : state_(std::make_unique<ConsoleState>()) {
@@ -100,11 +111,9 @@ ConsoleRun::ConsoleRun() : state_(std::make_unique<ConsoleState>()) {
     const Terminal& t = console.terminal;
     prepareAlternateScreen(screen);
     if (t.output || t.input) watchEndings();
-    if (t.output) enterAlternateScreen();
     if (t.output) startKeepingOutput(console);
     if (t.editing) startEditing(console);
     running = &console;
-    setWindowColours(t);
 }
 
 // What is still buffered goes out through the console's layout before the
@@ -126,17 +135,28 @@ std::string clearingSequence(bool colours) {
 }
 
 void setTextAttribute(int attribute) {
+    if (running == nullptr || running->screensEnded) return;
+    beginScreens(*running);
     signalFlags.attribute = attribute;
-    if (running != nullptr && running->terminal.colours) emitAttribute(attribute);
+    if (running->terminal.colours) emitAttribute(attribute);
 }
 
 void clearScreen() {
-    if (running == nullptr || !running->terminal.output) return;
+    if (running == nullptr || !running->terminal.output || running->screensEnded) return;
+    beginScreens(*running);
     const bool colours = running->terminal.colours;
     std::cout << clearingSequence(colours);
     if (colours) std::cout << sgrSequence(signalFlags.attribute);
     std::cout << std::flush;
     beginScreen(*running);
+}
+
+void endScreens() {
+    if (running == nullptr || running->screensEnded) return;
+    running->screensEnded = true;
+    if (!running->screensBegun) return;
+    std::cout.flush();
+    leaveScreens();
 }
 
 bool waitForKey(char* key) {

@@ -77,6 +77,8 @@ struct ConsoleState {
     std::unique_ptr<std::streambuf> inputBuffer;   // std::cin's while editing
     std::streambuf* ownOutputBuffer = nullptr;     // std::cout's, put back at the end
     std::streambuf* ownInputBuffer = nullptr;      // std::cin's
+    bool screensBegun = false;  // the first screen is drawn: the alternate screen and the window's colours are in force
+    bool screensEnded = false;  // endScreens was called: what follows is written plain, on the shell's screen
 };
 
 // --- What signal handlers see (terminal_signals_posix.cpp) ---
@@ -120,6 +122,10 @@ void setSavedInputModes();
 // prepared before watchEndings, entered after it. Without one, nothing.
 void prepareAlternateScreen(const ScreenCapabilities& screen);
 void enterAlternateScreen();
+// Puts the shell's screen back as it was, its colours and the row ended,
+// input modes untouched: for the ending of the interactive screens before
+// the program's last words.
+void leaveScreens();
 
 // Every ending and every suspend puts the terminal back; a resize or a resume
 // wakes a read waiting on the wake pipe.

@@ -44,13 +44,17 @@ char leaveAlternate[kScreenSwitchSize] = "";
 
 void writeText(const char* text) { writeAll(text, std::strlen(text)); }
 
-void putTerminalBack() {
-    if (signalFlags.modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
+void putScreenBack() {
     if (signalFlags.coloursUsed) writeText(kResetAttributes);
     if (signalFlags.windowColoursSet) writeText(kTerminalsOwnColours);
     // Last, so that the shell's screen comes back with what was in force
     // when it was left.
     if (signalFlags.onAlternateScreen) writeText(leaveAlternate);
+}
+
+void putTerminalBack() {
+    if (signalFlags.modeInForce >= 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedInputModes);
+    putScreenBack();
 }
 
 void takeTerminalAgain() {
@@ -230,6 +234,20 @@ void watchResizes() {
         }
     }
     onSignal(SIGWINCH, noteResize);
+}
+
+void leaveScreens() {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
+    if (!signalFlags.cursorAtRowStart) writeText("\n");
+    signalFlags.cursorAtRowStart = 1;
+    putScreenBack();
+    signalFlags.coloursUsed = 0;
+    signalFlags.windowColoursSet = 0;
+    signalFlags.onAlternateScreen = 0;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void restoreTerminal() {

@@ -91,6 +91,14 @@ void setTextAttribute(int attribute) {
     SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), static_cast<WORD>(attribute));
 }
 
+// The console keeps no screen of its own to leave: the words after it are
+// written in the window's colours.
+void endScreens() {
+    if (running == nullptr || !running->colours) return;
+    setTextAttribute(0xF0);
+    running->colours = false;
+}
+
 void clearScreen() {
     if (running != nullptr && running->outputIsConsole) runCommand("cls");
 }

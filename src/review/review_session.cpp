@@ -64,11 +64,11 @@ std::optional<Rating> overridingRating(bool& ended) {
     return static_cast<Rating>(key - '0');
 }
 
+// Said on the shell's own screen, where it stays after the program ends.
 CardOutcome notSaved(const Session& session) {
-    useColour(Colour::Urgent);
+    endScreens();
     std::cout << "\nThe review database cannot be written: " << session.failure.detail << ".\n"
               << session.kept << (session.kept == 1 ? " answer was" : " answers were") << " kept.\n";
-    useColour(Colour::Normal);
     return CardOutcome::NotSaved;
 }
 
@@ -162,8 +162,8 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
         if (outcome == CardOutcome::InputEnded) break;
     }
     if (!tallyDue(session)) return {SessionEnd::CannotRead, session.failure};
-    useColour(Colour::Message);
+    // The summary stays on the shell's own screen, to be read after the end.
+    endScreens();
     std::cout << '\n' << tallyText(session.tally);
-    useColour(Colour::Normal);
     return {};
 }

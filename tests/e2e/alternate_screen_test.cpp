@@ -204,3 +204,42 @@ TEST_F(AtATerminal, InTmuxRowsStayWholeThroughResizesAndTheShellsScrollbackSurvi
     EXPECT_FALSE(holds(all, "Brevlin v")) << "Brevlin's screen left in the shell's";
     tmux(sandbox.folder(), {"kill-server"});
 }
+
+// What a program says to be read after it ends stays on the shell's screen,
+// as a person sees it in tmux once the program is gone: the answers of
+// --help and --version, usage errors and refusals, brevlin-review's
+// statistics and a session's summary. Only the interactive screens are on
+// the alternate screen.
+TEST_F(AtATerminal, InTmuxEveryWordToBeReadAfterTheEndStays) {
+    if (!BREVLIN_TERMINFO) GTEST_SKIP() << "brevlin is built without terminfo (ncurses): no alternate screen to leave";
+    if (runProgram({"tmux", "-V"}, sandbox.folder()).exitStatus != 0) GTEST_SKIP() << "tmux is not installed";
+    sandbox.writeList("pets", "cat|Katze\nhorse|Pferd");
+    const std::string review = std::string("TZ=UTC faketime '2026-12-14 12:00:00' ") + BREVLIN_REVIEW_PATH +
+                               " --database r.sqlite3 --ask definitions --new 1 ";
+    const struct {
+        std::string command;
+        const char* stays;
+    } cases[] = {
+        {std::string(BREVLIN_PATH) + " --version", "brevlin " BREVLIN_VERSION},
+        {std::string(BREVLIN_PATH) + " --help", "brevlin-check"},
+        {std::string(BREVLIN_REVIEW_PATH) + " --help", "Reviews a Brevlin list by spaced repetition"},
+        {std::string(BREVLIN_REVIEW_PATH) + " --new abc", "--new takes a whole number: abc"},
+        {review + "missing", "notes/missing.txt: error: no such file"},
+        {"printf 'Katze\\n\\n' | " + review + "pets", "Reviewed 1 card, 1 of them new; right the first time: 1."},
+        {review + "--stats pets", "Cards: new 1, learning 1, young 0, mature 0"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = c.command + "; echo the-end; sleep 60";
+        ASSERT_EQ(tmux(sandbox.folder(), {"new-session", "-d", "-x", "80", "-y", "24", "-s", "brevlin", "sh", "-c",
+                                          command})
+                      .exitStatus,
+                  0);
+        EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) { return holds(rows, "the-end"); }))
+            << c.command;
+        const std::vector<std::string> all = paneRows(sandbox.folder(), true);
+        EXPECT_TRUE(holds(all, c.stays)) << c.command << ":\n" << testing::PrintToString(all);
+        EXPECT_FALSE(holds(all, "Written by the Brevlin team")) << c.command << ": a screen left in the shell's";
+        tmux(sandbox.folder(), {"kill-session", "-t", "brevlin"});
+    }
+    tmux(sandbox.folder(), {"kill-server"});
+}

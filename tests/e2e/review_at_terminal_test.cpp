@@ -62,8 +62,13 @@ TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInBrevlinsColours) {
     ASSERT_TRUE(session.waitFor("Reviewed 2 cards, 2 of them new; right the first time: 0."));
     expectExitedCleanly(session);
     EXPECT_TRUE(session.modesAsAtStart());
+    // The screens end before the summary, which stays on the shell's screen.
     const std::string& out = session.output();
-    EXPECT_EQ(out.substr(out.size() - kRestore.size()), kRestore);
+    const size_t restored = out.rfind(kRestore);
+    ASSERT_NE(restored, std::string::npos);
+    EXPECT_EQ(out.substr(restored + kRestore.size()),
+              "\r\nReviewed 2 cards, 2 of them new; right the first time: 0.\r\nDue tomorrow: 0; in the next 7 "
+              "days: 0.\r\n");
     EXPECT_EQ(sql(sandbox, "SELECT rating FROM reviews ORDER BY id"), "1\n2\n");
 }
 

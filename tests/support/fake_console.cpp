@@ -12,6 +12,7 @@ std::vector<int>& attributesSet() {
 
 void setTextAttribute(int attribute) { attributesSet().push_back(attribute); }
 void clearScreen() {}
+void endScreens() {}
 bool waitForKey(char* key) { return takeOneCharacter(key); }
 void expectReply(Reply) {}
 std::string visibleText(const std::string& text) { return text; }
