@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kMatureDays = 21;
+constexpr std::int64_t kMatureDays = 21;
 constexpr size_t kBarWidth = 50;
 
 std::string bar(size_t count, size_t most, bool utf8) {
@@ -49,10 +49,12 @@ ReviewStats statsOf(const std::vector<StoredCard>& cards, size_t unanswered, con
     ReviewStats stats;
     stats.today = today;
     stats.fresh = unanswered;
-    for (const StoredCard& card : cards) {
+    // Young or mature by the card's interval, as every trainer tells them.
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const StoredCard& card = cards[i];
         if (card.memory.state != CardState::Review) ++stats.learning;
-        else if (card.memory.stability < kMatureDays) ++stats.young;
-        else ++stats.mature;
+        else if (i < dueDays.size() && dueDays[i] - card.memory.lastDay >= kMatureDays) ++stats.mature;
+        else ++stats.young;
     }
     stats.answersPerDay.assign(kStatsDays, 0);
     for (const LoggedAnswer& answer : answers) {
@@ -70,10 +72,14 @@ ReviewStats statsOf(const std::vector<StoredCard>& cards, size_t unanswered, con
         const std::int64_t ahead = std::max<std::int64_t>(day - today, 0);  // overdue counts today
         if (ahead < kStatsDays) ++stats.duePerDay[static_cast<size_t>(ahead)];
     }
-    std::int64_t expected = !answerDays.empty() && answerDays.front() == today ? today : today - 1;
-    for (std::int64_t day : answerDays) {
-        if (day > today) continue;
-        if (day != expected) break;
+    // Answers dated after today (given in another time zone) count on their
+    // own day, not in the streak up to today.
+    const auto upToToday = std::find_if(answerDays.begin(), answerDays.end(), [today](std::int64_t day) {
+        return day <= today;
+    });
+    std::int64_t expected = upToToday != answerDays.end() && *upToToday == today ? today : today - 1;
+    for (auto day = upToToday; day != answerDays.end(); ++day) {
+        if (*day != expected) break;
         ++stats.streak;
         --expected;
     }

@@ -25,7 +25,8 @@ struct ReviewStats {
 
 // Figures of the cards given, of those never answered (unanswered), of the
 // answers and the days with answers given (the latest first), on the day
-// today. Pure.
+// today; dueDays holds the day each card is due, in the order of cards.
+// Pure.
 ReviewStats statsOf(const std::vector<StoredCard>& cards, size_t unanswered, const std::vector<LoggedAnswer>& answers,
                     const std::vector<std::int64_t>& answerDays, std::int64_t today,
                     const std::vector<std::int64_t>& dueDays);

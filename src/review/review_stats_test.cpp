@@ -55,7 +55,7 @@ TEST(ReviewStats, PerDayShowsOnlyDaysWithACount) {
 TEST(ReviewStats, FiguresOfCardsAndAnswers) {
     std::vector<StoredCard> cards(4);
     cards[0].memory.state = CardState::Learning;
-    cards[1].memory = {CardState::Review, 0, 3.0, 5.0, kToday};
+    cards[1].memory = {CardState::Review, 0, 30.0, 5.0, kToday};  // strong, but due today: young by its interval
     cards[2].memory = {CardState::Review, 0, 30.0, 5.0, kToday};
     cards[3].memory = {CardState::Relearning, 0, 1.0, 5.0, kToday};
     const std::vector<LoggedAnswer> answers = {
@@ -93,6 +93,8 @@ TEST(ReviewStats, StreakOfDaysInARow) {
         {{kToday, kToday - 1, kToday - 3}, 2},
         {{kToday - 1, kToday - 2, kToday - 4}, 2},
         {{kToday - 2, kToday - 3}, 0},
+        {{kToday + 1, kToday, kToday - 1}, 2},  // a day ahead, from another time zone, on its own
+        {{kToday + 2, kToday - 1}, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(statsOf({}, 0, {}, c.answerDays, kToday, {}).streak, c.streak) << ::testing::PrintToString(c.answerDays);
