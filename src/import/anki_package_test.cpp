@@ -47,7 +47,8 @@ protected:
     TemporaryFolder folder;
 };
 
-const PackageLayout kLayouts[] = {PackageLayout::Anki2, PackageLayout::Anki21, PackageLayout::Anki21b};
+const PackageLayout kLayouts[] = {PackageLayout::Anki2, PackageLayout::Anki21, PackageLayout::Anki21b,
+                                  PackageLayout::Anki21bByHand};
 
 TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
     for (const PackageLayout layout : kLayouts) {
@@ -65,6 +66,30 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
         EXPECT_EQ(recordsOf(some), (Lines{"食べる(たべる)|to eat", "日本(にほん)語(ご)|Japanese"}));
         EXPECT_EQ(described(some.findings),
                   (Lines{"0 warning 1 sound or image reference removed: a list holds text only"}));
+    }
+}
+
+// Anki writes its current collection as it keeps it: in WAL mode (header
+// bytes 18 and 19 hold 2), its names COLLATE unicase, which Anki registers.
+TEST_F(AnkiPackage, ReadsTheCollectionAsAnkiKeepsIt) {
+    writeCollection(folder.path(), "anki.db", sharedDeck(), 18, CollectionWriter::AsAnki);
+    const std::string database = fileBytes(folder.at("anki.db"));
+    ASSERT_EQ(database.substr(18, 2), std::string("\x02\x02"));
+    ASSERT_NE(database.find("name text not null collate unicase"), std::string::npos);
+    ImportOptions verbs;
+    verbs.deck = "japanese::VERBS";
+    verbs.fieldNames = {"kanji", "MEANING"};
+    for (const std::string name : {"deck.apkg", "collection.colpkg"}) {
+        const std::string package = writeAnkiPackage(folder.path(), name, sharedDeck(), PackageLayout::Anki21b);
+        const Imported all = imported(package);
+        EXPECT_EQ(all.records, 7U) << name;
+        EXPECT_EQ(described(all.findings),
+                  (Lines{"0 warning 1 sound or image reference removed: a list holds text only",
+                         "2 warning line break inside the definition: joined on one line"}))
+            << name;
+        const Imported some = imported(package, verbs);
+        EXPECT_EQ(recordsOf(some), Lines{"食べる|to eat"}) << name;
+        EXPECT_EQ(described(some.findings), Lines{}) << name;
     }
 }
 
