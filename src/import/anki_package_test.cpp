@@ -203,6 +203,27 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
     EXPECT_EQ(recordsOf(imported(good)), Lines{"a|b"});
 }
 
+// A collection may be any multiple of its page size once decompressed, a
+// multiple of the decompression buffer (128 KiB) among them: its zstd
+// frame's end is told whatever the size. (SQLite reads no byte past the
+// pages its header counts, so the file is made each size with zeros.)
+TEST_F(AnkiPackage, ReadsACollectionOfAnySizeOnceDecompressed) {
+    constexpr size_t kBuffer = size_t{128} << 10;
+    const PackageContents small = {{basicType()}, {{1, "Default"}}, {{1, {"a", "b"}, 1, 1}}, {}};
+    for (size_t k = 1; k <= 3; ++k)
+        for (const size_t size : {k * kBuffer - 1, k * kBuffer, k * kBuffer + 1}) {
+            writeCollection(folder.path(), "collection.db", small, 18);
+            runInFolder(folder.path(), "truncate -s " + std::to_string(size) + " collection.db");
+            ASSERT_EQ(fileBytes(folder.at("collection.db")).size(), size);
+            runInFolder(folder.path(), "rm -f package.apkg && printf '\\010\\003' > meta && "
+                                       "zstd -q -f --rm collection.db -o collection.anki21b && "
+                                       "zip -q -0 package.apkg meta collection.anki21b");
+            const Imported package = imported(folder.at("package.apkg"));
+            EXPECT_EQ(recordsOf(package), Lines{"a|b"}) << size;
+            EXPECT_EQ(described(package.findings), Lines{}) << size;
+        }
+}
+
 // The sizes a zip's local and central headers give its entries, made size:
 // libzip reads an entry to the end of its data whatever they say.
 std::string withDeclaredSizes(std::string zip, uint32_t size) {
