@@ -135,7 +135,7 @@ bool collectionBytes(zip_t* archive, std::string& bytes, std::string& name, std:
 }  // namespace
 
 std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOptions& options,
-                                      std::vector<Finding>& findings) {
+                                      std::vector<Finding>& findings, size_t& notesLeftOut) {
     const Archive archive = openedArchive(bytes, findings);
     std::string database;
     std::string name;
@@ -143,5 +143,5 @@ std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOpti
     if (!archive || !collectionBytes(archive.get(), database, name, findings) ||
         !readCollection(database, name, collection, findings))
         return {};
-    return collectionEntries(collection, options, findings);
+    return collectionEntries(collection, options, findings, notesLeftOut);
 }

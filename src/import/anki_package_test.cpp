@@ -84,12 +84,35 @@ TEST_F(AnkiPackage, ReadsTheCollectionAsAnkiKeepsIt) {
         const Imported all = imported(package);
         EXPECT_EQ(all.records, 7U) << name;
         EXPECT_EQ(described(all.findings),
-                  (Lines{"0 warning 1 sound or image reference removed: a list holds text only",
+                  (Lines{"0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
+                         "0 warning 1 sound or image reference removed: a list holds text only",
                          "2 warning line break inside the definition: joined on one line"}))
             << name;
         const Imported some = imported(package, verbs);
         EXPECT_EQ(recordsOf(some), Lines{"食べる|to eat"}) << name;
         EXPECT_EQ(described(some.findings), Lines{}) << name;
+    }
+}
+
+// The same cloze notes give the same records from a package as from Anki's
+// text export, the fields swapped or not.
+TEST_F(AnkiPackage, ReadsClozeNotesAsTheTextExport) {
+    const PackageContents notes = {{clozeType()},
+                                   {{1, "Default"}},
+                                   {{4, {"Canberra was founded in {{c1::1913}}.", "history"}, 1, 1},
+                                    {4, {"{{c1,2::Rome}} and {{c2::Paris}}", ""}, 1, 2}},
+                                   {}};
+    const std::string text = "#separator:tab\n#html:true\nCanberra was founded in {{c1::1913}}.\thistory\n"
+                             "{{c1,2::Rome}} and {{c2::Paris}}\t\n";
+    const std::string package = writeAnkiPackage(folder.path(), "cloze.apkg", notes, PackageLayout::Anki21b);
+    for (const bool swap : {false, true}) {
+        ImportOptions options;
+        options.swap = swap;
+        const Imported fromPackage = imported(package, options);
+        EXPECT_EQ(recordsOf(fromPackage), recordsOf(importList(text, options))) << swap;
+        EXPECT_EQ(recordsOf(fromPackage).front(),
+                  swap ? "1913|Canberra was founded in [...]." : "Canberra was founded in [...].|1913");
+        EXPECT_EQ(fromPackage.records, 3U) << swap;
     }
 }
 
