@@ -116,6 +116,25 @@ TEST_F(AnkiPackage, ReadsClozeNotesAsTheTextExport) {
     }
 }
 
+// Notes are numbered as lines are: a note that repeats an earlier one's
+// record is left out, a term with another definition kept, each said.
+TEST_F(AnkiPackage, LeavesOutANoteThatRepeatsARecord) {
+    const PackageContents notes = {{basicType()},
+                                   {{1, "Default"}},
+                                   {{1, {"dog", "Hund"}, 1, 1}, {1, {"dog", "Hund"}, 1, 1}, {1, {"dog", "Rüde"}, 1, 1}},
+                                   {}};
+    for (const PackageLayout layout : kLayouts) {
+        const Imported package = imported(writeAnkiPackage(folder.path(), "repeats.apkg", notes, layout));
+        EXPECT_EQ(recordsOf(package), (Lines{"dog|Hund", "dog|Rüde"})) << static_cast<int>(layout);
+        EXPECT_EQ(described(package.findings),
+                  (Lines{"2 warning the same record as on line 1: left out",
+                         "3 warning the same term as on line 1, with another definition: both kept; merge the two "
+                         "or tell the terms apart"}))
+            << static_cast<int>(layout);
+        EXPECT_EQ(package.leftOut, 1U) << static_cast<int>(layout);
+    }
+}
+
 TEST_F(AnkiPackage, IsToldFromItsContent) {
     const std::string package = writeAnkiPackage(folder.path(), "any name.txt", sharedDeck(), PackageLayout::Anki21b);
     EXPECT_EQ(exportFormatOf(fileBytes(package)), Format::AnkiPackage);
