@@ -79,9 +79,9 @@ std::string noteTypeList(const Collection& collection) {
 struct TypeCount {
     const NoteType* type = nullptr;
     std::optional<Columns> columns;
-    size_t leftOut = 0;           // its notes without the chosen fields
+    size_t leftOut = 0;            // its notes without the chosen fields
     size_t otherFieldLeftOut = 0;  // its cloze notes with text in the field no record holds
-    std::string otherField;       // that field's name
+    std::string otherField;        // that field's name
 };
 
 // What the notes of the collection make, and what was left of them.
@@ -98,6 +98,15 @@ std::string fieldText(std::string_view field, Furigana furigana, size_t& mediaRe
     return furiganaText(htmlText(withoutMedia(field, mediaRemoved)), furigana);
 }
 
+void addClozeRecords(const ClozeNote& cloze, size_t number, TypeCount& type, Reading& reading) {
+    if (hasText(cloze.leftOut)) {
+        ++type.otherFieldLeftOut;
+        type.otherField = type.type->fields[cloze.termLeftOut ? type.columns->term : type.columns->definition];
+    }
+    for (const ClozeRecord& record : cloze.records)
+        reading.entries.push_back({number, record.term, record.definition});
+}
+
 void readNote(const Note& note, size_t number, TypeCount& type, const ImportOptions& options, Reading& reading) {
     const std::vector<std::string_view> fields = split(note.fields);
     if (startsWith(fields[0], 0, kUpdateNotice)) {
@@ -110,24 +119,23 @@ void readNote(const Note& note, size_t number, TypeCount& type, const ImportOpti
         ++reading.notesLeftOut;
         return;
     }
-    std::string term = fieldText(fields[type.columns->term], options.furigana, reading.mediaRemoved);
-    std::string definition = fieldText(fields[type.columns->definition], options.furigana, reading.mediaRemoved);
+    // The media of a field no record holds are not counted as removed.
+    size_t termMedia = 0;
+    size_t definitionMedia = 0;
+    std::string term = fieldText(fields[type.columns->term], options.furigana, termMedia);
+    std::string definition = fieldText(fields[type.columns->definition], options.furigana, definitionMedia);
     // A cloze note gives a record per cloze number, as Anki gives a card.
     const ClozeNote cloze = type.type->cloze ? clozeNote(term, definition) : ClozeNote();
     if (cloze.imageOcclusion) {
         ++reading.imageOcclusions;
         ++reading.notesLeftOut;
-        return;
-    }
-    if (cloze.records.empty()) {
+    } else if (cloze.records.empty()) {
+        reading.mediaRemoved += termMedia + definitionMedia;
         reading.entries.push_back({number, std::move(term), std::move(definition)});
-        return;
+    } else {
+        reading.mediaRemoved += cloze.termLeftOut ? definitionMedia : termMedia;
+        addClozeRecords(cloze, number, type, reading);
     }
-    if (hasText(cloze.leftOut)) {
-        ++type.otherFieldLeftOut;
-        type.otherField = type.type->fields[cloze.termLeftOut ? type.columns->term : type.columns->definition];
-    }
-    for (const ClozeRecord& record : cloze.records) reading.entries.push_back({number, record.term, record.definition});
 }
 
 std::string choiceText(const ImportOptions& options) {

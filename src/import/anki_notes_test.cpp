@@ -203,14 +203,16 @@ ImportOptions swapped() {
 
 // Cloze notes as the text export reads them: the answer takes the other
 // field's place when the fields are swapped; the other field left out is
-// said once; Image Occlusion's shapes are no text.
+// said once, its media not counted as removed; Image Occlusion's shapes
+// are no text.
 const Collection kClozeNotes = {
     {{4, "Cloze", true, {"Text", "Back Extra"}}, {6, "Image Occlusion", true, {"Occlusion", "Image", "Header"}}},
     kDecks,
     {
         {4, "Canberra was founded in {{c1::1913}}.\x1f" "history", {1}},
         {4, "{{c1,2::Rome}} and {{c2::Paris}}\x1f" "capitals", {1}},
-        {4, "{{c1::Bern}}\x1f", {1}},
+        {4, "{{c1::Bern}}\x1f[sound:bern.mp3]", {1}},
+        {4, "{{c1::Oslo}}<img src=\"oslo.png\">\x1f", {1}},
         {6, "{{c1::image-occlusion:rect:left=.1:top=.2:width=.3:height=.4:oi=1}}\x1f<img src=\"map.png\">\x1f",
          {1}},
     },
@@ -229,12 +231,12 @@ TEST(AnkiNotes, ReadsClozeNotesAsTheTextExport) {
         {"as written",
          {},
          {"1:Canberra was founded in [...].|1913", "2:[...] and Paris|Rome", "2:[...] and [...]|Rome, Paris",
-          "3:[...]|Bern"},
+          "3:[...]|Bern", "4:[...]|Oslo"},
          {occlusion, backExtra, image}},
         {"swapped",
          swapped(),
          {"1:1913|Canberra was founded in [...].", "2:Rome|[...] and Paris", "2:Rome, Paris|[...] and [...]",
-          "3:Bern|[...]"},
+          "3:Bern|[...]", "4:Oslo|[...]"},
          {occlusion, backExtra, image}},
     };
     for (const auto& c : cases) {

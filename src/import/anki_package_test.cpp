@@ -121,7 +121,9 @@ TEST_F(AnkiPackage, ReadsClozeNotesAsTheTextExport) {
 TEST_F(AnkiPackage, LeavesOutANoteThatRepeatsARecord) {
     const PackageContents notes = {{basicType()},
                                    {{1, "Default"}},
-                                   {{1, {"dog", "Hund"}, 1, 1}, {1, {"dog", "Hund"}, 1, 1}, {1, {"dog", "Rüde"}, 1, 1}},
+                                   {{1, {"dog", "Hund"}, 1, 1},
+                                    {1, {"dog", "Hund"}, 1, 1},
+                                    {1, {"dog", "Rüde"}, 1, 1}},
                                    {}};
     for (const PackageLayout layout : kLayouts) {
         const Imported package = imported(writeAnkiPackage(folder.path(), "repeats.apkg", notes, layout));

@@ -166,9 +166,8 @@ std::string collectionSql(const PackageContents& contents, int schema, Collectio
 void writeCollection(const std::string& folder, const std::string& name, const PackageContents& contents,
                      int schema, CollectionWriter writer) {
     writeFile(folder + "/" + name + ".sql", collectionSql(contents, schema, writer));
-    const std::string program = writer == CollectionWriter::AsAnki
-                                    ? std::string("python3 '") + BREVLIN_SOURCE_DIR + "/tests/support/anki_collection.py'"
-                                    : std::string("sqlite3");
+    const std::string asAnki = std::string("python3 '") + BREVLIN_SOURCE_DIR + "/tests/support/anki_collection.py'";
+    const std::string program = writer == CollectionWriter::AsAnki ? asAnki : std::string("sqlite3");
     runInFolder(folder, "rm -f '" + name + "' && " + program + " '" + name + "' < '" + name + ".sql' && rm '" +
                             name + ".sql'");
 }
