@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "anki_layout.h"
+#include "unicase.h"
 
 namespace {
 
@@ -77,6 +78,22 @@ private:
     std::vector<Finding>& findings_;
 };
 
+// Anki keeps its collection in WAL mode, which a database in memory cannot
+// be. The file is whole (Anki checkpoints before it exports), so its header's
+// write and read versions are taken as a rollback journal's.
+void asRollbackJournal(std::string& bytes) {
+    constexpr size_t kWriteVersion = 18;
+    constexpr size_t kReadVersion = 19;
+    constexpr char kWal = 2;
+    for (const size_t at : {kWriteVersion, kReadVersion})
+        if (bytes.size() > at && bytes[at] == kWal) bytes[at] = 1;
+}
+
+int unicaseCollation(void*, int sizeA, const void* a, int sizeB, const void* b) {
+    return unicaseFolded({static_cast<const char*>(a), static_cast<size_t>(sizeA)})
+        .compare(unicaseFolded({static_cast<const char*>(b), static_cast<size_t>(sizeB)}));
+}
+
 Database openedDefensively(std::string& bytes) {
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
@@ -92,6 +109,10 @@ Database openedDefensively(std::string& bytes) {
     sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, kLargestField);
     sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, 1 << 16);
     sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
+    // Anki's names are declared COLLATE unicase, a collation Anki registers itself.
+    if (sqlite3_create_collation_v2(raw, "unicase", SQLITE_UTF8, nullptr, unicaseCollation, nullptr) != SQLITE_OK)
+        return nullptr;
+    asRollbackJournal(bytes);
     const auto size = static_cast<sqlite3_int64>(bytes.size());
     if (sqlite3_deserialize(raw, "main", reinterpret_cast<unsigned char*>(bytes.data()), size, size,
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)

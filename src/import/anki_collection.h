@@ -36,9 +36,9 @@ struct Collection {
 // than this is refused rather than held.
 constexpr int kLargestField = 16 << 20;
 
-// Reads the SQLite collection held in these bytes (read in place, never
-// changed), opened in memory,
-// read-only and defensive, after SQLite's quick check. False, with an error
+// Reads the SQLite collection held in these bytes (read in place; a WAL
+// header is changed to a rollback journal's), opened in memory, read-only
+// and defensive, with Anki's unicase collation, after SQLite's quick check. False, with an error
 // naming entry (the package's entry name) and what is wrong, where it
 // cannot be read.
 bool readCollection(std::string& bytes, const std::string& entry, Collection& collection,

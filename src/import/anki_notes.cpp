@@ -8,6 +8,7 @@
 #include "counted.h"
 #include "html_text.h"
 #include "import_parsers.h"
+#include "row_survey.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ std::string noteTypeList(const Collection& collection) {
 struct TypeCount {
     const NoteType* type = nullptr;
     std::optional<Columns> columns;
-    size_t leftOut = 0;  // its notes without the chosen fields
+    size_t leftOut = 0;            // its notes without the chosen fields
+    size_t otherFieldLeftOut = 0;  // its cloze notes with text in the field no record holds
+    std::string otherField;        // that field's name
 };
 
 // What the notes of the collection make, and what was left of them.
@@ -86,31 +89,53 @@ struct Reading {
     std::vector<Entry> entries;
     size_t mediaRemoved = 0;
     size_t unknownType = 0;
+    size_t imageOcclusions = 0;
     bool updateNotice = false;
+    size_t notesLeftOut = 0;  // of every kind
 };
 
 std::string fieldText(std::string_view field, Furigana furigana, size_t& mediaRemoved) {
     return furiganaText(htmlText(withoutMedia(field, mediaRemoved)), furigana);
 }
 
+void addClozeRecords(const ClozeNote& cloze, size_t number, TypeCount& type, Reading& reading) {
+    if (hasText(cloze.leftOut)) {
+        ++type.otherFieldLeftOut;
+        type.otherField = type.type->fields[cloze.termLeftOut ? type.columns->term : type.columns->definition];
+    }
+    for (const ClozeRecord& record : cloze.records)
+        reading.entries.push_back({number, record.term, record.definition});
+}
+
 void readNote(const Note& note, size_t number, TypeCount& type, const ImportOptions& options, Reading& reading) {
     const std::vector<std::string_view> fields = split(note.fields);
     if (startsWith(fields[0], 0, kUpdateNotice)) {
         reading.updateNotice = true;
+        ++reading.notesLeftOut;
         return;
     }
     if (!type.columns || std::max(type.columns->term, type.columns->definition) >= fields.size()) {
         ++type.leftOut;
+        ++reading.notesLeftOut;
         return;
     }
-    std::string term = fieldText(fields[type.columns->term], options.furigana, reading.mediaRemoved);
+    // The media of a field no record holds are not counted as removed.
+    size_t termMedia = 0;
+    size_t definitionMedia = 0;
+    std::string term = fieldText(fields[type.columns->term], options.furigana, termMedia);
+    std::string definition = fieldText(fields[type.columns->definition], options.furigana, definitionMedia);
     // A cloze note gives a record per cloze number, as Anki gives a card.
-    const std::vector<ClozeCard> cards = type.type->cloze ? clozeCards(term) : std::vector<ClozeCard>();
-    for (const ClozeCard& card : cards) reading.entries.push_back({number, card.question, card.answer});
-    if (cards.empty())
-        reading.entries.push_back({number, std::move(term),
-                                   fieldText(fields[type.columns->definition], options.furigana,
-                                             reading.mediaRemoved)});
+    const ClozeNote cloze = type.type->cloze ? clozeNote(term, definition) : ClozeNote();
+    if (cloze.imageOcclusion) {
+        ++reading.imageOcclusions;
+        ++reading.notesLeftOut;
+    } else if (cloze.records.empty()) {
+        reading.mediaRemoved += termMedia + definitionMedia;
+        reading.entries.push_back({number, std::move(term), std::move(definition)});
+    } else {
+        reading.mediaRemoved += cloze.termLeftOut ? definitionMedia : termMedia;
+        addClozeRecords(cloze, number, type, reading);
+    }
 }
 
 std::string choiceText(const ImportOptions& options) {
@@ -123,6 +148,8 @@ void report(const Reading& reading, const std::map<int64_t, TypeCount>& types, c
             std::vector<Finding>& findings) {
     if (reading.updateNotice)
         findings.push_back(Finding::warningAt(0, "Anki's notice to update Anki: left out, it is no word"));
+    if (reading.imageOcclusions > 0)
+        findings.push_back(Finding::warningAt(0, imageOcclusionsLeftOut(reading.imageOcclusions)));
     if (reading.unknownType > 0)
         findings.push_back(Finding::warningAt(0, counted(reading.unknownType, "note", "notes") +
                                                      " of a note type the package "
@@ -132,6 +159,11 @@ void report(const Reading& reading, const std::map<int64_t, TypeCount>& types, c
             findings.push_back(Finding::warningAt(0, counted(type.leftOut, "note", "notes") + " of the note type " +
                                                          type.type->name + " without the fields " +
                                                          choiceText(options) + ": left out"));
+    for (const auto& [id, type] : types)
+        if (type.otherFieldLeftOut > 0)
+            findings.push_back(Finding::warningAt(0, counted(type.otherFieldLeftOut, "cloze note", "cloze notes") +
+                                                         " of the note type " + type.type->name + ": the field " +
+                                                         type.otherField + " left out"));
     if (reading.mediaRemoved > 0)
         findings.push_back(Finding::warningAt(
             0, counted(reading.mediaRemoved, "sound or image reference", "sound and image references") +
@@ -202,7 +234,7 @@ std::optional<Columns> fieldColumns(const NoteType& type, const ImportOptions& o
 }
 
 std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
-                                     std::vector<Finding>& findings) {
+                                     std::vector<Finding>& findings, size_t& notesLeftOut) {
     std::set<int64_t> decks;
     if (options.deck) {
         decks = decksUnder(collection.decks, *options.deck);
@@ -213,7 +245,7 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
         }
     }
     std::map<int64_t, TypeCount> types;
-    for (const NoteType& type : collection.noteTypes) types[type.id] = {&type, fieldColumns(type, options), 0};
+    for (const NoteType& type : collection.noteTypes) types[type.id] = {&type, fieldColumns(type, options), 0, 0, {}};
     if (!options.fieldNames.empty() &&
         std::none_of(types.begin(), types.end(), [](const auto& type) { return type.second.columns.has_value(); })) {
         findings.push_back(Finding::errorAt(0, "no note type has the fields " + choiceText(options) +
@@ -229,5 +261,6 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
         else readNote(note, at + 1, type->second, options, reading);
     }
     report(reading, types, options, findings);
+    notesLeftOut = reading.notesLeftOut + reading.unknownType;
     return std::move(reading.entries);
 }

@@ -33,6 +33,7 @@ std::set<int64_t> decksUnder(const std::vector<Deck>& decks, const std::string& 
 std::optional<Columns> fieldColumns(const NoteType& type, const ImportOptions& options);
 
 // The entries of the collection's notes, each numbered as its note in the
-// collection (from 1), in the order the notes were made.
+// collection (from 1), in the order the notes were made. notesLeftOut counts
+// the chosen notes that give none, each kind named by a finding.
 std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
-                                     std::vector<Finding>& findings);
+                                     std::vector<Finding>& findings, size_t& notesLeftOut);

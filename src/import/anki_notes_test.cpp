@@ -137,6 +137,7 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
         ImportOptions options;
         Lines records;
         Lines findings;
+        size_t notesLeftOut;
     } cases[] = {
         {"every note, the first two fields",
          ImportOptions{},
@@ -145,7 +146,9 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
          {"0 warning Anki's notice to update Anki: left out, it is no word",
           "0 warning 1 note of a note type the package does not describe: left out",
           "0 warning 1 note of the note type Basic without the fields 1,2: left out",
-          "0 warning 1 sound or image reference removed: a list holds text only"}},
+          "0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
+          "0 warning 1 sound or image reference removed: a list holds text only"},
+         3},
         {"a deck with its subdecks, fields by name, readings",
          [] {
              ImportOptions options = named("Kanji", "Meaning");
@@ -154,7 +157,8 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
              return options;
          }(),
          {"2:たべる|to eat", "3:にほん|Japan"},
-         {"0 warning 1 sound or image reference removed: a list holds text only"}},
+         {"0 warning 1 sound or image reference removed: a list holds text only"},
+         0},
         {"names some types lack",
          [] {
              ImportOptions options = named("Kanji", "Meaning");
@@ -163,7 +167,8 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
          }(),
          {"3:日本|Japan"},
          {"0 warning 1 note of the note type Basic without the fields Kanji,Meaning: left out",
-          "0 warning 1 sound or image reference removed: a list holds text only"}},
+          "0 warning 1 sound or image reference removed: a list holds text only"},
+         1},
         {"an unknown deck",
          [] {
              ImportOptions options;
@@ -172,17 +177,74 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
          }(),
          {},
          {"0 error no deck named Spanish; the decks: Default (6 notes), French (2 notes), Japanese (2 notes), "
-          "Japanese Extra (0 notes), Japanese::Verbs (1 note)"}},
+          "Japanese Extra (0 notes), Japanese::Verbs (1 note)"},
+         0},
         {"names no note type has",
          named("Kanji", "Front"),
          {},
          {"0 error no note type has the fields Kanji,Front; the note types and their fields: Basic: Front, Back; "
-          "Vocabulary: Kanji, Reading, Meaning, Example, Notes; Cloze: Text, Back Extra"}},
+          "Vocabulary: Kanji, Reading, Meaning, Example, Notes; Cloze: Text, Back Extra"},
+         0},
     };
     for (const auto& c : cases) {
         std::vector<Finding> findings;
-        EXPECT_EQ(records(collectionEntries(kCollection, c.options, findings)), c.records) << c.name;
+        size_t notesLeftOut = 0;
+        EXPECT_EQ(records(collectionEntries(kCollection, c.options, findings, notesLeftOut)), c.records) << c.name;
         EXPECT_EQ(described(findings), c.findings) << c.name;
+        EXPECT_EQ(notesLeftOut, c.notesLeftOut) << c.name;
+    }
+}
+
+ImportOptions swapped() {
+    ImportOptions options;
+    options.swap = true;
+    return options;
+}
+
+// Cloze notes as the text export reads them: the answer takes the other
+// field's place when the fields are swapped; the other field left out is
+// said once, its media not counted as removed; Image Occlusion's shapes
+// are no text.
+const Collection kClozeNotes = {
+    {{4, "Cloze", true, {"Text", "Back Extra"}}, {6, "Image Occlusion", true, {"Occlusion", "Image", "Header"}}},
+    kDecks,
+    {
+        {4, "Canberra was founded in {{c1::1913}}.\x1f" "history", {1}},
+        {4, "{{c1,2::Rome}} and {{c2::Paris}}\x1f" "capitals", {1}},
+        {4, "{{c1::Bern}}\x1f[sound:bern.mp3]", {1}},
+        {4, "{{c1::Oslo}}<img src=\"oslo.png\">\x1f", {1}},
+        {6, "{{c1::image-occlusion:rect:left=.1:top=.2:width=.3:height=.4:oi=1}}\x1f<img src=\"map.png\">\x1f",
+         {1}},
+    },
+};
+
+TEST(AnkiNotes, ReadsClozeNotesAsTheTextExport) {
+    const std::string backExtra = "0 warning 2 cloze notes of the note type Cloze: the field Back Extra left out";
+    const std::string occlusion = "0 warning 1 Image Occlusion note: left out, shapes on an image are no text to learn";
+    const std::string image = "0 warning 1 sound or image reference removed: a list holds text only";
+    const struct {
+        std::string name;
+        ImportOptions options;
+        Lines records;
+        Lines findings;
+    } cases[] = {
+        {"as written",
+         {},
+         {"1:Canberra was founded in [...].|1913", "2:[...] and Paris|Rome", "2:[...] and [...]|Rome, Paris",
+          "3:[...]|Bern", "4:[...]|Oslo"},
+         {occlusion, backExtra, image}},
+        {"swapped",
+         swapped(),
+         {"1:1913|Canberra was founded in [...].", "2:Rome|[...] and Paris", "2:Rome, Paris|[...] and [...]",
+          "3:Bern|[...]", "4:Oslo|[...]"},
+         {occlusion, backExtra, image}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Finding> findings;
+        size_t notesLeftOut = 0;
+        EXPECT_EQ(records(collectionEntries(kClozeNotes, c.options, findings, notesLeftOut)), c.records) << c.name;
+        EXPECT_EQ(described(findings), c.findings) << c.name;
+        EXPECT_EQ(notesLeftOut, 1U) << c.name;
     }
 }
 

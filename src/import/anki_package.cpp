@@ -91,9 +91,11 @@ bool zstdDecompressed(const std::string& name, const std::string& compressed, st
     const std::unique_ptr<ZSTD_DStream, StreamFree> stream(ZSTD_createDStream());
     ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
     std::string chunk(ZSTD_DStreamOutSize(), '\0');
-    size_t status = 0;
+    size_t status = 0;        // 0 where a frame has just ended
     bool outputFull = false;  // more may wait inside the stream
-    while (in.pos < in.size || outputFull) {
+    // A frame that ends as the output fills is whole: a further call would
+    // start the next frame and forget that this one ended.
+    while (in.pos < in.size || (outputFull && status != 0)) {
         ZSTD_outBuffer out{chunk.data(), chunk.size(), 0};
         status = ZSTD_decompressStream(stream.get(), &out, &in);
         if (ZSTD_isError(status))
@@ -133,7 +135,7 @@ bool collectionBytes(zip_t* archive, std::string& bytes, std::string& name, std:
 }  // namespace
 
 std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOptions& options,
-                                      std::vector<Finding>& findings) {
+                                      std::vector<Finding>& findings, size_t& notesLeftOut) {
     const Archive archive = openedArchive(bytes, findings);
     std::string database;
     std::string name;
@@ -141,5 +143,5 @@ std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOpti
     if (!archive || !collectionBytes(archive.get(), database, name, findings) ||
         !readCollection(database, name, collection, findings))
         return {};
-    return collectionEntries(collection, options, findings);
+    return collectionEntries(collection, options, findings, notesLeftOut);
 }

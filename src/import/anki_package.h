@@ -13,7 +13,7 @@
 constexpr uint64_t kLargestCollection = uint64_t{256} << 20;
 
 // The entries of the package's newest collection, as the options choose
-// them. Nothing, with an error naming what is wrong, for a package that is
-// damaged, hostile, or not built in.
+// them, and how many notes gave none. Nothing, with an error naming what is
+// wrong, for a package that is damaged, hostile, or not built in.
 std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOptions& options,
-                                      std::vector<Finding>& findings);
+                                      std::vector<Finding>& findings, size_t& notesLeftOut);

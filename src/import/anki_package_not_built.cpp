@@ -2,7 +2,8 @@
 // refused with the reason.
 #include "anki_package.h"
 
-std::vector<Entry> ankiPackageEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings) {
+std::vector<Entry> ankiPackageEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings,
+                                      size_t&) {
     findings.push_back(
         Finding::errorAt(0,
                          "Anki packages (.apkg, .colpkg) are not built into this brevlin-import: it was built "

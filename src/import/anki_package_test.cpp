@@ -47,7 +47,8 @@ protected:
     TemporaryFolder folder;
 };
 
-const PackageLayout kLayouts[] = {PackageLayout::Anki2, PackageLayout::Anki21, PackageLayout::Anki21b};
+const PackageLayout kLayouts[] = {PackageLayout::Anki2, PackageLayout::Anki21, PackageLayout::Anki21b,
+                                  PackageLayout::Anki21bByHand};
 
 TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
     for (const PackageLayout layout : kLayouts) {
@@ -65,6 +66,74 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
         EXPECT_EQ(recordsOf(some), (Lines{"食べる(たべる)|to eat", "日本(にほん)語(ご)|Japanese"}));
         EXPECT_EQ(described(some.findings),
                   (Lines{"0 warning 1 sound or image reference removed: a list holds text only"}));
+    }
+}
+
+// Anki writes its current collection as it keeps it: in WAL mode (header
+// bytes 18 and 19 hold 2), its names COLLATE unicase, which Anki registers.
+TEST_F(AnkiPackage, ReadsTheCollectionAsAnkiKeepsIt) {
+    writeCollection(folder.path(), "anki.db", sharedDeck(), 18, CollectionWriter::AsAnki);
+    const std::string database = fileBytes(folder.at("anki.db"));
+    ASSERT_EQ(database.substr(18, 2), std::string("\x02\x02"));
+    ASSERT_NE(database.find("name text not null collate unicase"), std::string::npos);
+    ImportOptions verbs;
+    verbs.deck = "japanese::VERBS";
+    verbs.fieldNames = {"kanji", "MEANING"};
+    for (const std::string name : {"deck.apkg", "collection.colpkg"}) {
+        const std::string package = writeAnkiPackage(folder.path(), name, sharedDeck(), PackageLayout::Anki21b);
+        const Imported all = imported(package);
+        EXPECT_EQ(all.records, 7U) << name;
+        EXPECT_EQ(described(all.findings),
+                  (Lines{"0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
+                         "0 warning 1 sound or image reference removed: a list holds text only",
+                         "2 warning line break inside the definition: joined on one line"}))
+            << name;
+        const Imported some = imported(package, verbs);
+        EXPECT_EQ(recordsOf(some), Lines{"食べる|to eat"}) << name;
+        EXPECT_EQ(described(some.findings), Lines{}) << name;
+    }
+}
+
+// The same cloze notes give the same records from a package as from Anki's
+// text export, the fields swapped or not.
+TEST_F(AnkiPackage, ReadsClozeNotesAsTheTextExport) {
+    const PackageContents notes = {{clozeType()},
+                                   {{1, "Default"}},
+                                   {{4, {"Canberra was founded in {{c1::1913}}.", "history"}, 1, 1},
+                                    {4, {"{{c1,2::Rome}} and {{c2::Paris}}", ""}, 1, 2}},
+                                   {}};
+    const std::string text = "#separator:tab\n#html:true\nCanberra was founded in {{c1::1913}}.\thistory\n"
+                             "{{c1,2::Rome}} and {{c2::Paris}}\t\n";
+    const std::string package = writeAnkiPackage(folder.path(), "cloze.apkg", notes, PackageLayout::Anki21b);
+    for (const bool swap : {false, true}) {
+        ImportOptions options;
+        options.swap = swap;
+        const Imported fromPackage = imported(package, options);
+        EXPECT_EQ(recordsOf(fromPackage), recordsOf(importList(text, options))) << swap;
+        EXPECT_EQ(recordsOf(fromPackage).front(),
+                  swap ? "1913|Canberra was founded in [...]." : "Canberra was founded in [...].|1913");
+        EXPECT_EQ(fromPackage.records, 3U) << swap;
+    }
+}
+
+// Notes are numbered as lines are: a note that repeats an earlier one's
+// record is left out, a term with another definition kept, each said.
+TEST_F(AnkiPackage, LeavesOutANoteThatRepeatsARecord) {
+    const PackageContents notes = {{basicType()},
+                                   {{1, "Default"}},
+                                   {{1, {"dog", "Hund"}, 1, 1},
+                                    {1, {"dog", "Hund"}, 1, 1},
+                                    {1, {"dog", "Rüde"}, 1, 1}},
+                                   {}};
+    for (const PackageLayout layout : kLayouts) {
+        const Imported package = imported(writeAnkiPackage(folder.path(), "repeats.apkg", notes, layout));
+        EXPECT_EQ(recordsOf(package), (Lines{"dog|Hund", "dog|Rüde"})) << static_cast<int>(layout);
+        EXPECT_EQ(described(package.findings),
+                  (Lines{"2 warning the same record as on line 1: left out",
+                         "3 warning the same term as on line 1, with another definition: both kept; merge the two "
+                         "or tell the terms apart"}))
+            << static_cast<int>(layout);
+        EXPECT_EQ(package.leftOut, 1U) << static_cast<int>(layout);
     }
 }
 
@@ -176,6 +245,27 @@ TEST_F(AnkiPackage, RefusesHostilePackagesWithTheReason) {
         EXPECT_EQ(described(hostile.findings)[0].substr(0, c.error.size()), c.error) << c.name;
     }
     EXPECT_EQ(recordsOf(imported(good)), Lines{"a|b"});
+}
+
+// A collection may be any multiple of its page size once decompressed, a
+// multiple of the decompression buffer (128 KiB) among them: its zstd
+// frame's end is told whatever the size. (SQLite reads no byte past the
+// pages its header counts, so the file is made each size with zeros.)
+TEST_F(AnkiPackage, ReadsACollectionOfAnySizeOnceDecompressed) {
+    constexpr size_t kBuffer = size_t{128} << 10;
+    const PackageContents small = {{basicType()}, {{1, "Default"}}, {{1, {"a", "b"}, 1, 1}}, {}};
+    for (size_t k = 1; k <= 3; ++k)
+        for (const size_t size : {k * kBuffer - 1, k * kBuffer, k * kBuffer + 1}) {
+            writeCollection(folder.path(), "collection.db", small, 18);
+            runInFolder(folder.path(), "truncate -s " + std::to_string(size) + " collection.db");
+            ASSERT_EQ(fileBytes(folder.at("collection.db")).size(), size);
+            runInFolder(folder.path(), "rm -f package.apkg && printf '\\010\\003' > meta && "
+                                       "zstd -q -f --rm collection.db -o collection.anki21b && "
+                                       "zip -q -0 package.apkg meta collection.anki21b");
+            const Imported package = imported(folder.at("package.apkg"));
+            EXPECT_EQ(recordsOf(package), Lines{"a|b"}) << size;
+            EXPECT_EQ(described(package.findings), Lines{}) << size;
+        }
 }
 
 // The sizes a zip's local and central headers give its entries, made size:

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include "counted.h"
+
 namespace {
 
 constexpr size_t kNone = std::string_view::npos;
+
+// How an Image Occlusion note's deletion starts: a shape on the image.
+constexpr std::string_view kShapePrefix = "image-occlusion:";
 
 // Deletions nested deeper than this are read as their text, each level
 // being read once more: as deep as Anki ever read them (ten levels; three
@@ -16,8 +21,19 @@ struct Deletion {
     size_t at = 0;       // its {{
     size_t content = 0;  // where its answer starts, after the ::
     size_t close = 0;    // its }}
-    unsigned number = 0;
+    std::vector<unsigned> numbers;  // the cards it belongs to: c1,2 is part of cards 1 and 2
 };
+
+// The number from 1 whose digits start at text[at], and where they end;
+// kNone where no such number stands there.
+size_t numberEnd(std::string_view text, size_t at, unsigned& number) {
+    constexpr size_t kMostDigits = 9;
+    size_t end = at;
+    number = 0;
+    for (; end < text.size() && end < at + kMostDigits && text[end] >= '0' && text[end] <= '9'; ++end)
+        number = number * 10 + static_cast<unsigned>(text[end] - '0');
+    return end == at || number == 0 ? kNone : end;
+}
 
 // Where text, from at, reaches depth 0's separator ("}}" or "::"), braces
 // opened inside counted; npos when it never does.
@@ -39,15 +55,20 @@ size_t atDepthZero(std::string_view text, size_t at, std::string_view separator)
 }
 
 // Where the answer of a deletion whose {{ stands at text[at] starts, after
-// "c", a number from 1 and "::"; kNone where none stands there.
-size_t answerStart(std::string_view text, size_t at, unsigned& number) {
+// "c", numbers from 1 parted by commas, and "::"; kNone where none stands
+// there.
+size_t answerStart(std::string_view text, size_t at, std::vector<unsigned>& numbers) {
     if (at + 2 >= text.size() || (text[at + 2] != 'c' && text[at + 2] != 'C')) return kNone;
-    size_t digits = at + 3;
-    number = 0;
-    for (; digits < text.size() && digits < at + 12 && text[digits] >= '0' && text[digits] <= '9'; ++digits)
-        number = number * 10 + static_cast<unsigned>(text[digits] - '0');
-    if (digits == at + 3 || number == 0 || text.compare(digits, 2, "::") != 0) return kNone;
-    return digits + 2;
+    numbers.clear();
+    for (size_t digits = at + 3;;) {
+        unsigned number = 0;
+        const size_t end = numberEnd(text, digits, number);
+        if (end == kNone) return kNone;
+        numbers.push_back(number);
+        if (text.compare(end, 2, "::") == 0) return end + 2;
+        if (end >= text.size() || text[end] != ',') return kNone;
+        digits = end + 1;
+    }
 }
 
 size_t endOfRun(std::string_view text, size_t at) {
@@ -64,8 +85,8 @@ struct Open {
 };
 
 void opened(std::string_view text, size_t pair, bool lastOfRun, std::vector<Open>& open, size_t& othersOutside) {
-    Deletion deletion{pair, kNone, kNone, 0};
-    if (lastOfRun) deletion.content = answerStart(text, pair, deletion.number);
+    Deletion deletion{pair, kNone, kNone, {}};
+    if (lastOfRun) deletion.content = answerStart(text, pair, deletion.numbers);
     if (deletion.content != kNone) open.push_back({deletion, 0});
     else ++(open.empty() ? othersOutside : open.back().othersInside);
 }
@@ -135,7 +156,7 @@ std::string_view hintOf(std::string_view text, const Deletion& deletion) {
 
 void collectNumbers(std::string_view text, size_t depth, std::set<unsigned>& numbers) {
     for (const Deletion& deletion : outermost(text, depth)) {
-        numbers.insert(deletion.number);
+        numbers.insert(deletion.numbers.begin(), deletion.numbers.end());
         collectNumbers(answerOf(text, deletion), depth + 1, numbers);
     }
 }
@@ -148,7 +169,7 @@ std::string rendered(std::string_view text, size_t depth, unsigned hidden, std::
     for (const Deletion& deletion : outermost(text, depth)) {
         out.append(text.substr(at, deletion.at - at));
         const std::string_view answer = answerOf(text, deletion);
-        if (deletion.number == hidden) {
+        if (std::count(deletion.numbers.begin(), deletion.numbers.end(), hidden) > 0) {
             const std::string_view hint = hintOf(text, deletion);
             out += hint.empty() ? std::string("[...]") : "[" + std::string(hint) + "]";
             answers.push_back(rendered(answer, depth + 1, 0, answers));
@@ -179,4 +200,29 @@ std::vector<ClozeCard> clozeCards(std::string_view text) {
         cards.push_back(std::move(card));
     }
     return cards;
+}
+
+ClozeNote clozeNote(std::string_view term, std::string_view definition) {
+    ClozeNote note;
+    std::vector<ClozeCard> cards = clozeCards(term);
+    const bool inTerm = !cards.empty();
+    if (!inTerm) cards = clozeCards(definition);
+    if (cards.empty()) return note;
+    const std::string_view cloze = inTerm ? term : definition;
+    note.leftOut = inTerm ? definition : term;
+    note.termLeftOut = !inTerm;
+    const std::vector<Deletion> deletions = outermost(cloze, 0);
+    note.imageOcclusion = std::all_of(deletions.begin(), deletions.end(), [cloze](const Deletion& deletion) {
+        return answerOf(cloze, deletion).compare(0, kShapePrefix.size(), kShapePrefix) == 0;
+    });
+    if (note.imageOcclusion) return note;
+    for (ClozeCard& card : cards)
+        if (inTerm) note.records.push_back({std::move(card.question), std::move(card.answer)});
+        else note.records.push_back({std::move(card.answer), std::move(card.question)});
+    return note;
+}
+
+std::string imageOcclusionsLeftOut(size_t notes) {
+    return counted(notes, "Image Occlusion note", "Image Occlusion notes") +
+           ": left out, shapes on an image are no text to learn";
 }

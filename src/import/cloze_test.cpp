@@ -43,6 +43,10 @@ TEST(ClozeCards, OnePerNumber) {
         {"no number stays as written", "{{c::a}} {{c0::b}} {{c1a::c}} {{c1::d}}",
          {"1 {{c::a}} {{c0::b}} {{c1a::c}} [...] = d"}},
         {"capital C", "{{C1::x}}y", {"1 [...]y = x"}},
+        {"one deletion in two cards", "{{c1,2::Rome}} and {{c2::Paris}}",
+         {"1 [...] and Paris = Rome", "2 [...] and [...] = Rome, Paris"}},
+        {"numbers that are no list stay as written", "{{c1,::a}} {{c,1::b}} {{c1,0::c}} {{c1;2::d}} {{c3::e}}",
+         {"3 {{c1,::a}} {{c,1::b}} {{c1,0::c}} {{c1;2::d}} [...] = e"}},
         {"single braces inside the answer", "{{c1::{x} y}}.", {"1 [...]. = {x} y"}},
         {"odd braces around a deletion", "{{{c1::a}}}", {"1 {[...]} = a"}},
         {"many never closed before one closed", repeated("{{c1::", 1000) + "{{c2::x}}",
@@ -51,6 +55,36 @@ TEST(ClozeCards, OnePerNumber) {
          repeated("{{c1::", 12) + "a" + repeated("}}", 12), {"1 [...] = {{c1::{{c1::a}}}}"}},
     };
     for (const auto& c : cases) EXPECT_EQ(described(clozeCards(c.text)), c.cards) << c.name;
+}
+
+// "term|definition", one a record, then what is left out.
+Cards described(const ClozeNote& note) {
+    Cards lines;
+    for (const ClozeRecord& record : note.records) lines.push_back(record.term + "|" + record.definition);
+    lines.push_back("left out: " + std::string(note.leftOut) + (note.termLeftOut ? " (the term)" : ""));
+    if (note.imageOcclusion) lines.push_back("image occlusion");
+    return lines;
+}
+
+TEST(ClozeNote, TheAnswerTakesTheOtherFieldsPlace) {
+    const std::string shapes = "{{c1::image-occlusion:rect:left=.1:top=.2:width=.3:height=.4:oi=1}}<br>"
+                               "{{c2::image-occlusion:ellipse:left=.5:top=.5:rx=.1:ry=.1:oi=1}}";
+    const struct {
+        const char* name;
+        std::string term, definition;
+        Cards note;
+    } cases[] = {
+        {"in the term", "Canberra was founded in {{c1::1913}}.", "extra",
+         {"Canberra was founded in [...].|1913", "left out: extra"}},
+        {"in the definition (swapped)", "extra", "Canberra was founded in {{c1::1913}}.",
+         {"1913|Canberra was founded in [...].", "left out: extra (the term)"}},
+        {"in both: the term's read", "{{c1::a}}b", "{{c1::c}}d", {"[...]b|a", "left out: {{c1::c}}d"}},
+        {"in neither", "a", "b", {"left out: "}},
+        {"image occlusion", shapes, "", {"left out: ", "image occlusion"}},
+        {"a shape beside text is text", "{{c1::image-occlusion:rect:left=.1}} {{c2::Rome}}", "",
+         {"[...] Rome|image-occlusion:rect:left=.1", "image-occlusion:rect:left=.1 [...]|Rome", "left out: "}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(described(clozeNote(c.term, c.definition)), c.note) << c.name;
 }
 
 }  // namespace

@@ -153,10 +153,10 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     };
     SourceCounts source;
     if (package) {
-        // A package's cards are its rows.
-        const std::vector<Entry> cards = ankiPackageEntries(bytes, options, findings);
+        // A package's cards are its rows, and so are the notes that give none.
+        const std::vector<Entry> cards = ankiPackageEntries(bytes, options, findings, source.leftOut);
         for (const Entry& card : cards) add(card.line, card.term, card.definition);
-        source.rows = cards.size();
+        source.rows = cards.size() + source.leftOut;
     } else {
         source = readEntries(text, options, imported, add);
     }

@@ -117,20 +117,20 @@ std::vector<std::string> fieldNames(const AnkiHeader& header) {
 // hidden, and its answer. The cloze may stand in either column (--swap);
 // the answer takes the other one's place, whose own text is reported.
 void addClozeEntries(size_t line, std::string_view term, std::string_view definition, const EntryVisitor& add,
-                     std::vector<Finding>& findings) {
-    std::vector<ClozeCard> cards = clozeCards(term);
-    const bool inTerm = !cards.empty();
-    if (!inTerm) cards = clozeCards(definition);
-    if (cards.empty()) {
+                     size_t& imageOcclusions, std::vector<Finding>& findings) {
+    const ClozeNote note = clozeNote(term, definition);
+    if (note.imageOcclusion) {
+        ++imageOcclusions;
+        return;
+    }
+    if (note.records.empty()) {
         add(line, term, definition);
         return;
     }
-    const std::string_view other = inTerm ? definition : term;
-    if (hasText(other))
-        findings.push_back(Finding::warningAt(line, "cloze note: its other field left out: " + std::string(other)));
-    for (const ClozeCard& card : cards)
-        if (inTerm) add(line, card.question, card.answer);
-        else add(line, card.answer, card.question);
+    if (hasText(note.leftOut))
+        findings.push_back(
+            Finding::warningAt(line, "cloze note: its other field left out: " + std::string(note.leftOut)));
+    for (const ClozeRecord& record : note.records) add(line, record.term, record.definition);
 }
 
 }  // namespace
@@ -147,8 +147,12 @@ SourceCounts ankiEntries(const std::string& text, const ImportOptions& options, 
         return false;
     };
     const RowReading reading{fieldNames(header), isCloze, header.separator};
-    return pickedEntries(notes, surveyed(notes, isCloze), options, reading, findings,
-                         [&](size_t line, std::string_view term, std::string_view definition) {
-                             addClozeEntries(line, term, definition, add, findings);
-                         });
+    size_t imageOcclusions = 0;
+    SourceCounts counts = pickedEntries(notes, surveyed(notes, isCloze), options, reading, findings,
+                                        [&](size_t line, std::string_view term, std::string_view definition) {
+                                            addClozeEntries(line, term, definition, add, imageOcclusions, findings);
+                                        });
+    if (imageOcclusions > 0) findings.push_back(Finding::warningAt(0, imageOcclusionsLeftOut(imageOcclusions)));
+    counts.leftOut += imageOcclusions;
+    return counts;
 }

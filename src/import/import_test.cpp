@@ -255,6 +255,11 @@ TEST(ImportList, Anki) {
          {"2 warning the same record as on line 1: left out"}},
         {"a cloze in the definition's column gives the answer as the term", withColumns(Format::Anki, {1, 0}),
          "#separator:tab\n{{c1::Rome}} is old\t", {"Rome|[...] is old"}, {}},
+        {"one deletion in two cards", as(Format::Anki), "{{c1,2::Rome}} and {{c2::Paris}}\t",
+         {"[...] and Paris|Rome", "[...] and [...]|Rome, Paris"}, {}},
+        {"an Image Occlusion note has no text", {},
+         "#separator:tab\n{{c1::image-occlusion:rect:left=.1:top=.2:oi=1}}\t<img src=\"map.png\">\nplain\tnote",
+         {"plain|note"}, {"0 warning 1 Image Occlusion note: left out, shapes on an image are no text to learn"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
 }
@@ -411,6 +416,8 @@ TEST(ImportList, CountsTheRowsReadAndLeftOut) {
         {"all written", as(Format::Tsv), "a\t1\nb\t2", 2, 2, 0},
         {"a header, a short row, an empty term, a repeat", {}, "Term,Definition\na,1\nb\n,2\na,1\nc,3", 6, 2, 4},
         {"a cloze note gives more records than rows", as(Format::Anki), "{{c1::a}} {{c2::b}}\t\nc\t3", 2, 3, 0},
+        {"an Image Occlusion note is left out", as(Format::Anki), "{{c1::image-occlusion:rect:left=.1}}\t\nc\t3", 2,
+         1, 1},
         {"nothing to import", as(Format::Tsv), "a\t\nb\t", 2, 0, 2},
     };
     for (const auto& c : cases) {

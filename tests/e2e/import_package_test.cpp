@@ -61,6 +61,27 @@ TEST_F(ImportPackage, TakesADeckAndFieldsByName) {
     EXPECT_EQ(sandbox.readFile("notes/deck.txt"), "たべる|to eat\nみず|water");
 }
 
+// Cloze notes from a current package as from a text export: swapped, the
+// answer is the term; an Image Occlusion note is left out and counted.
+TEST_F(ImportPackage, SwapsClozeNotesAndLeavesOutImageOcclusion) {
+    const PackageNoteType occlusion = {10, "Image Occlusion", true, {"Occlusion", "Image", "Header"}, 1};
+    const PackageContents notes = {
+        {clozeType(), occlusion},
+        {{1, "Default"}},
+        {{4, {"Canberra was founded in {{c1::1913}}.", "history"}, 1, 1},
+         {10, {"{{c1::image-occlusion:rect:left=.1:top=.2:width=.3:height=.4:oi=1}}", "<img src=\"map.png\">", ""}, 1,
+          1}},
+        {"map.png"}};
+    writeAnkiPackage(sandbox.folder(), "cloze.apkg", notes, PackageLayout::Anki21b);
+    const ProgramRun run = import({"--swap", "cloze.apkg", "list.txt"});
+    EXPECT_EQ(run.output, "cloze.apkg: 2 rows read, 1 record written to list.txt, 1 left out\n");
+    EXPECT_EQ(run.errors,
+              "cloze.apkg: warning: 1 Image Occlusion note: left out, shapes on an image are no text to learn\n"
+              "cloze.apkg: warning: 1 cloze note of the note type Cloze: the field Back Extra left out\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("list.txt"), "1913|Canberra was founded in [...].");
+}
+
 TEST_F(ImportPackage, AnUnknownChoiceListsWhatThePackageHolds) {
     writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::Anki21);
     const struct {

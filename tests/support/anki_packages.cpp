@@ -41,15 +41,29 @@ const char kNotesAndCards[] =
     "integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);\n"
     "CREATE INDEX ix_cards_nid ON cards (nid);\n";
 
-const char kNoteTypeTables[] =
-    "CREATE TABLE notetypes (id integer not null primary key, name text not null, mtime_secs integer not null, "
-    "usn integer not null, config blob not null);\n"
-    "CREATE TABLE fields (ntid integer not null, ord integer not null, name text not null, config blob not null, "
-    "primary key (ntid, ord)) without rowid;\n"
-    "CREATE TABLE templates (ntid integer not null, ord integer not null, name text not null, mtime_secs integer "
-    "not null, usn integer not null, config blob not null, primary key (ntid, ord)) without rowid;\n"
-    "CREATE TABLE decks (id integer primary key not null, name text not null, mtime_secs integer not null, usn "
-    "integer not null, common blob not null, kind blob not null);\n";
+// Schema 15 and later's tables; names in the collation given ("" for none).
+std::string noteTypeTables(const std::string& collation) {
+    const std::string name = "name text not null" + collation;
+    return "CREATE TABLE notetypes (id integer not null primary key, " + name +
+           ", mtime_secs integer not null, usn integer not null, config blob not null);\n"
+           "CREATE UNIQUE INDEX idx_notetypes_name ON notetypes (name);\n"
+           "CREATE TABLE fields (ntid integer not null, ord integer not null, " +
+           name +
+           ", config blob not null, primary key (ntid, ord)) without rowid;\n"
+           "CREATE UNIQUE INDEX idx_fields_name_ntid ON fields (name, ntid);\n"
+           "CREATE TABLE templates (ntid integer not null, ord integer not null, " +
+           name +
+           ", mtime_secs integer not null, usn integer not null, config blob not null, primary key (ntid, ord)) "
+           "without rowid;\n"
+           "CREATE UNIQUE INDEX idx_templates_name_ntid ON templates (name, ntid);\n"
+           "CREATE TABLE decks (id integer primary key not null, " +
+           name +
+           " unique, mtime_secs integer not null, usn integer not null, common blob not null, kind blob not "
+           "null);\n"
+           "CREATE TABLE tags (tag text not null primary key" +
+           collation + ", usn integer not null, collapsed boolean not null, config blob null) without rowid;\n"
+           "INSERT INTO tags VALUES ('Vocab', 0, 0, NULL), ('grammar', 0, 0, NULL);\n";
+}
 
 std::string modelsJson(const PackageContents& contents) {
     std::string json;
@@ -80,9 +94,9 @@ std::string decksJson(const PackageContents& contents) {
 }
 
 // Schema 15 and later: note types, fields, templates and decks in tables.
-std::string noteTypeTablesSql(const PackageContents& contents, int schema) {
+std::string noteTypeTablesSql(const PackageContents& contents, int schema, CollectionWriter writer) {
     std::ostringstream sql;
-    sql << kNoteTypeTables;
+    sql << noteTypeTables(writer == CollectionWriter::AsAnki ? " collate unicase" : "");
     for (const PackageNoteType& type : contents.types) {
         sql << "INSERT INTO notetypes VALUES (" << type.id << ", " << quoted(type.name) << ", 0, 0, "
             << (type.cloze ? "x'0801'" : "x''") << ");\n";
@@ -128,10 +142,10 @@ PackageNoteType reversedType() { return {2, "Basic (and reversed card)", false, 
 PackageNoteType typeInType() { return {3, "Basic (type in the answer)", false, {"Front", "Back"}, 1}; }
 PackageNoteType clozeType() { return {4, "Cloze", true, {"Text", "Back Extra"}, 1}; }
 
-std::string collectionSql(const PackageContents& contents, int schema) {
+std::string collectionSql(const PackageContents& contents, int schema, CollectionWriter writer) {
     std::ostringstream sql;
     sql << "BEGIN;\n" << kSchema11 << kNotesAndCards;
-    if (schema >= 15) sql << noteTypeTablesSql(contents, schema);
+    if (schema >= 15) sql << noteTypeTablesSql(contents, schema, writer);
     else
         sql << "INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', " << quoted(modelsJson(contents)) << ", "
             << quoted(decksJson(contents)) << ", '{}', '{}');\n";
@@ -150,10 +164,12 @@ std::string collectionSql(const PackageContents& contents, int schema) {
 }
 
 void writeCollection(const std::string& folder, const std::string& name, const PackageContents& contents,
-                     int schema) {
-    writeFile(folder + "/" + name + ".sql", collectionSql(contents, schema));
-    runInFolder(folder, "rm -f '" + name + "' && sqlite3 '" + name + "' < '" + name + ".sql' && rm '" + name +
-                            ".sql'");
+                     int schema, CollectionWriter writer) {
+    writeFile(folder + "/" + name + ".sql", collectionSql(contents, schema, writer));
+    const std::string asAnki = std::string("python3 '") + BREVLIN_SOURCE_DIR + "/tests/support/anki_collection.py'";
+    const std::string program = writer == CollectionWriter::AsAnki ? asAnki : std::string("sqlite3");
+    runInFolder(folder, "rm -f '" + name + "' && " + program + " '" + name + "' < '" + name + ".sql' && rm '" +
+                            name + ".sql'");
 }
 
 void runInFolder(const std::string& folder, const std::string& command) {
@@ -166,6 +182,7 @@ std::string writeAnkiPackage(const std::string& folder, const std::string& name,
     const std::string work = folder + "/" + name + ".parts";
     runInFolder(folder, "rm -rf '" + name + ".parts' && mkdir '" + name + ".parts'");
     std::string entries = "collection.anki2 media";
+    const bool current = layout == PackageLayout::Anki21b || layout == PackageLayout::Anki21bByHand;
     if (layout == PackageLayout::Anki2) {
         writeCollection(work, "collection.anki2", contents, 11);
     } else {
@@ -176,19 +193,20 @@ std::string writeAnkiPackage(const std::string& folder, const std::string& name,
     if (layout == PackageLayout::Anki21) {
         writeCollection(work, "collection.anki21", contents, 11);
         entries += " collection.anki21";
-    } else if (layout == PackageLayout::Anki21b) {
-        writeCollection(work, "collection.db", contents, 18);
+    } else if (current) {
+        writeCollection(work, "collection.db", contents, 18,
+                        layout == PackageLayout::Anki21b ? CollectionWriter::AsAnki : CollectionWriter::Sqlite3);
         runInFolder(work, "zstd -q --rm collection.db -o collection.anki21b");
         entries += " collection.anki21b";
     }
     // The current layout lists media as zstd-compressed protobuf; the names
     // play no part in the import, so an empty list stands for it there.
-    if (layout == PackageLayout::Anki21b) runInFolder(work, "printf '' | zstd -q -c > media");
+    if (current) runInFolder(work, "printf '' | zstd -q -c > media");
     else writeFile(work + "/media", legacyMediaJson(contents));
     for (size_t at = 0; at < contents.media.size(); ++at) writeFile(work + "/" + std::to_string(at), "media");
     for (size_t at = 0; at < contents.media.size(); ++at) entries += " " + std::to_string(at);
     // Anki stores the zstd-compressed collection as it is, and deflates the older layouts.
-    const std::string store = layout == PackageLayout::Anki21b ? " -0" : "";
+    const std::string store = current ? " -0" : "";
     runInFolder(work, "rm -f '../" + name + "' && zip -q" + store + " '../" + name + "' " + entries);
     runInFolder(folder, "rm -rf '" + name + ".parts'");
     return folder + "/" + name;

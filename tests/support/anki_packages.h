@@ -33,7 +33,13 @@ enum class PackageLayout {
     Anki2,    // before Anki 2.1.50: collection.anki2 alone, JSON media
     Anki21,   // "support older Anki versions": meta 2, collection.anki21, the dummy collection.anki2
     Anki21b,  // current: meta 3, collection.anki21b (zstd, schema 18), the dummy collection.anki2
+    Anki21bByHand,  // the same, its collection made by hand: no unicase, not in WAL mode
 };
+
+// How a collection's file is made: by hand with sqlite3, or as Anki keeps
+// its current one, its names COLLATE unicase and the file in WAL mode
+// (written by Python's sqlite3, which can register the collation).
+enum class CollectionWriter { Sqlite3, AsAnki };
 
 // The stock note types, at ids 1 to 4, and a deck "Default" at 1.
 PackageNoteType basicType();
@@ -43,11 +49,12 @@ PackageNoteType clozeType();
 
 // The collection's SQL: schema 11 (note types as JSON in col), or 15 to 18
 // (note types and decks in tables of their own).
-std::string collectionSql(const PackageContents& contents, int schema);
+std::string collectionSql(const PackageContents& contents, int schema,
+                          CollectionWriter writer = CollectionWriter::Sqlite3);
 
-// Writes the SQLite collection folder/name with sqlite3.
+// Writes the SQLite collection folder/name.
 void writeCollection(const std::string& folder, const std::string& name, const PackageContents& contents,
-                     int schema);
+                     int schema, CollectionWriter writer = CollectionWriter::Sqlite3);
 
 // Runs a shell command in folder; throws std::runtime_error when it fails.
 void runInFolder(const std::string& folder, const std::string& command);
