@@ -13,9 +13,10 @@ struct ConsoleState;
 
 // The console for the whole run of a program that draws on it, made at the
 // top of main before anything is written: it decides once what standard
-// input and output are, and turns the whole window black on bright white.
-// Its end puts the terminal back as the user had it; so does every ending
-// that never returns from main (a signal, a crash).
+// input and output are. The whole window turns black on bright white at once
+// on Windows, and at a POSIX terminal when the first screen is drawn (see
+// endScreens). Its end puts the terminal back as the user had it; so does
+// every ending that never returns from main (a signal, a crash).
 class ConsoleRun {
 public:
     ConsoleRun();

@@ -9,8 +9,8 @@
 #include "terminal.h"
 
 int main(int argc, char** argv) {
-    // First of all, so that the window has its colours before anything is
-    // written; its end puts the terminal back.
+    // First of all, so that the console is known before anything is written;
+    // its end puts the terminal back.
     const ConsoleRun console;
     noteProgramArgument(argv[0]);
     if (argc == 2) {

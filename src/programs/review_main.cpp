@@ -216,8 +216,8 @@ int review(const ReviewOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // First of all, as in brevlin: the window has its colours before anything
-    // is written, and its end puts the terminal back.
+    // First of all, as in brevlin: the console is known before anything is
+    // written, and its end puts the terminal back.
     const ConsoleRun console;
     noteProgramArgument(argv[0]);
     std::string problem;

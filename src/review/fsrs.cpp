@@ -16,8 +16,6 @@ namespace {
 constexpr std::int64_t kMinute = 60;
 constexpr std::int64_t kLearningSteps[] = {1 * kMinute, 10 * kMinute};
 constexpr std::int64_t kRelearningSteps[] = {10 * kMinute};
-constexpr double kLeastStability = 0.001;
-constexpr double kMostStability = 36500;
 constexpr double kLeastFirstStability = 0.1;
 
 double factor(const Parameters& w) { return std::pow(0.9, -1 / w[20]) - 1; }

@@ -16,6 +16,10 @@ enum class CardState { New = 0, Learning = 1, Review = 2, Relearning = 3 };
 
 using Parameters = std::array<double, 21>;
 
+// Every stability the scheduler gives is within these, in days.
+constexpr double kLeastStability = 0.001;
+constexpr double kMostStability = 36500;
+
 // The parameters FSRS-6 ships with, before any optimisation.
 extern const Parameters kDefaultParameters;
 

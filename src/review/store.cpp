@@ -346,9 +346,9 @@ void bindWords(Statement& statement, int first, const AskedWords& words) {
 // The bounds of what the store ever writes: days and seconds within ten
 // thousand years of 1970, so that no sum of them can overflow.
 constexpr std::int64_t kMostDays = 3650000;
-constexpr std::int64_t kMostSeconds = kMostDays * 86400;
-constexpr double kMostStability = 36500;
-constexpr std::int64_t kMostAnswerMs = 86400 * 1000;
+constexpr std::int64_t kMostSeconds = kMostDays * kSecondsPerDay;
+// The longest an answer read from the log is counted as having taken.
+constexpr std::int64_t kMostCountedAnswerMs = kSecondsPerDay * 1000;
 
 bool within(std::int64_t value, std::int64_t most) { return value >= -most && value <= most; }
 
@@ -606,7 +606,7 @@ std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay,
     while ((code = select.step()) == SQLITE_ROW)
         answers.push_back({select.integer(0), select.integer(1), static_cast<Rating>(select.integer(2)),
                            static_cast<CardState>(select.integer(3)),
-                           std::clamp<std::int64_t>(select.integer(4), 0, kMostAnswerMs)});
+                           std::clamp<std::int64_t>(select.integer(4), 0, kMostCountedAnswerMs)});
     failed(store.connection().db, code, failure);
     return answers;
 }

@@ -1,5 +1,5 @@
-// The alternate screen at a terminal that has one: entered at start, left on
-// every ending and while stopped, so that the shell's screen comes back as it
+// The alternate screen at a terminal that has one: entered with the first
+// screen drawn, left on every ending and while stopped, so that the shell's screen comes back as it
 // was; nothing of it where the terminal has none or output is redirected.
 #include <gtest/gtest.h>
 
