@@ -9,6 +9,8 @@ endif()
 # The lists that come with Brevlin, by name: lists of a developer's own in
 # notes/ stay out of every install.
 set(BREVLIN_SAMPLE_LISTS elements german capitals computing)
+# The README's details and pictures, which it links to as docs/.
+file(GLOB brevlin_documents CONFIGURE_DEPENDS docs/*.md docs/*.svg)
 list(TRANSFORM BREVLIN_SAMPLE_LISTS REPLACE "^(.+)$" "notes/\\1.txt" OUTPUT_VARIABLE brevlin_sample_files)
 
 # gzip as Debian compresses: at its best, and with no name or time stamp, so
@@ -46,6 +48,7 @@ if(WIN32)
     # and the lists in notes\ are found.
     install(TARGETS ${BREVLIN_PROGRAMS} RUNTIME DESTINATION .)
     install(FILES README.md LICENSE DESTINATION .)
+    install(FILES ${brevlin_documents} DESTINATION docs)
     install(FILES ${brevlin_sample_files} DESTINATION notes)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win64)
@@ -73,6 +76,7 @@ else()
     brevlin_debian_copyright(${CMAKE_CURRENT_BINARY_DIR}/copyright)
     install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brevlin)
+    install(FILES ${brevlin_documents} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brevlin/docs)
     install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brevlin)
     set(CPACK_GENERATOR TGZ DEB)
 endif()

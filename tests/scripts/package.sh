@@ -26,6 +26,8 @@ trap cleanup EXIT
 programs=()
 for page in man/*.1.in; do programs+=("$(basename "$page" .1.in)"); done
 sample_lists=(capitals computing elements german)
+documents=()
+for document in docs/*.md docs/*.svg; do documents+=("$document"); done
 
 # The files an install under prefix (usr/ in the .deb, none for a prefix) holds.
 linux_files() {
@@ -35,13 +37,13 @@ linux_files() {
         echo "${prefix}share/man/man1/$program.1.gz"
     done
     for list in "${sample_lists[@]}"; do echo "${prefix}share/brevlin/notes/$list.txt"; done
-    for doc in README.md changelog.gz copyright; do echo "${prefix}share/doc/brevlin/$doc"; done
+    for doc in README.md changelog.gz copyright "${documents[@]}"; do echo "${prefix}share/doc/brevlin/$doc"; done
     echo "${prefix}share/lintian/overrides/brevlin"
 }
 windows_files() {
     for program in "${programs[@]}"; do echo "$program.exe"; done
     for list in "${sample_lists[@]}"; do echo "notes/$list.txt"; done
-    printf '%s\n' README.md LICENSE
+    printf '%s\n' README.md LICENSE "${documents[@]}"
 }
 files_under() { (cd "$1" && find . -type f | sed 's|^\./||'); }
 # what, then the expected and the actual file names, one a line.
