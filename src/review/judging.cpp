@@ -288,8 +288,10 @@ size_t articleLength(const Characters& text) {
     return 0;
 }
 
+// Characters of the final punctuation a text ends with, and the blanks after
+// it: a slip, however short the answer.
 size_t finalPunctuation(const Characters& text) {
-    static const char* const kFinal[] = {".", "!", "?", "\u2026", "\u3002", "\uFF01", "\uFF1F"};
+    static const char* const kFinal[] = {".", "!", "?", "\u2026", "\u3002", "\uFF01", "\uFF1F", " ", "\t"};
     size_t length = 0;
     while (length < text.size() &&
            std::find(std::begin(kFinal), std::end(kFinal), text[text.size() - 1 - length].bytes) != std::end(kFinal))
@@ -312,8 +314,13 @@ Match withoutPunctuation(const Characters& typed, const Characters& right) {
     Match rest = compared(slice(typed, 0, typed.size() - fromTyped), slice(right, 0, right.size() - fromRight));
     if (rest.closeness > Closeness::Accents) return {};
     rest.closeness = Closeness::Slip;
-    mark(rest.marked, right, right.size() - fromRight, right.size());
-    mark(rest.typedMarked, typed, typed.size() - fromTyped, typed.size());
+    // Of the two ends, what they begin with alike is not marked.
+    size_t alike = 0;
+    while (alike < fromRight && alike < fromTyped &&
+           right[right.size() - fromRight + alike].bytes == typed[typed.size() - fromTyped + alike].bytes)
+        ++alike;
+    mark(rest.marked, right, right.size() - fromRight + alike, right.size());
+    mark(rest.typedMarked, typed, typed.size() - fromTyped + alike, typed.size());
     return rest;
 }
 

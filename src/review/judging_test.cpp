@@ -170,6 +170,9 @@ TEST(Judging, EveryRuleAndItsLimits) {
         {"Ja", "", "Ja..", "hard: Ja; typed Ja[.][.]"},
         {"Ja!", "", "Ja?", "hard: Ja[!]; typed Ja[?]"},
         {"Ja", "", ".", "wrong"},
+        {"cat", "", "cat ", "hard: cat; typed cat[ ]"},  // a trailing blank, in a short answer too
+        {"I, me", "", "I ", "hard: I, me; typed I[ ]"},
+        {"Ja!", "", "Ja! ", "hard: Ja!; typed Ja![ ]"},
         // Another record's answer, or a near miss nearer another's: wrong, named.
         {"mouse", "Haus|house", "house", "wrong: the answer of Haus"},
         {"mouse", "Haus|house", "HOUSE", "wrong: the answer of Haus"},
