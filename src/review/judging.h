@@ -63,6 +63,8 @@ struct AnswerIndex {
 AnswerIndex answerIndexOf(const Vocabulary& vocabulary, QuestionKind asked);
 
 // The judgement of an answer to a record's question in its list: the text
-// shown typed back is TheWordAsked; a wrong answer or a near miss that is
-// nearer another record's meaning than this one's is AnotherRecords.
+// shown typed back, unless right, is TheWordAsked (a near miss too: a
+// cognate one letter off is no pass for the question typed back); a wrong
+// answer or a near miss nearer another record's meaning than this one's is
+// AnotherRecords.
 Judgement judgeInList(std::string_view typed, const Vocabulary& vocabulary, const AnswerIndex& index, size_t record);

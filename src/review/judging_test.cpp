@@ -190,6 +190,7 @@ TEST(Judging, EveryRuleAndItsLimits) {
         {"mouse", "", "Maus", "the word asked"},
         {"mouse", "", "MAUS", "the word asked"},
         {"maus", "", "Maus", "right"},
+        {"Maus!", "", "Maus", "the word asked"},  // though a near miss too: no pass for the question typed back
         {"mouse", "Haus|house", "mouse", "the word asked", nullptr, QuestionKind::AskTerm},
         {"mouse", "Haus|house", "Haus", "wrong: the answer of Haus", nullptr, QuestionKind::AskTerm},
         {"mouse", "Haus|house", "Maus", "right", nullptr, QuestionKind::AskTerm},
