@@ -4,7 +4,8 @@
 // each judged in the list, the check against every other record's answer
 // included. The median and the 99th percentile of one judgement are counters;
 // beside it, Brevlin's own rule on the same answers, and the index made once
-// a session beside loading the list.
+// a session beside loading the list. And the worst an answer can be: a
+// definition of a megabyte.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -102,5 +103,13 @@ void BM_JudgeIndexBaselineListLoad(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(loadVocabulary(kList)->size());
 }
 BENCHMARK(BM_JudgeIndexBaselineListLoad)->Unit(benchmark::kMillisecond);
+
+// A definition of a megabyte, of meanings separated by commas, answered wrong.
+void BM_JudgeAMegabyteAnswer(benchmark::State& state) {
+    std::string right;
+    while (right.size() < (1 << 20)) right += "meaning " + std::to_string(right.size()) + ", ";
+    for (auto _ : state) benchmark::DoNotOptimize(judgeAnswer("something else entirely", right));
+}
+BENCHMARK(BM_JudgeAMegabyteAnswer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "case_folding.h"
 #include "characters.h"
 #include "folding.h"
 
@@ -98,7 +99,13 @@ Characters charactersOf(std::string_view text, Span span) {
     for (size_t at = span.start; at < span.end;) {
         const std::string_view rest = text.substr(at, span.end - at);
         const std::string_view bytes = rest.substr(0, std::max<size_t>(1, characterLength(rest, true)));
-        characters.push_back({at, at + bytes.size(), bytes, caseFolded(bytes), foldedCharacter(bytes)});
+        // Most characters are ASCII, whose folding needs no look-up.
+        if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80) {
+            const std::string lower = lettersInLowerCase(std::string(bytes));
+            characters.push_back({at, at + 1, bytes, lower, lower});
+        } else {
+            characters.push_back({at, at + bytes.size(), bytes, caseFolded(bytes), foldedCharacter(bytes)});
+        }
         at += bytes.size();
     }
     return characters;
@@ -172,10 +179,18 @@ bool foldedEqual(const Characters& a, size_t fromA, const Characters& b, size_t 
     return true;
 }
 
-std::string foldedText(const Characters& characters) {
-    std::string text;
-    for (const Character& character : characters) text += character.folded;
-    return text;
+// Whether two texts, each of its characters' caseFolded or folded run
+// together, are alike: told by their lengths first, without copying, as
+// most are not.
+bool alikeRunTogether(const Characters& a, const Characters& b, std::string Character::*text) {
+    size_t lengthA = 0, lengthB = 0;
+    for (const Character& c : a) lengthA += (c.*text).size();
+    for (const Character& c : b) lengthB += (c.*text).size();
+    if (lengthA != lengthB) return false;
+    std::string runA, runB;
+    for (const Character& c : a) runA += c.*text;
+    for (const Character& c : b) runB += c.*text;
+    return runA == runB;
 }
 
 // Characters that fold into several (ß into ss): the first and last that
@@ -201,8 +216,9 @@ std::optional<std::vector<size_t>> alignment(const Characters& right, const Char
     for (size_t i = 0; i < right.size(); ++i) against[i] = i;
     edited = false;
     if (foldedEqual(right, 0, typed, 0)) return against;
-    if (foldedText(right) == foldedText(typed)) return aroundMiddle(right, typed);
-    if (right.size() < kLeastForOneEdit) return std::nullopt;
+    if (alikeRunTogether(right, typed, &Character::folded)) return aroundMiddle(right, typed);
+    if (right.size() < kLeastForOneEdit || right.size() > typed.size() + 1 || typed.size() > right.size() + 1)
+        return std::nullopt;
     edited = true;
     size_t same = 0;
     while (same < right.size() && same < typed.size() && right[same].folded == typed[same].folded) ++same;
@@ -241,7 +257,7 @@ void mark(std::vector<MarkedSpan>& marks, const Characters& characters, size_t f
 // that stand against none (added, or swapped).
 Match compared(const Characters& typed, const Characters& right) {
     Match match;
-    if (joined(typed, 0, typed.size()) == joined(right, 0, right.size())) {
+    if (alikeRunTogether(typed, right, &Character::caseFolded)) {
         match.closeness = Closeness::Same;
         return match;
     }
@@ -310,7 +326,7 @@ Match withoutArticle(const Characters& typed, const Characters& right, size_t ar
 
 Match withoutPunctuation(const Characters& typed, const Characters& right) {
     const size_t fromTyped = finalPunctuation(typed), fromRight = finalPunctuation(right);
-    if (fromTyped == typed.size() || fromRight == right.size()) return {};
+    if ((fromTyped == 0 && fromRight == 0) || fromTyped == typed.size() || fromRight == right.size()) return {};
     Match rest = compared(slice(typed, 0, typed.size() - fromTyped), slice(right, 0, right.size() - fromRight));
     if (rest.closeness > Closeness::Accents) return {};
     rest.closeness = Closeness::Slip;
@@ -341,9 +357,9 @@ Match formCompared(const Characters& typed, const Characters& right) {
     return nearer(best, withoutPunctuation(typed, right));
 }
 
-Match meaningCompared(const Characters& typed, const Characters& right) {
+Match meaningCompared(const std::vector<Characters>& typedForms, const Characters& right) {
     Match best;
-    for (const Characters& typedForm : typedForms(typed))
+    for (const Characters& typedForm : typedForms)
         for (const Characters& rightForm : rightForms(right)) best = nearer(best, formCompared(typedForm, rightForm));
     return best;
 }
@@ -372,7 +388,7 @@ MeaningsMatch meaningsCompared(std::string_view typed, std::string_view right) {
     MeaningsMatch result;
     result.match.closeness = Closeness::Same;
     for (const Span& span : typedMeanings) {
-        const Characters typedMeaning = charactersOf(typed, span);
+        const std::vector<Characters> typedMeaning = typedForms(charactersOf(typed, span));
         Match best;
         size_t taken = kNone;
         for (size_t i = 0; i < rights.size(); ++i) {
@@ -419,7 +435,8 @@ Verdict verdictOf(Closeness closeness) {
 
 Judgement judgeAnswer(std::string_view typed, std::string_view right) {
     if (answerIsRight(typed, right)) return judgementOf({Closeness::Same, {}, {}}, Verdict::Right);
-    const Match whole = meaningCompared(charactersOf(typed, {0, typed.size()}), charactersOf(right, trimmed(right)));
+    const Match whole =
+        meaningCompared(typedForms(charactersOf(typed, {0, typed.size()})), charactersOf(right, trimmed(right)));
     if (whole.closeness == Closeness::Same) return judgementOf(whole, Verdict::Right);
     const MeaningsMatch meanings = meaningsCompared(typed, right);
     if (meanings.match.closeness >= whole.closeness) return judgementOf(whole, verdictOf(whole.closeness));
