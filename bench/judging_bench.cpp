@@ -90,13 +90,15 @@ void BM_JudgeBaselineBrevlinsRule(benchmark::State& state) {
 }
 BENCHMARK(BM_JudgeBaselineBrevlinsRule)->Unit(benchmark::kMillisecond);
 
-// Made at a session's first answer that is not right.
+// Made at a session's first answer that is not right: of the terms (0),
+// of the definitions (1), whose meanings are many more.
 void BM_JudgeIndexOfTheList(benchmark::State& state) {
     if (!madeList()) return state.SkipWithError((kWordNet + " is missing").c_str());
     const auto list = loadVocabulary(kList);
-    for (auto _ : state) benchmark::DoNotOptimize(answerIndexOf(*list, QuestionKind::AskTerm).meanings.size());
+    const QuestionKind asked = state.range(0) ? QuestionKind::AskDefinition : QuestionKind::AskTerm;
+    for (auto _ : state) benchmark::DoNotOptimize(answerIndexOf(*list, asked).meanings.size());
 }
-BENCHMARK(BM_JudgeIndexOfTheList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JudgeIndexOfTheList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_JudgeIndexBaselineListLoad(benchmark::State& state) {
     if (!madeList()) return state.SkipWithError((kWordNet + " is missing").c_str());

@@ -77,7 +77,9 @@ std::string meaningKey(std::string_view text, std::string (*fold)(std::string_vi
         else if (!kept.empty() && kept.back() != ' ') kept += ' ';
     }
     if (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    return fold(kept);
+    // ASCII, as most lists' words are, folds alike either way, and with no look-up.
+    const bool ascii = std::all_of(kept.begin(), kept.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? lettersInLowerCase(std::move(kept)) : fold(kept);
 }
 
 std::uint64_t hashOf(const std::string& key) {
