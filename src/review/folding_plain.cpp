@@ -2,4 +2,6 @@
 
 #include "case_folding.h"
 
-std::string foldedCharacter(std::string_view character) { return lettersInLowerCase(std::string(character)); }
+std::string foldedCharacter(std::string_view text) { return lettersInLowerCase(std::string(text)); }
+
+std::string caseFolded(std::string_view text) { return lettersInLowerCase(std::string(text)); }

@@ -6,15 +6,24 @@
 
 #include "case_folding.h"
 
-std::string foldedCharacter(std::string_view character) {
+namespace {
+
+std::string mapped(std::string_view text, int options) {
     utf8proc_uint8_t* folded = nullptr;
-    const auto length =
-        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
-                     static_cast<utf8proc_ssize_t>(character.size()), &folded,
-                     static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK));
+    const auto length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                     static_cast<utf8proc_ssize_t>(text.size()), &folded,
+                                     static_cast<utf8proc_option_t>(options));
     // Bytes that are no UTF-8 (a single-byte code page) keep Brevlin's own folding.
-    if (length < 0) return lettersInLowerCase(std::string(character));
-    std::string text(reinterpret_cast<const char*>(folded), static_cast<size_t>(length));
+    if (length < 0) return lettersInLowerCase(std::string(text));
+    std::string result(reinterpret_cast<const char*>(folded), static_cast<size_t>(length));
     std::free(folded);
-    return text;
+    return result;
 }
+
+}  // namespace
+
+std::string foldedCharacter(std::string_view text) {
+    return mapped(text, UTF8PROC_DECOMPOSE | UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK);
+}
+
+std::string caseFolded(std::string_view text) { return mapped(text, UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD); }

@@ -6,96 +6,194 @@
 
 namespace {
 
-// The right answer with its marked characters in brackets.
-std::string bracketed(std::string_view right, const std::vector<MarkedSpan>& marked) {
-    std::string text;
+// A text with its marked bytes in brackets.
+std::string bracketed(std::string_view text, const std::vector<MarkedSpan>& marked) {
+    std::string shown;
     size_t at = 0;
     for (const MarkedSpan& span : marked) {
-        text.append(right.substr(at, span.start - at)).append("[");
-        text.append(right.substr(span.start, span.end - span.start)).append("]");
+        shown.append(text.substr(at, span.start - at)).append("[");
+        shown.append(text.substr(span.start, span.end - span.start)).append("]");
         at = span.end;
     }
-    return text.append(right.substr(at));
+    return shown.append(text.substr(at));
 }
 
-// An answer, the right one, and how the answer is judged.
+// What the verdict shows, in short: "right", "right; also: I, me", "hard:
+// hal[l]o", "hard: Paris; typed Paris[s]", "wrong", "wrong: the answer of
+// Haus", "the word asked".
+std::string verdictShown(const Judgement& judgement, std::string_view right, std::string_view typed,
+                         const Vocabulary& list) {
+    switch (judgement.verdict) {
+    case Verdict::Right: return "right";
+    case Verdict::RightInPart: return "right; also: " + std::string(right);
+    case Verdict::NearMiss:
+        return "hard: " + bracketed(right, judgement.marked) +
+               (judgement.typedMarked.empty() ? "" : "; typed " + bracketed(typed, judgement.typedMarked));
+    case Verdict::Wrong: return "wrong";
+    case Verdict::AnotherRecords:
+        return "wrong: the answer of " + std::string(askedText(list, judgement.otherRecord, QuestionKind::AskTerm).answer);
+    case Verdict::TheWordAsked: return "the word asked";
+    }
+    return "";
+}
+
+Rating ratingOf(Verdict verdict) {
+    if (verdict == Verdict::Right || verdict == Verdict::RightInPart) return Rating::Good;
+    return verdict == Verdict::NearMiss ? Rating::Hard : Rating::Again;
+}
+
+// The answer of the record asked, "Maus|answer", the records around it in
+// its list, what is typed, and what the verdict shows; without utf8proc,
+// what it shows then, where that differs.
 struct JudgingCase {
     const char* answer;
-    const char* right;
-    Rating rating;
-    const char* marked;
+    const char* others;
+    const char* typed;
+    const char* shown;
+    const char* shownWithoutUnicode = nullptr;
+    QuestionKind asked = QuestionKind::AskDefinition;
 };
 
 void expectJudged(const JudgingCase& c) {
-    const Judgement judgement = judgeAnswer(c.answer, c.right);
-    EXPECT_EQ(judgement.rating, c.rating) << c.answer << " for " << c.right;
-    EXPECT_EQ(bracketed(c.right, judgement.marked), c.marked) << c.answer << " for " << c.right;
+    const bool unicode = BREVLIN_UTF8PROC;
+    const std::string expected = !unicode && c.shownWithoutUnicode ? c.shownWithoutUnicode : c.shown;
+    const std::string listText = std::string("Maus|") + c.answer + (*c.others ? "\n" : "") + c.others;
+    const Vocabulary list = *vocabularyFrom(listText);
+    const std::string right(askedText(list, 0, c.asked).answer);
+    const Judgement judgement = judgeInList(c.typed, list, answerIndexOf(list, c.asked), 0);
+    EXPECT_EQ(verdictShown(judgement, right, c.typed, list), expected) << c.typed << " for " << right;
+    if (judgement.verdict != Verdict::TheWordAsked) {
+        EXPECT_EQ(judgement.rating, ratingOf(judgement.verdict)) << c.typed << " for " << right;
+    }
+    // Alone, without its list, the answer is judged as it is in the list,
+    // but for the two judgements only a list can give.
+    if (judgement.verdict != Verdict::AnotherRecords && judgement.verdict != Verdict::TheWordAsked) {
+        EXPECT_EQ(verdictShown(judgeAnswer(c.typed, right), right, c.typed, list), expected) << c.typed;
+    }
 }
 
 }  // namespace
 
-TEST(Judging, RatingsAndMarkedCharacters) {
+TEST(Judging, EveryRuleAndItsLimits) {
     const JudgingCase cases[] = {
-        // Right as Brevlin judges: every byte, a to z without case.
-        {"Paris", "Paris", Rating::Good, "Paris"},
-        {"pARIS", "Paris", Rating::Good, "Paris"},
-        {"", "", Rating::Good, ""},
-        // Case beyond a to z, accents: a near miss, the differing characters marked.
-        {"ÉCOLE", "école", Rating::Hard, "[é]cole"},
-        {"ecole", "école", Rating::Hard, "[é]cole"},
-        // One edit in an answer of five characters or more.
-        {"Pariss", "Paris", Rating::Hard, "Paris"},
-        {"Pari", "Paris", Rating::Hard, "Pari[s]"},
-        {"aris", "Paris", Rating::Hard, "[P]aris"},
-        {"Paros", "Paris", Rating::Hard, "Par[i]s"},
-        {"Prais", "Paris", Rating::Hard, "P[a][r]is"},
-        {"Parsi", "Paris", Rating::Hard, "Par[i][s]"},
-        {"apris", "Paris", Rating::Hard, "[P][a]ris"},
-        {"Mücnhen", "München", Rating::Hard, "Mü[n][c]hen"},
-        {"🇩🇪 Berln", "🇩🇪 Berlin", Rating::Hard, "🇩🇪 Berl[i]n"},
-        // Two edits, or one in a short answer: wrong.
-        {"Parsi ", "Paris", Rating::Again, "Paris"},
-        {"Pros", "Paris", Rating::Again, "Paris"},
-        {"Londres", "Paris", Rating::Again, "Paris"},
-        {"cut", "cat", Rating::Again, "cat"},
-        {"Hund", "Hunde", Rating::Hard, "Hund[e]"},
-        {"Hun", "Hund", Rating::Again, "Hund"},
-        {"tac", "act", Rating::Again, "act"},
-        {"xacdef", "abcdef", Rating::Again, "abcdef"},  // two neighbours changed, not swapped
-        {"bacdfe", "abcdef", Rating::Again, "abcdef"},  // two swaps
-        {"", "Paris", Rating::Again, "Paris"},
-        {"Paris", "", Rating::Again, ""},
-        {"nuti", "Nuît", Rating::Again, "Nuît"},
-        // Bytes that are no UTF-8, from a single-byte list, still compared byte by byte.
-        {"caf\xE8", "caf\xE9", Rating::Again, "caf\xE9"},
-        {"cafee\xE9", "cafe\xE9", Rating::Hard, "cafe\xE9"},
+        // Right as Brevlin judges, and case never the knowledge, in any script.
+        {"Paris", "", "Paris", "right"},
+        {"Paris", "", "pARIS", "right"},
+        {"élève", "", "Élève", "right", "hard: [é]lève"},
+        {"ΣΟΦΊΑ", "", "σοφία", "right", "wrong"},
+        {"STRASSE", "", "Straße", "right", "wrong"},
+        {"Straße", "", "STRASSE", "right", "wrong"},
+        {"Über", "", "über", "right", "wrong"},
+        {"München", "", "MÜNCHEN", "right", "hard: M[ü]nchen"},
+        {"Paris", "", "", "wrong"},
+        // Several meanings: any one, or several in any order.
+        {"I, me", "", "I", "right; also: I, me"},
+        {"I, me", "", "me", "right; also: I, me"},
+        {"I, me", "", "me, I", "right"},
+        {"I, me", "", "me;I", "right"},
+        {"foot; paw; arm (of an octopus, squid, etc.)", "", "paw", "right; also: foot; paw; arm (of an octopus, squid, etc.)"},
+        {"foot; paw; arm (of an octopus, squid, etc.)", "", "arm", "right; also: foot; paw; arm (of an octopus, squid, etc.)"},
+        {"foot; paw; arm (of an octopus, squid, etc.)", "", "ARM, foot / paw", "right"},
+        {"run / race", "", "race", "right; also: run / race"},
+        {"run / race", "", "run/race", "right"},
+        {"I, me", "", "I, you", "wrong"},
+        {"I, me", "", "me, me", "wrong"},
+        {"I, me", "", "I, me, my", "wrong"},
+        {"I, me", "", ", ;", "wrong"},
+        {"house; home", "", "hause", "hard: h[o]use; home"},
+        {"house; home", "", "home, hose", "hard: ho[u]se; home"},
+        // A separator between two digits is part of a number.
+        {"1,000", "", "1", "wrong"},
+        {"1,000", "", "000", "wrong"},
+        {"1,000", "", "1000", "hard: 1[,]000"},
+        // Notes in parentheses or brackets, typed or left out, nested too.
+        {"(to) run", "", "run", "right"},
+        {"(to) run", "", "to run", "right"},
+        {"(to) run", "", "(to) run", "right"},
+        {"(to) run", "", "to", "wrong"},
+        {"arm (of an octopus, squid, etc.)", "", "arm", "right"},
+        {"arm (of an octopus, squid, etc.)", "", "arm of an octopus, squid, etc.", "right"},
+        {"Haus [n]", "", "haus", "right"},
+        {"bank (of a river (or lake))", "", "bank", "right"},
+        {"bank (of a river (or lake))", "", "bank of a river or lake", "right"},
+        {"bank (of a river (or lake))", "", "bank (of a river)", "wrong"},
+        // A meaning that is only a note is none to type.
+        {"mate, (informal)", "", "mate", "right"},
+        {"(informal)", "", "informal", "right"},
+        {"(informal)", "", "", "wrong"},
+        // One edit or swap in five characters or more, the added marked too.
+        {"Paris", "", "Pariss", "hard: Paris; typed Paris[s]"},
+        {"Paris", "", "Paris ", "hard: Paris; typed Paris[ ]"},
+        {"Paris", "", "Pari", "hard: Pari[s]"},
+        {"Paris", "", "Paros", "hard: Par[i]s"},
+        {"Paris", "", "Prais", "hard: P[a][r]is; typed P[r][a]is"},
+        {"école", "", "ecole", "hard: [é]cole"},
+        {"München", "", "Munchen", "hard: M[ü]nchen"},
+        {"Où", "", "Ou", "hard: O[ù]", "wrong"},  // accents in a short answer too
+        {"Nuît", "", "nuit", "hard: Nu[î]t", "wrong"},
+        {"Nuît", "", "nuti", "wrong"},
+        {"München", "", "Munchn", "hard: M[ü]nch[e]n", "wrong"},
+        {"München", "", "Mücnhen", "hard: Mü[n][c]hen; typed Mü[c][n]hen"},
+        {"🇩🇪 Berlin", "", "🇩🇪 Berln", "hard: 🇩🇪 Berl[i]n"},
+        {"Hunde", "", "Hund", "hard: Hund[e]"},
+        {"Paris", "", "Parsi ", "wrong"},
+        {"Paris", "", "Londres", "wrong"},
+        {"cat", "", "cut", "wrong"},
+        {"Hund", "", "Hun", "wrong"},
+        {"act", "", "tac", "wrong"},
+        {"abcdef", "", "xacdef", "wrong"},  // two neighbours changed, not swapped
+        {"abcdef", "", "bacdfe", "wrong"},  // two swaps
+        {"caf\xE9", "", "caf\xE8", "wrong"},  // bytes of a single-byte list
+        {"cafe\xE9", "", "cafee\xE9", "hard: cafe\xE9; typed cafe[e]\xE9"},
+        // A leading article or "to" left out, in each language; another article is wrong.
+        {"der Hund", "", "Hund", "hard: [d][e][r][ ]Hund"},
+        {"der Hund", "", "DER HUND", "right"},
+        {"der Hund", "", "die Hund", "wrong"},
+        {"der Hund", "", "der Hnud", "hard: der H[u][n]d; typed der H[n][u]d"},
+        {"to run", "", "run", "hard: [t][o][ ]run"},
+        {"the house", "", "a house", "wrong"},
+        {"la maison", "", "maison", "hard: [l][a][ ]maison"},
+        {"la maison", "", "le maison", "wrong"},  // one letter, but another gender
+        {"l'homme", "", "homme", "hard: [l][']homme"},
+        {"el perro", "", "perro", "hard: [e][l][ ]perro"},
+        {"il cane", "", "cane", "hard: [i][l][ ]cane"},
+        {"o livro", "", "livro", "hard: [o][ ]livro"},
+        {"o livro", "", "a livro", "wrong"},
+        {"het huis", "", "huis", "hard: [h][e][t][ ]huis"},
+        {"het huis", "", "de huis", "wrong"},
+        {"ett hus", "", "hus", "hard: [e][t][t][ ]hus"},
+        {"ett hus", "", "en hus", "wrong"},
+        {"die", "", "", "wrong"},  // an article alone is the word
+        // Final punctuation added or left out.
+        {"Wie geht's?", "", "Wie geht's", "hard: Wie geht's[?]"},
+        {"Ja!", "", "ja", "hard: Ja[!]"},
+        {"Ja", "", "Ja..", "hard: Ja; typed Ja[.][.]"},
+        {"Ja!", "", "Ja?", "hard: Ja[!]; typed Ja[?]"},
+        {"Ja", "", ".", "wrong"},
+        {"cat", "", "cat ", "hard: cat; typed cat[ ]"},  // a trailing blank, in a short answer too
+        {"I, me", "", "I ", "hard: I, me; typed I[ ]"},
+        {"Ja!", "", "Ja! ", "hard: Ja!; typed Ja![ ]"},
+        // Another record's answer, or a near miss nearer another's: wrong, named.
+        {"mouse", "Haus|house", "house", "wrong: the answer of Haus"},
+        {"mouse", "Haus|house", "HOUSE", "wrong: the answer of Haus"},
+        {"mouse", "Haus|house (building)", "house", "wrong: the answer of Haus"},
+        {"hand", "Pfote|foot; paw", "paw", "wrong: the answer of Pfote"},
+        {"élève", "Eleve|eleve", "eleve", "wrong: the answer of Eleve"},
+        {"mouse", "Haus|house", "mouse", "right"},
+        {"mouse", "Haus|house", "mousr", "hard: mous[e]"},
+        {"mouse", "Haus|house", "", "wrong"},
+        // The same answer in two records: neither is nearer.
+        {"house", "Heim|house", "house", "right"},
+        {"house", "Heim|house", "hause", "hard: h[o]use"},
+        {"élève", "Schüler|élève", "eleve", "hard: [é]l[è]ve", "wrong"},
+        // The word asked, typed back, is not judged.
+        {"mouse", "", "Maus", "the word asked"},
+        {"mouse", "", "MAUS", "the word asked"},
+        {"maus", "", "Maus", "right"},
+        {"Maus!", "", "Maus", "the word asked"},  // though a near miss too: no pass for the question typed back
+        {"mouse", "Haus|house", "mouse", "the word asked", nullptr, QuestionKind::AskTerm},
+        {"mouse", "Haus|house", "Haus", "wrong: the answer of Haus", nullptr, QuestionKind::AskTerm},
+        {"mouse", "Haus|house", "Maus", "right", nullptr, QuestionKind::AskTerm},
     };
     for (const JudgingCase& c : cases) expectJudged(c);
-}
-
-// Built with utf8proc, every letter's case and accents make a near miss;
-// without it, only a to z lose their case, and a letter beyond them differs
-// from its other case and its accented forms as any other letter does.
-TEST(Judging, LettersBeyondAToZWithAndWithoutUnicodeFolding) {
-    const struct {
-        const char* answer;
-        const char* right;
-        Rating folded;
-        const char* markedFolded;
-        Rating plain;
-        const char* markedPlain;
-    } cases[] = {
-        {"Straße", "STRASSE", Rating::Hard, "STRA[S][S]E", Rating::Again, "STRASSE"},  // ß for SS: two edits
-        {"STRASSE", "Straße", Rating::Hard, "Stra[ß]e", Rating::Again, "Straße"},
-        {"über", "Über", Rating::Hard, "[Ü]ber", Rating::Again, "Über"},  // one edit in a short answer
-        {"Ou", "Où", Rating::Hard, "O[ù]", Rating::Again, "Où"},
-        {"σοφία", "ΣΟΦΊΑ", Rating::Hard, "[Σ][Ο][Φ][Ί][Α]", Rating::Again, "ΣΟΦΊΑ"},
-        {"Munchn", "München", Rating::Hard, "M[ü]nch[e]n", Rating::Again, "München"},
-        {"nuit", "Nuît", Rating::Hard, "Nu[î]t", Rating::Again, "Nuît"},
-        {"Munchen", "München", Rating::Hard, "M[ü]nchen", Rating::Hard, "M[ü]nchen"},  // one edit in a long one
-        {"MÜNCHEN", "München", Rating::Hard, "M[ü]nchen", Rating::Hard, "M[ü]nchen"},
-    };
-    const bool folding = BREVLIN_UTF8PROC;
-    for (const auto& c : cases)
-        expectJudged({c.answer, c.right, folding ? c.folded : c.plain, folding ? c.markedFolded : c.markedPlain});
 }

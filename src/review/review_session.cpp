@@ -1,7 +1,9 @@
 #include "review_session.h"
 
 #include <algorithm>
+#include <array>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <unordered_set>
 
@@ -23,6 +25,9 @@ struct Session {
     ReviewQueue queue;
     std::mt19937_64 random{std::random_device{}()};
     std::unordered_set<size_t> askedBefore{};  // cards asked earlier in the session
+    // The list's answers of each side, made at the first answer that is not
+    // right, so that a session starts no slower for them.
+    std::optional<AnswerIndex> definitions{}, terms{};
     SessionTally tally{};
     size_t kept = 0;  // answers saved
     StoreFailure failure{};
@@ -41,10 +46,56 @@ void showQuestionScreen(const QueueCounts& left, const AskedWords& words) {
     expectReply(Reply::Answer);
 }
 
-void showVerdict(const Judgement& judgement, const std::string& right) {
-    if (judgement.rating == Rating::Good) showRightVerdict();
-    else showCorrection(judgement.rating == Rating::Hard ? "Almost! Counted as hard." : kWrongVerdict, right,
-                        judgement.marked);
+const AnswerIndex& answerIndex(Session& session, QuestionKind asked) {
+    std::optional<AnswerIndex>& index = asked == QuestionKind::AskDefinition ? session.definitions : session.terms;
+    if (!index) index = answerIndexOf(session.vocabulary, asked);
+    return *index;
+}
+
+Judgement judged(Session& session, const QueueCard& card, const std::string& typed, const std::string& answer) {
+    const Judgement alone = judgeAnswer(typed, answer);
+    if (alone.rating == Rating::Good) return alone;
+    return judgeInList(typed, session.vocabulary, answerIndex(session, card.asked), card.record);
+}
+
+// The record whose answer was typed, as its question shows it.
+std::string confusedWith(const Session& session, const QueueCard& card, size_t other) {
+    const AskedText words = askedText(session.vocabulary, other, card.asked);
+    return (card.asked == QuestionKind::AskDefinition ? "That is the definition of " : "That is the term for ") +
+           visibleText(std::string(words.shown)) + ".";
+}
+
+void showVerdict(const Session& session, const QueueCard& card, const Judgement& judgement, const std::string& typed,
+                 const std::string& right) {
+    switch (judgement.verdict) {
+    case Verdict::Right: showRightVerdict(); return;
+    case Verdict::RightInPart:
+        showRightVerdict();
+        useColour(Colour::Message);
+        std::cout << "Also: " << visibleText(right) << '\n';
+        return;
+    case Verdict::NearMiss:
+        showCorrection("Almost! Counted as hard.", right, judgement.marked);
+        // What was typed too, where it holds more than the right answer.
+        if (judgement.typedMarked.empty()) return;
+        std::cout << "You typed ";
+        showMarkedText(typed, judgement.typedMarked);
+        return;
+    case Verdict::AnotherRecords:
+        showCorrection(std::string(kWrongVerdict) + " " + confusedWith(session, card, judgement.otherRecord), right);
+        return;
+    case Verdict::Wrong:
+    case Verdict::TheWordAsked: showCorrection(kWrongVerdict, right); return;
+    }
+}
+
+// Said when the text shown is typed back, and the question asked again.
+void showTheWordAsked(const AskedWords& words) {
+    useColour(Colour::Message);
+    std::cout << (words.asked == QuestionKind::AskDefinition ? "That is the word asked: type its definition."
+                                                             : "That is the definition shown: type its term.")
+              << '\n';
+    showQuestion(words);
 }
 
 void showNext(std::int64_t intervalSeconds) {
@@ -52,11 +103,14 @@ void showNext(std::int64_t intervalSeconds) {
     std::cout << '\n' << nextReviewText(intervalSeconds) << '\n';
 }
 
-// The key after the verdict: 1 to 4 rate the answer otherwise. Through a
-// pipe the key is a line's first character, the rest of the line dropped.
-std::optional<Rating> overridingRating(bool& ended) {
+// The key after the verdict, each key's wait shown: 1 to 4 rate the answer
+// otherwise. Through a pipe the key is a line's first character, the rest of
+// the line dropped.
+std::optional<Rating> overridingRating(const std::array<Scheduled, 4>& choices, Rating judged, bool& ended) {
+    std::array<std::int64_t, 4> waits{};
+    for (size_t i = 0; i < waits.size(); ++i) waits[i] = choices[i].intervalSeconds;
     useColour(Colour::System);
-    std::cout << "Rate it yourself: 1 Again  2 Hard  3 Good  4 Easy\n";
+    std::cout << ratingKeysText(waits, judged) << '\n';
     char key = '\n';
     ended = !waitForKey(&key);
     if (!ended && key != '\n' && !personAtConsole()) discardLine();
@@ -72,11 +126,13 @@ CardOutcome notSaved(const Session& session) {
     return CardOutcome::NotSaved;
 }
 
-Rescheduling rescheduled(Session& session, Rating rating, std::int64_t day) {
-    const double draw = std::uniform_real_distribution<double>(0, 1)(session.random);
-    return [&session, rating, day, draw](const CardMemory& memory) {
-        return schedule(memory, {rating, day, draw}, session.settings.scheduler);
-    };
+// One fuzz draw for the answer, so that the wait a key shows is the one it gives.
+std::array<Scheduled, 4> choicesAfter(const Session& session, const CardMemory& before, std::int64_t day, double draw) {
+    std::array<Scheduled, 4> choices{};
+    for (int rating = 1; rating <= 4; ++rating)
+        choices[static_cast<size_t>(rating - 1)] =
+            schedule(before, {static_cast<Rating>(rating), day, draw}, session.settings.scheduler);
+    return choices;
 }
 
 void tallyAnswer(Session& session, size_t index, CardState before, Rating final) {
@@ -87,12 +143,14 @@ void tallyAnswer(Session& session, size_t index, CardState before, Rating final)
 }
 
 // Gives a saved answer the rating the learner chose instead, if any, and
-// its schedule; false when that cannot be saved.
-bool ratedOtherwise(Session& session, SavedAnswer& saved, Rating judged, std::optional<Rating> chosen,
+// its schedule, and says when the card comes back now; false when that
+// cannot be saved.
+bool ratedOtherwise(Session& session, SavedAnswer& saved, const Scheduled& chosenSchedule, Rating chosen,
                     const Moment& answered) {
-    if (!chosen || *chosen == judged) return true;
-    saved.after = rescheduled(session, *chosen, answered.day)(saved.before);
-    return changeRating(session.store, saved, *chosen, saved.after, answered.seconds, session.failure);
+    saved.after = chosenSchedule;
+    if (!changeRating(session.store, saved, chosen, saved.after, answered.seconds, session.failure)) return false;
+    showNext(saved.after.intervalSeconds);
+    return true;
 }
 
 // Asks one card and saves the answer, and the rating the learner gives
@@ -102,21 +160,34 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     const AskedWords words = askedWords(session.vocabulary, card.record, card.asked);
     showQuestionScreen(left, words);
     const std::int64_t asked = session.clock.steadyMilliseconds();
+    // The typed answer: judged in its list, and asked again while it is the
+    // text shown typed back.
     std::string typed;
-    if (!readLine(typed)) return CardOutcome::InputEnded;
+    Judgement judgement;
+    for (;;) {
+        if (!readLine(typed)) return CardOutcome::InputEnded;
+        judgement = judged(session, card, typed, words.answer);
+        if (judgement.verdict != Verdict::TheWordAsked) break;
+        showTheWordAsked(words);
+    }
     const Moment answered = momentAt(session.clock.unixMilliseconds());
     const std::int64_t took = std::clamp<std::int64_t>(session.clock.steadyMilliseconds() - asked, 0, kMostAnswerMs);
-    const Judgement judgement = judgeAnswer(typed, words.answer);
     const Answer answer{judgement.rating, answered.milliseconds, answered.day, took};
-    auto saved = saveAnswer(session.store, words, answer, rescheduled(session, judgement.rating, answered.day),
-                            session.failure);
+    const double draw = std::uniform_real_distribution<double>(0, 1)(session.random);
+    const Rescheduling judgedSchedule = [&](const CardMemory& memory) {
+        return schedule(memory, {judgement.rating, answered.day, draw}, session.settings.scheduler);
+    };
+    auto saved = saveAnswer(session.store, words, answer, judgedSchedule, session.failure);
     if (!saved) return notSaved(session);
     ++session.kept;
-    showVerdict(judgement, words.answer);
+    showVerdict(session, card, judgement, typed, words.answer);
     showNext(saved->after.intervalSeconds);
+    const std::array<Scheduled, 4> choices = choicesAfter(session, saved->before, answered.day, draw);
     bool ended = false;
-    const std::optional<Rating> chosen = overridingRating(ended);
-    if (!ratedOtherwise(session, *saved, judgement.rating, chosen, answered)) return notSaved(session);
+    const std::optional<Rating> chosen = overridingRating(choices, judgement.rating, ended);
+    if (chosen && *chosen != judgement.rating &&
+        !ratedOtherwise(session, *saved, choices[static_cast<size_t>(*chosen) - 1], *chosen, answered))
+        return notSaved(session);
     tallyAnswer(session, index, saved->before.state, chosen.value_or(judgement.rating));
     noteAnswer(session.queue, index, saved->after.memory, dueAfter(answered.seconds, saved->after),
                session.start.dayEnds);

@@ -1,5 +1,6 @@
 #include "review_texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "counted.h"
@@ -10,6 +11,29 @@ std::string nextReviewText(std::int64_t intervalSeconds) {
     if (intervalSeconds < kSecondsPerHour) return "Next: in " + counted(std::max(1LL, std::llround(seconds / 60)), "minute");
     if (intervalSeconds < kSecondsPerDay) return "Next: in " + counted(std::llround(seconds / kSecondsPerHour), "hour");
     return "Next: in " + counted(intervalSeconds / kSecondsPerDay, "day");
+}
+
+std::string shortWaitText(std::int64_t seconds) {
+    const double exact = static_cast<double>(seconds);
+    if (seconds < kSecondsPerHour) return std::to_string(std::max(1LL, std::llround(exact / 60))) + "m";
+    if (seconds < kSecondsPerDay) return std::to_string(std::llround(exact / kSecondsPerHour)) + "h";
+    const std::int64_t days = seconds / kSecondsPerDay;
+    // Months and years as a learner counts them, roughly: a key line is no calendar.
+    if (days < 31) return std::to_string(days) + "d";
+    if (days < 365) return std::to_string(std::max(1LL, std::llround(static_cast<double>(days) / 30.4))) + "mo";
+    return std::to_string(std::llround(static_cast<double>(days) / 365.25)) + "y";
+}
+
+std::string ratingKeysText(const std::array<std::int64_t, 4>& waits, Rating judged) {
+    static const char* const kNames[] = {"Again", "Hard", "Good", "Easy"};
+    std::string text = "Rate it yourself:";
+    for (int key = 1; key <= 4; ++key) {
+        const std::string choice =
+            std::to_string(key) + ' ' + kNames[key - 1] + ' ' + shortWaitText(waits[static_cast<size_t>(key - 1)]);
+        text += key == 1 ? " " : "  ";
+        text += static_cast<int>(judged) == key ? '[' + choice + ']' : choice;
+    }
+    return text;
 }
 
 std::string countsText(const QueueCounts& counts) {

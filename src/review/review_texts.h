@@ -1,13 +1,24 @@
 // The texts of a review that are made of figures, pure.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+
+#include "fsrs.h"
 
 #include "review_queue.h"
 
 // "Next: in 10 minutes", "Next: in 3 hours", "Next: in 1 day".
 std::string nextReviewText(std::int64_t intervalSeconds);
+
+// A wait as short as a key line can take: "10m", "5h", "3d", "4mo", "2y".
+std::string shortWaitText(std::int64_t seconds);
+
+// The keys after a verdict with the wait each would give, the judged
+// rating's in brackets: "Rate it yourself: 1 Again 10m  [2 Hard 1d]  3 Good
+// 2d  4 Easy 3d". waits[0] is Again's.
+std::string ratingKeysText(const std::array<std::int64_t, 4>& waits, Rating judged);
 
 // The band above each question: "Due 12  New 5  Learning 2".
 std::string countsText(const QueueCounts& counts);

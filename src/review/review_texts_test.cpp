@@ -26,3 +26,20 @@ TEST(ReviewTexts, BandAndTally) {
     EXPECT_EQ(tallyText(tally),
               "Reviewed 1 card, 1 of them new; right the first time: 0.\nDue tomorrow: 3; in the next 7 days: 9.\n");
 }
+
+TEST(ReviewTexts, WaitsOnTheKeyLine) {
+    const struct {
+        std::int64_t seconds;
+        const char* text;
+    } cases[] = {
+        {0, "1m"},          {60, "1m"},          {600, "10m"},         {3599, "60m"},
+        {3600, "1h"},       {86399, "24h"},      {86400, "1d"},        {30 * 86400, "30d"},
+        {31 * 86400, "1mo"}, {120 * 86400, "4mo"}, {364 * 86400, "12mo"}, {365 * 86400, "1y"},
+        {36500LL * 86400, "100y"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shortWaitText(c.seconds), c.text) << c.seconds;
+    const std::array<std::int64_t, 4> waits{600, 86400, 2 * 86400, 3 * 86400};
+    EXPECT_EQ(ratingKeysText(waits, Rating::Again), "Rate it yourself: [1 Again 10m]  2 Hard 1d  3 Good 2d  4 Easy 3d");
+    EXPECT_EQ(ratingKeysText(waits, Rating::Good), "Rate it yourself: 1 Again 10m  2 Hard 1d  [3 Good 2d]  4 Easy 3d");
+    EXPECT_EQ(ratingKeysText(waits, Rating::Easy), "Rate it yourself: 1 Again 10m  2 Hard 1d  3 Good 2d  [4 Easy 3d]");
+}

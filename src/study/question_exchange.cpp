@@ -20,17 +20,21 @@ void showQuestion(const AskedWords& words, bool blankLineFirst) {
 
 void showRightVerdict() { showMessageBand("That's correct!"); }
 
+void showMarkedText(const std::string& text, const std::vector<MarkedSpan>& marked) {
+    size_t at = 0;
+    for (const MarkedSpan& span : marked) {
+        std::cout << visibleText(text.substr(at, span.start - at));
+        useColour(Colour::Urgent);
+        std::cout << '[' << visibleText(text.substr(span.start, span.end - span.start)) << ']';
+        useColour(Colour::Message);
+        at = span.end;
+    }
+    std::cout << visibleText(text.substr(at)) << std::endl;
+}
+
 void showCorrection(const std::string& verdict, const std::string& right, const std::vector<MarkedSpan>& marked) {
     useColour(Colour::Message);
     std::cout << verdict << std::endl;
     std::cout << "\nThe correct answer was ";
-    size_t at = 0;
-    for (const MarkedSpan& span : marked) {
-        std::cout << visibleText(right.substr(at, span.start - at));
-        useColour(Colour::Urgent);
-        std::cout << '[' << visibleText(right.substr(span.start, span.end - span.start)) << ']';
-        useColour(Colour::Message);
-        at = span.end;
-    }
-    std::cout << visibleText(right.substr(at)) << std::endl;
+    showMarkedText(right, marked);
 }

@@ -27,6 +27,10 @@ struct MarkedSpan {
     bool operator==(const MarkedSpan& other) const { return start == other.start && end == other.end; }
 };
 
+// The text in the message colour (set before), its marked bytes in brackets
+// and in the urgent colour, and a line end.
+void showMarkedText(const std::string& text, const std::vector<MarkedSpan>& marked);
+
 constexpr const char* kWrongVerdict = "Sorry, that's wrong!";
 
 // A verdict on an answer that was not right (kWrongVerdict, or a kinder

@@ -11,7 +11,10 @@
 
 namespace {
 
-const std::string kRateKeys = "Rate it yourself: 1 Again  2 Hard  3 Good  4 Easy\r\n" + kKeyPrompt;
+// The key line of a new card, its judged rating in brackets.
+const std::string kGoodKeys = "Rate it yourself: 1 Again 1m  2 Hard 6m  [3 Good 10m]  4 Easy 8d\r\n" + kKeyPrompt;
+const std::string kHardKeys = "Rate it yourself: 1 Again 1m  [2 Hard 6m]  3 Good 10m  4 Easy 8d\r\n" + kKeyPrompt;
+const std::string kAgainKeys = "Rate it yourself: [1 Again 1m]  2 Hard 6m  3 Good 10m  4 Easy 8d\r\n" + kKeyPrompt;
 const std::string kBlock = "\xE2\x96\x88";
 
 // brevlin-review on a database in the session's folder; clock set, for
@@ -43,15 +46,16 @@ TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInBrevlinsColours) {
     session.type("KX\x7f" "aze" + kLeft + kLeft + "t\r");
     EXPECT_TRUE(session.waitFor(kMessage + band("That's correct!") + kNormal));
     EXPECT_TRUE(session.waitFor(kNotification + "\r\nNext: in 10 minutes\r\n"));
-    ASSERT_TRUE(session.waitFor(kSystem + kRateKeys));
+    ASSERT_TRUE(session.waitFor(kSystem + kGoodKeys));
     session.type("1");  // Again, whatever the verdict
+    EXPECT_TRUE(session.waitFor(kNotification + "\r\nNext: in 1 minute\r\n"));
 
     ASSERT_TRUE(session.waitFor(band("Due 0  New 1  Learning 1")));
     ASSERT_TRUE(session.waitFor("What is the definition of horse: "));
     session.type("Pferchen\r");
     EXPECT_TRUE(session.waitFor(kMessage + "Almost! Counted as hard.\r\n\r\nThe correct answer was Pfer" + kUrgent +
                                 "[d]" + kMessage + "chen\r\n"));
-    ASSERT_TRUE(session.waitFor(kRateKeys));
+    ASSERT_TRUE(session.waitFor(kHardKeys));
     session.type("x");  // any other key keeps the verdict
 
     // The card rated Again comes back after its step, asked at once: the
@@ -72,6 +76,46 @@ TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInBrevlinsColours) {
     EXPECT_EQ(sql(sandbox, "SELECT rating FROM reviews ORDER BY id"), "1\n2\n");
 }
 
+// Judged in its list as a learner types: one meaning of several, with the
+// others shown; the word asked typed back, asked again; another record's
+// answer named; an added letter marked in what was typed.
+TEST_F(AtATerminal, ReviewJudgesInTheList) {
+    sandbox.writeList("german", "ich|I, me\nFu\xC3\x9F|foot; paw; arm (of an octopus, squid, etc.)\nMaus|mouse\nHaus|house");
+    TerminalSession session(sandbox.folder(), reviewing("--ask definitions german"));
+    ASSERT_TRUE(session.waitFor("What is the definition of ich: "));
+    session.type("me\r");
+    EXPECT_TRUE(session.waitFor(band("That's correct!") + kNormal + kMessage + "\r\r\nAlso: I, me\r\n"));
+    ASSERT_TRUE(session.waitFor(kGoodKeys));
+    session.type("x");
+    ASSERT_TRUE(session.waitFor("What is the definition of Fu\xC3\x9F: "));
+    session.type("arm\r");
+    EXPECT_TRUE(session.waitFor("Also: foot; paw; arm (of an octopus, squid, etc.)\r\n"));
+    ASSERT_TRUE(session.waitFor(kGoodKeys));
+    session.type("x");
+    ASSERT_TRUE(session.waitFor("What is the definition of Maus: "));
+    session.type("maus\r");
+    EXPECT_TRUE(session.waitFor(kMessage + "That is the word asked: type its definition.\r\n" + kInput +
+                                "What is the definition of Maus: "));
+    session.type("house\r");
+    EXPECT_TRUE(session.waitFor("Sorry, that's wrong! That is the definition of Haus.\r\n\r\n"
+                                "The correct answer was mouse\r\n"));
+    ASSERT_TRUE(session.waitFor(kAgainKeys));
+    session.type("3");
+    EXPECT_TRUE(session.waitFor(kNotification + "\r\nNext: in 10 minutes\r\n"));
+    ASSERT_TRUE(session.waitFor("What is the definition of Haus: "));
+    session.type("houses\r");
+    EXPECT_TRUE(session.waitFor("Almost! Counted as hard.\r\n\r\nThe correct answer was house\r\nYou typed house" +
+                                kUrgent + "[s]" + kMessage + "\r\n"));
+    ASSERT_TRUE(session.waitFor(kHardKeys));
+    session.type("x");
+    ASSERT_TRUE(session.waitFor("What is the definition of"));
+    session.type("\x04");
+    ASSERT_TRUE(session.waitFor("Reviewed 4 cards, 4 of them new; right the first time: 3."));
+    expectExitedCleanly(session);
+    EXPECT_EQ(sql(sandbox, "SELECT c.shown, r.rating FROM reviews r JOIN cards c ON c.id = r.card ORDER BY r.id"),
+              "ich|3\nFu\xC3\x9F|3\nMaus|3\nHaus|2\n");
+}
+
 // Ctrl-C while an answer is typed: the answers before it are kept, the one
 // being typed is not, and the terminal is as it was.
 TEST_F(AtATerminal, ReviewEndedByCtrlCKeepsEveryAnswerGivenAndPutsTheTerminalBack) {
@@ -79,7 +123,7 @@ TEST_F(AtATerminal, ReviewEndedByCtrlCKeepsEveryAnswerGivenAndPutsTheTerminalBac
     TerminalSession session(sandbox.folder(), reviewing("--ask definitions pets", false));
     ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
     session.type("Katze\r");
-    ASSERT_TRUE(session.waitFor(kRateKeys));
+    ASSERT_TRUE(session.waitFor(kGoodKeys));
     session.type("3");
     ASSERT_TRUE(session.waitFor("What is the definition of horse: "));
     session.type("Pferd");
@@ -137,7 +181,8 @@ TEST_F(AtATerminal, ReviewMessagesShowControlBytesInNames) {
     for (const std::string arguments :
          {"'notes/bad\x1b]2;owned\x07.txt'", "--database 'none\x1b[2J/r.sqlite3' --stats"}) {
         SessionOptions options;
-        options.command = std::string(BREVLIN_REVIEW_PATH) + " " + arguments;
+        // The default database in the sandbox, never the user's own.
+        options.command = "env XDG_STATE_HOME='" + sandbox.folder() + "/state' " + BREVLIN_REVIEW_PATH + " " + arguments;
         TerminalSession session(sandbox.folder(), options);
         EXPECT_TRUE(session.waitFor("^[")) << arguments << ": " << session.output();
         session.wait();

@@ -140,6 +140,40 @@ TEST_F(ReviewProgram, NearMissWrongAndOverrideKeys) {
     EXPECT_EQ(occurrences(log, "\n"), 4u);
 }
 
+// The elements by their symbols, a real list: the word asked typed back is
+// asked again and never rated, another element's symbol is named as its,
+// each key's wait is on the key line, and the key that overrides gives the
+// wait it showed.
+TEST_F(ReviewProgram, JudgedInItsListWithEachKeysWait) {
+    const std::string elements = "/work/shared/data/elements.txt";
+    if (!std::ifstream(elements)) GTEST_SKIP() << elements << " is missing";
+    const ReviewRun day = run("hydrogen\nH\n\nLi\n\nli\n4\n", "2026-12-14 12:00:00",
+                              "--new 3 --ask definitions " + elements);
+    EXPECT_EQ(day.status, 0) << day.errors;
+    const std::string expected[] = {
+        "What is the definition of hydrogen: That is the word asked: type its definition.\n"
+        "What is the definition of hydrogen: That's correct!",
+        "\nNext: in 10 minutes\nRate it yourself: 1 Again 1m  2 Hard 6m  [3 Good 10m]  4 Easy 8d\n",
+        "What is the definition of helium: Sorry, that's wrong! That is the definition of lithium.\n\n"
+        "The correct answer was He\n\nNext: in 1 minute\n"
+        "Rate it yourself: [1 Again 1m]  2 Hard 6m  3 Good 10m  4 Easy 8d\n",
+        "What is the definition of lithium: That's correct!",
+        "\nNext: in 10 minutes\nRate it yourself: 1 Again 1m  2 Hard 6m  [3 Good 10m]  4 Easy 8d\n"
+        "Press any key to continue . . . \n\nNext: in 8 days\n",
+    };
+    size_t at = 0;
+    for (const std::string& part : expected) {
+        at = day.output.find(part, at);
+        ASSERT_NE(at, std::string::npos) << "no\n" << part << "\nin order in\n" << day.output;
+    }
+    EXPECT_EQ(day.output.find('\x1b'), std::string::npos) << "through a pipe the text is plain";
+    // One answer for each card: none for the word asked.
+    EXPECT_EQ(sql("SELECT c.shown, r.rating FROM reviews r JOIN cards c ON c.id = r.card ORDER BY r.id"),
+              "hydrogen|3\nhelium|1\nlithium|4\n");
+    EXPECT_EQ(sql("SELECT shown, due - 1797249600 FROM cards WHERE shown = 'lithium'"),
+              "lithium|" + std::to_string(8 * 86400 - 12 * 3600 + 4 * 3600) + "\n");
+}
+
 TEST_F(ReviewProgram, LearningStepsBringAWrongAnswerBack) {
     const ReviewRun day = run("x\n\nhallo\n\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
     EXPECT_EQ(occurrences(day.output, "What is the definition of hello"), 3u);
