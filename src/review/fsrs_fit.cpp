@@ -115,6 +115,11 @@ constexpr double kLearningRate = 4e-2;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kBeta1 = 0.9, kBeta2 = 0.999, kAdamEpsilon = 1e-8;
 
+// How far each parameter strays across learners, and the pull's weight.
+constexpr Parameters kSpreads = {6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,  0.12, 0.39, 0.18, 0.33,
+                                 0.3,  0.09, 0.16,  0.57,  0.25, 1.03, 0.31, 0.32, 0.14, 0.27};
+constexpr double kPullWeight = 0.5;
+
 struct Adam {
     Gradient moment{}, square{};
     int steps = 0;
@@ -139,8 +144,8 @@ void adamStep(Parameters& w, Adam& adam, const Gradient& sum, size_t items, int 
 
 // One pass over the cards in a new random order, a step after every batch
 // of whole cards that holds kBatchItems items or more.
-void epoch(Parameters& w, Adam& adam, const std::vector<const RatingHistory*>& cards, std::mt19937_64& random,
-           int totalSteps) {
+void epoch(Parameters& w, const Parameters& start, Adam& adam, const std::vector<const RatingHistory*>& cards,
+           size_t items, std::mt19937_64& random, int totalSteps) {
     std::vector<const RatingHistory*> order = cards;
     std::shuffle(order.begin(), order.end(), random);
     CardLoss batch;
@@ -148,6 +153,8 @@ void epoch(Parameters& w, Adam& adam, const std::vector<const RatingHistory*>& c
     for (size_t c = 0; c < order.size(); ++c) {
         addCardLoss(dual, *order[c], batch);
         if (batch.items >= kBatchItems || (c + 1 == order.size() && batch.items > 0)) {
+            const CardLoss pull = startPull(w, start, static_cast<double>(batch.items) / static_cast<double>(items));
+            for (size_t i = 0; i < w.size(); ++i) batch.gradient[i] += pull.gradient[i];
             adamStep(w, adam, batch.gradient, batch.items, totalSteps);
             dual = differentiable(w);
             batch = {};
@@ -228,6 +235,16 @@ CardLoss cardLoss(const Parameters& w, const RatingHistory& history) {
     return sum;
 }
 
+CardLoss startPull(const Parameters& w, const Parameters& start, double share) {
+    CardLoss pull;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const double scale = kPullWeight * share / (kSpreads[i] * kSpreads[i]);
+        pull.loss += scale * (w[i] - start[i]) * (w[i] - start[i]);
+        pull.gradient[i] = 2 * scale * (w[i] - start[i]);
+    }
+    return pull;
+}
+
 size_t itemCount(const std::vector<RatingHistory>& cards) {
     size_t items = 0;
     for (const RatingHistory& history : cards) items += itemsOf(history);
@@ -292,7 +309,8 @@ FittedParameters fittedParameters(const std::vector<RatingHistory>& cards, std::
     const int totalSteps = kEpochs * static_cast<int>((items + kBatchItems - 1) / kBatchItems);
     std::mt19937_64 random(seed);
     Adam adam;
-    for (int e = 0; e < kEpochs; ++e) epoch(w, adam, trained, random, totalSteps);
+    const Parameters start = w;
+    for (int e = 0; e < kEpochs; ++e) epoch(w, start, adam, trained, items, random, totalSteps);
     return {w, FitReach::All, items};
 }
 

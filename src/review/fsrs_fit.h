@@ -3,8 +3,9 @@
 // is an item, recalled unless rated Again, predicted from the card's history
 // before it (same-day reviews included); the four initial stabilities are
 // found first from how each first rating's cards fared at their next
-// review, then every parameter moves by Adam on the log loss, in batches,
-// over epochs, clipped to its range after each step.
+// review, then every parameter moves by Adam on the log loss (with a pull
+// towards where it started), in batches, over epochs, clipped to its range
+// after each step.
 #pragma once
 
 #include <array>
@@ -32,6 +33,11 @@ struct CardLoss {
     size_t items = 0;
 };
 CardLoss cardLoss(const Parameters& w, const RatingHistory& history);
+
+// The pull of a fit towards where it started, as the optimiser adds it to a
+// batch's loss: weight * share * the sum of ((w - start) / spread)^2, each
+// parameter's spread as published; share is the batch's part of the items.
+CardLoss startPull(const Parameters& w, const Parameters& start, double share);
 
 // How well parameters predict recall on a log: the mean log loss, and the
 // root mean square of predicted against actual recall over bins of

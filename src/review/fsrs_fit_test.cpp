@@ -85,6 +85,22 @@ TEST(FsrsFit, GradientAgreesWithFiniteDifferences) {
     }
 }
 
+// The pull towards the start: 0 there, and its gradient the derivative of
+// its value.
+TEST(FsrsFit, PullTowardsTheStart) {
+    EXPECT_EQ(startPull(kLearner, kLearner, 0.25).loss, 0);
+    const CardLoss pull = startPull(kLearner, kDefaultParameters, 0.25);
+    EXPECT_GT(pull.loss, 0);
+    for (size_t i = 0; i < kLearner.size(); ++i) {
+        Parameters up = kLearner, down = kLearner;
+        up[i] += 1e-6;
+        down[i] -= 1e-6;
+        const double difference =
+            (startPull(up, kDefaultParameters, 0.25).loss - startPull(down, kDefaultParameters, 0.25).loss) / 2e-6;
+        EXPECT_NEAR(pull.gradient[i], difference, 1e-6 * std::max(1.0, std::abs(difference))) << "w" << i;
+    }
+}
+
 // The forward model is the scheduler's: a history replayed gives the
 // memory the reference results give.
 TEST(FsrsFit, MemoryAfterAHistoryIsTheSchedulers) {
