@@ -643,8 +643,13 @@ std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay,
 }
 
 std::vector<LoggedAnswer> answersByCard(ReviewStore& store, StoreFailure& failure) {
-    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews ORDER BY card, id");
-    return loggedAnswers(store.connection().db, select, failure);
+    // Read in the order written, which costs SQLite nothing, and grouped
+    // here: sorting by card would take it a pass over a temporary index.
+    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews ORDER BY id");
+    std::vector<LoggedAnswer> answers = loggedAnswers(store.connection().db, select, failure);
+    std::stable_sort(answers.begin(), answers.end(),
+                     [](const LoggedAnswer& a, const LoggedAnswer& b) { return a.card < b.card; });
+    return answers;
 }
 
 bool keepFit(ReviewStore& store, const FittedRecord& fit, StoreFailure& failure) {
