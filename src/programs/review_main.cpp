@@ -45,7 +45,7 @@ const char kHelp[] =
     "  --ask definitions|terms|both  which side of each record is asked (both)\n"
     "  --new N            new cards a day from each list (20)\n"
     "  --retention R      the desired recall when a card falls due (0.9)\n"
-    "  --parameters W     FSRS-6's 21 parameters, separated by commas\n"
+    "  --parameters W     FSRS-6's 21 parameters, separated by commas, for this run\n"
     "  --no-fuzz          no spread of intervals: reproducible schedules\n"
     "  --database FILE    the progress database (~/.local/state/brevlin/reviews.sqlite3)\n"
     "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
