@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 
 #include "case_folding.h"
 #include "companion_programs.h"
@@ -15,6 +16,7 @@
 #include "list_check.h"
 #include "list_file.h"
 #include "local_time.h"
+#include "optimization.h"
 #include "list_folder.h"
 #include "list_records.h"
 #include "list_selection.h"
@@ -43,12 +45,14 @@ const char kHelp[] =
     "  --ask definitions|terms|both  which side of each record is asked (both)\n"
     "  --new N            new cards a day from each list (20)\n"
     "  --retention R      the desired recall when a card falls due (0.9)\n"
-    "  --parameters W     FSRS-6's 21 parameters, separated by commas\n"
+    "  --parameters W     FSRS-6's 21 parameters, separated by commas, for this run\n"
     "  --no-fuzz          no spread of intervals: reproducible schedules\n"
     "  --database FILE    the progress database (~/.local/state/brevlin/reviews.sqlite3)\n"
     "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
     "                     standard output), and end; --force replaces FILE\n"
     "  --stats            show progress (of LIST, else of every card), and end\n"
+    "  --optimize         fit the parameters to the review log (of LIST, else of\n"
+    "                     every card), keep them if better, advise a retention; end\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -140,7 +144,17 @@ int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& 
     return kDone;
 }
 
-int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options) {
+// The parameters a session or a fit starts from: --parameters, else the
+// fit kept in the database, else the defaults.
+bool parametersInForce(ReviewStore& store, ReviewOptions& options, StoreFailure& failure) {
+    if (options.parametersGiven) return true;
+    if (const auto kept = parametersInUse(store, failure)) options.session.scheduler.w = *kept;
+    return failure.problem == StoreProblem::None;
+}
+
+int reviewed(ReviewStore& store, const Vocabulary& list, ReviewOptions options) {
+    StoreFailure failure;
+    if (!parametersInForce(store, options, failure)) return storeFailed(failure);
     const SessionOutcome outcome = runReviewSession(store, list, options.session, systemClock());
     switch (outcome.end) {
     case SessionEnd::Done: return kDone;
@@ -199,17 +213,44 @@ int exported(ReviewStore& store, const ReviewOptions& options) {
     return kFailed;
 }
 
+// The cards of a list's questions that have been answered.
+std::unordered_set<std::int64_t> cardsOf(ReviewStore& store, const Vocabulary& list, AskedSides sides,
+                                         StoreFailure& failure) {
+    const StoredByHash stored = storedByHash(storedCards(store, failure));
+    std::unordered_set<std::int64_t> cards;
+    for (size_t record = 0; record < list.size(); ++record)
+        for (QuestionKind asked : sidesAsked(sides))
+            if (const StoredCard* card = storedCardOf(stored, list, record, asked)) cards.insert(card->id);
+    return cards;
+}
+
+int optimized(ReviewStore& store, const Vocabulary* list, ReviewOptions options) {
+    StoreFailure failure;
+    OptimizeRequest request;
+    if (list) request.cards = cardsOf(store, *list, options.session.sides, failure);
+    if (!checked(store, failure) || !parametersInForce(store, options, failure)) return storeFailed(failure);
+    request.inUse = options.session.scheduler.w;
+    request.newPerDay = options.session.newPerDay;
+    request.now = systemClock().unixMilliseconds() / 1000;
+    std::ostringstream report;
+    if (!optimizeParameters(store, request, report, failure)) return storeFailed(failure);
+    std::cout << report.str();
+    return statusAfterOutput(kProgram, kDone);
+}
+
 int review(const ReviewOptions& options) {
     for (const std::string& note : options.notes) std::cerr << kProgram << ": " << note << '\n';
     auto store = openedStore(options, options.stats || !options.exportLog.empty());
     if (!store) return kFailed;
     if (!options.exportLog.empty()) return exported(*store, options);
     if (options.stats && options.list.empty()) return statsShown(*store, nullptr, options);
+    if (options.optimize && options.list.empty()) return optimized(*store, nullptr, options);
     const std::string path = chosenListPath(options.list);
     if (path.empty()) return kDone;  // input ended before a list was named
     const std::optional<Vocabulary> vocabulary = acceptedList(path);
     if (!vocabulary) return kFailed;
     if (options.stats) return statsShown(*store, &*vocabulary, options);
+    if (options.optimize) return optimized(*store, &*vocabulary, options);
     return reviewed(*store, *vocabulary, options);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "fsrs_memory.h"
 #include "local_time.h"
 
 const Parameters kDefaultParameters = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,
@@ -16,66 +17,19 @@ namespace {
 constexpr std::int64_t kMinute = 60;
 constexpr std::int64_t kLearningSteps[] = {1 * kMinute, 10 * kMinute};
 constexpr std::int64_t kRelearningSteps[] = {10 * kMinute};
-constexpr double kLeastFirstStability = 0.1;
-
-double factor(const Parameters& w) { return std::pow(0.9, -1 / w[20]) - 1; }
 
 int grade(Rating rating) { return static_cast<int>(rating); }
 
-double unclampedInitialDifficulty(const Parameters& w, Rating rating) {
-    return w[4] - std::exp(w[5] * (grade(rating) - 1)) + 1;
-}
-
-double initialDifficulty(const Parameters& w, Rating rating) {
-    return std::clamp(unclampedInitialDifficulty(w, rating), 1.0, 10.0);
-}
-
-double nextDifficulty(const Parameters& w, double difficulty, Rating rating) {
-    const double moved = difficulty - w[6] * (grade(rating) - 3) * (10 - difficulty) / 9;
-    const double reverted = w[7] * unclampedInitialDifficulty(w, Rating::Easy) + (1 - w[7]) * moved;
-    return std::clamp(reverted, 1.0, 10.0);
-}
-
-double sameDayStability(const Parameters& w, double stability, Rating rating) {
-    double increase = std::exp(w[17] * (grade(rating) - 3 + w[18])) * std::pow(stability, -w[19]);
-    if (rating != Rating::Again) increase = std::max(increase, 1.0);
-    return stability * increase;
-}
-
-double recalledStability(const Parameters& w, double difficulty, double stability, double recall, Rating rating) {
-    const double hard = rating == Rating::Hard ? w[15] : 1;
-    const double easy = rating == Rating::Easy ? w[16] : 1;
-    return stability * (1 + std::exp(w[8]) * (11 - difficulty) * std::pow(stability, -w[9]) *
-                                (std::exp(w[10] * (1 - recall)) - 1) * hard * easy);
-}
-
-double forgottenStability(const Parameters& w, double difficulty, double stability, double recall) {
-    const double longTerm = w[11] * std::pow(difficulty, -w[12]) * (std::pow(stability + 1, w[13]) - 1) *
-                            std::exp(w[14] * (1 - recall));
-    return std::min(longTerm, stability / std::exp(w[17] * w[18]));
-}
-
-// The memory after a rating: stability with the old difficulty, then the
-// difficulty.
+// The memory after a rating, its state and step left as they were.
 CardMemory rememberRating(const Parameters& w, const CardMemory& card, const RatingGiven& given) {
     CardMemory next = card;
     next.lastDay = given.day;
-    if (card.state == CardState::New) {
-        next.stability = std::max(w[grade(given.rating) - 1], kLeastFirstStability);
-        next.difficulty = initialDifficulty(w, given.rating);
-        return next;
-    }
-    const auto elapsed = given.day - card.lastDay;
-    if (elapsed < 1) {
-        next.stability = sameDayStability(w, card.stability, given.rating);
-    } else {
-        const double recall = recallProbability(w, static_cast<double>(elapsed), card.stability);
-        next.stability = given.rating == Rating::Again
-                             ? forgottenStability(w, card.difficulty, card.stability, recall)
-                             : recalledStability(w, card.difficulty, card.stability, recall, given.rating);
-    }
-    next.stability = std::clamp(next.stability, kLeastStability, kMostStability);
-    next.difficulty = nextDifficulty(w, card.difficulty, given.rating);
+    const Memory<double> memory =
+        card.state == CardState::New
+            ? firstMemory(w, given.rating)
+            : nextMemory(w, {card.stability, card.difficulty}, given.rating, static_cast<double>(given.day - card.lastDay));
+    next.stability = memory.stability;
+    next.difficulty = memory.difficulty;
     return next;
 }
 
@@ -152,11 +106,11 @@ Scheduled stepped(const CardMemory& memory, const RatingGiven& given, const Sche
 }  // namespace
 
 double recallProbability(const Parameters& w, double elapsedDays, double stability) {
-    return std::pow(1 + factor(w) * elapsedDays / stability, -w[20]);
+    return recallAfter(w, elapsedDays, stability);
 }
 
 int intervalDays(const Parameters& w, double stability, double retention, int maximumDays) {
-    const double days = stability / factor(w) * (std::pow(retention, -1 / w[20]) - 1);
+    const double days = stability / forgettingFactor(w) * (std::pow(retention, -1 / w[20]) - 1);
     return static_cast<int>(std::clamp(std::round(days), 1.0, static_cast<double>(maximumDays)));
 }
 
@@ -204,11 +158,16 @@ std::string shortNumber(double value) {
 
 }  // namespace
 
-Parameters clippedParameters(const Parameters& w, std::vector<std::string>& changes) {
+Parameters parametersWithinRanges(const Parameters& w) {
     Parameters clipped = w;
+    for (size_t i = 0; i < clipped.size(); ++i) clipped[i] = std::clamp(w[i], kParameterRanges[i].least, kParameterRanges[i].most);
+    return clipped;
+}
+
+Parameters clippedParameters(const Parameters& w, std::vector<std::string>& changes) {
+    const Parameters clipped = parametersWithinRanges(w);
     for (size_t i = 0; i < clipped.size(); ++i) {
         const Range range = kParameterRanges[i];
-        clipped[i] = std::clamp(w[i], range.least, range.most);
         if (clipped[i] != w[i])
             changes.push_back("w" + std::to_string(i) + " = " + shortNumber(w[i]) + " is outside " +
                               shortNumber(range.least) + " to " + shortNumber(range.most) + ": " +

@@ -65,6 +65,9 @@ int intervalDays(const Parameters& w, double stability, double retention, int ma
 // by commas and blanks, in brackets or not, or nothing when it is not that.
 std::optional<Parameters> parametersFrom(const std::string& text);
 
+// The parameters each put within the range the formulas hold in.
+Parameters parametersWithinRanges(const Parameters& w);
+
 // The parameters with each one outside the range the formulas hold in put
 // at its nearest end; each change said in changes ("w8 = 710 is outside 0 to
 // 4.5: 4.5 is used").

@@ -38,6 +38,7 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
     if (name == "--help") options.help = true;
     else if (name == "--version") options.version = true;
     else if (name == "--stats") options.stats = true;
+    else if (name == "--optimize") options.optimize = true;
     else if (name == "--no-fuzz") scheduler.fuzz = false;
     else if (name == "--force") options.force = true;
     else if ((name == "--database" || name == "--export-log") && value.empty()) return name + " takes a file name";
@@ -54,6 +55,7 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
         if (!parameters) return bad("--parameters takes FSRS-6's 21 numbers, separated by commas");
         std::vector<std::string> changes;
         scheduler.w = clippedParameters(*parameters, changes);
+        options.parametersGiven = true;
         for (const std::string& change : changes) options.notes.push_back("--parameters: " + change);
     }
     return {};
@@ -62,7 +64,7 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
 }  // namespace
 
 std::optional<ReviewOptions> reviewOptionsFrom(int argc, const char* const* argv, std::string& problem) {
-    const OptionNames names{{"--help", "--version", "--stats", "--no-fuzz", "--force"},
+    const OptionNames names{{"--help", "--version", "--stats", "--optimize", "--no-fuzz", "--force"},
                             {"--ask", "--new", "--retention", "--parameters", "--database", "--export-log"}};
     const CommandLine line = commandLineOf(argc, argv, names);
     problem = line.problem;

@@ -14,6 +14,8 @@ struct ReviewOptions {
     std::string exportLog;   // a file for the review log, - for standard output; empty: none
     bool force = false;      // the log may replace a file that is there
     bool stats = false, help = false, version = false;
+    bool optimize = false;           // fit the parameters to the log, and end
+    bool parametersGiven = false;    // --parameters: for this run, over those kept
     std::vector<std::string> notes;  // what was changed in the values given, to be said
 };
 

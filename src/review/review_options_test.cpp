@@ -16,7 +16,7 @@ std::optional<ReviewOptions> parsed(std::vector<const char*> arguments, std::str
 TEST(ReviewOptions, Given) {
     std::string problem;
     const auto options = parsed({"--ask", "terms", "--new=5", "--retention", "0.85", "--no-fuzz", "--database",
-                                 "db", "--export-log=log.csv", "german"},
+                                 "db", "--export-log=log.csv", "--optimize", "german"},
                                 problem);
     ASSERT_TRUE(options) << problem;
     EXPECT_EQ(options->session.sides, AskedSides::Terms);
@@ -26,10 +26,13 @@ TEST(ReviewOptions, Given) {
     EXPECT_EQ(options->database, "db");
     EXPECT_EQ(options->exportLog, "log.csv");
     EXPECT_EQ(options->list, "german");
+    EXPECT_TRUE(options->optimize);
+    EXPECT_FALSE(options->parametersGiven);
     const auto defaults = parsed({"--", "--stats"}, problem);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->list, "--stats");
     EXPECT_FALSE(defaults->stats);
+    EXPECT_FALSE(defaults->optimize);
     EXPECT_EQ(defaults->session.sides, AskedSides::Both);
     EXPECT_EQ(defaults->session.newPerDay, 20);
     EXPECT_TRUE(defaults->session.scheduler.fuzz);
@@ -57,6 +60,7 @@ TEST(ReviewOptions, ParametersClippedAndSaid) {
                                 problem);
     ASSERT_TRUE(options) << problem;
     const Parameters& w = options->session.scheduler.w;
+    EXPECT_TRUE(options->parametersGiven);
     EXPECT_EQ(w[8], 4.5);
     EXPECT_EQ(w[10], 0.001);
     EXPECT_EQ(w[20], 0.1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include <sqlite3.h>
 
@@ -55,6 +56,21 @@ const char kChecks[] = R"(
 CREATE TABLE checks (
     id INTEGER PRIMARY KEY CHECK (id = 1),
     day INTEGER NOT NULL
+);
+)";
+
+// Parameters fitted to the log: each fit, and whether sessions use it.
+const char kFittedParameters[] = R"(
+CREATE TABLE fits (
+    id INTEGER PRIMARY KEY,
+    fitted_at INTEGER NOT NULL,
+    reviews INTEGER NOT NULL,
+    parameters TEXT NOT NULL,
+    log_loss REAL NOT NULL,
+    rmse REAL NOT NULL,
+    previous_log_loss REAL NOT NULL,
+    previous_rmse REAL NOT NULL,
+    in_use INTEGER NOT NULL
 );
 )";
 
@@ -450,7 +466,7 @@ ReviewStore::ReviewStore(ReviewStore&&) noexcept = default;
 ReviewStore::~ReviewStore() = default;
 
 const SchemaPatches& schemaPatches() {
-    static const SchemaPatches patches{kCardsAndReviews, kChecks};
+    static const SchemaPatches patches{kCardsAndReviews, kChecks, kFittedParameters};
     return patches;
 }
 
@@ -596,10 +612,10 @@ bool exportLog(ReviewStore& store, std::ostream& out, StoreFailure& failure) {
     return !failed(store.connection().db, code, failure);
 }
 
-std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay, StoreFailure& failure) {
+namespace {
+
+std::vector<LoggedAnswer> loggedAnswers(sqlite3* db, Statement& select, StoreFailure& failure) {
     std::vector<LoggedAnswer> answers;
-    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ?");
-    select.bind(1, fromDay);
     int code;
     // A duration beyond a day is a question left open, or a clock set back:
     // it is counted as no more than a day, or none.
@@ -607,8 +623,76 @@ std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay,
         answers.push_back({select.integer(0), select.integer(1), static_cast<Rating>(select.integer(2)),
                            static_cast<CardState>(select.integer(3)),
                            std::clamp<std::int64_t>(select.integer(4), 0, kMostCountedAnswerMs)});
-    failed(store.connection().db, code, failure);
+    failed(db, code, failure);
     return answers;
+}
+
+std::string parametersText(const Parameters& w) {
+    std::ostringstream text;
+    text.precision(17);
+    for (size_t i = 0; i < w.size(); ++i) text << (i ? ", " : "") << w[i];
+    return text.str();
+}
+
+}  // namespace
+
+std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay, StoreFailure& failure) {
+    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ?");
+    select.bind(1, fromDay);
+    return loggedAnswers(store.connection().db, select, failure);
+}
+
+std::vector<LoggedAnswer> answersByCard(ReviewStore& store, StoreFailure& failure) {
+    // Read in the order written, which costs SQLite nothing, and grouped
+    // here: sorting by card would take it a pass over a temporary index.
+    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews ORDER BY id");
+    std::vector<LoggedAnswer> answers = loggedAnswers(store.connection().db, select, failure);
+    std::stable_sort(answers.begin(), answers.end(),
+                     [](const LoggedAnswer& a, const LoggedAnswer& b) { return a.card < b.card; });
+    return answers;
+}
+
+bool keepFit(ReviewStore& store, const FittedRecord& fit, StoreFailure& failure) {
+    sqlite3* db = store.connection().db;
+    return inTransaction(db, failure, [&] {
+        Statement insert(db,
+                         "INSERT INTO fits (fitted_at, reviews, parameters, log_loss, rmse, previous_log_loss, "
+                         "previous_rmse, in_use) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, fit.fittedAt).bind(2, fit.reviews).bind(3, parametersText(fit.w)).bind(4, fit.logLoss);
+        insert.bind(5, fit.rmse).bind(6, fit.previousLogLoss).bind(7, fit.previousRmse);
+        insert.bind(8, std::int64_t{fit.inUse});
+        return !failed(db, insert.step(), failure);
+    });
+}
+
+std::optional<Parameters> parametersInUse(ReviewStore& store, StoreFailure& failure) {
+    sqlite3* db = store.connection().db;
+    Statement select(db, "SELECT id, parameters FROM fits WHERE in_use = 1 ORDER BY id DESC LIMIT 1");
+    const int code = select.step();
+    if (code != SQLITE_ROW) {
+        failed(db, code, failure);
+        return std::nullopt;
+    }
+    // Another hand's values are held within the ranges the formulas hold in.
+    const auto parameters = parametersFrom(select.text(1));
+    if (!parameters) {
+        failure = {StoreProblem::Damaged, "fit " + std::to_string(select.integer(0)) + " has no 21 parameters"};
+        return std::nullopt;
+    }
+    return parametersWithinRanges(*parameters);
+}
+
+bool rememberMemories(ReviewStore& store, const std::vector<RecomputedMemory>& memories, StoreFailure& failure) {
+    sqlite3* db = store.connection().db;
+    return inTransaction(db, failure, [&] {
+        Statement update(db, "UPDATE cards SET stability = ?, difficulty = ? WHERE id = ?");
+        for (const RecomputedMemory& memory : memories) {
+            update.bind(1, memory.stability).bind(2, memory.difficulty).bind(3, memory.card);
+            if (failed(db, update.step(), failure)) return false;
+            sqlite3_reset(update.get());
+        }
+        return true;
+    });
 }
 
 std::vector<std::int64_t> answerDays(ReviewStore& store, StoreFailure& failure) {

@@ -134,3 +134,27 @@ std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay,
 
 // The days on which any answer was given, the latest first.
 std::vector<std::int64_t> answerDays(ReviewStore& store, StoreFailure& failure);
+
+// The whole log, card by card, each card's answers in the order given.
+std::vector<LoggedAnswer> answersByCard(ReviewStore& store, StoreFailure& failure);
+
+// Parameters fitted to the log, as kept beside it.
+struct FittedRecord {
+    std::int64_t fittedAt = 0;  // Unix seconds
+    std::int64_t reviews = 0;   // the answers fitted on
+    Parameters w{};
+    double logLoss = 0, rmse = 0;                  // the fitted parameters' figures on that log
+    double previousLogLoss = 0, previousRmse = 0;  // those of the parameters in use before, on the same log
+    bool inUse = false;                            // better: sessions use them from then on
+};
+bool keepFit(ReviewStore& store, const FittedRecord& fit, StoreFailure& failure);
+
+// The parameters of the latest fit in use, if any.
+std::optional<Parameters> parametersInUse(ReviewStore& store, StoreFailure& failure);
+
+// A card's stability and difficulty recomputed from its log.
+struct RecomputedMemory {
+    std::int64_t card;
+    double stability, difficulty;
+};
+bool rememberMemories(ReviewStore& store, const std::vector<RecomputedMemory>& memories, StoreFailure& failure);

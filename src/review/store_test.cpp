@@ -169,6 +169,53 @@ TEST(ReviewStore, AnswersSinceADayTakeThatDayIn) {
     EXPECT_EQ(answerDays(store, failure), (std::vector<std::int64_t>{20001, 20000, 19999}));
 }
 
+// A fit is kept with its figures; sessions take the last one in use, and
+// a row another hand has spoilt is told as damage.
+TEST(ReviewStore, FitsKeptAndTheLastInUseTaken) {
+    TemporaryFolder folder;
+    const std::string path = folder.at("r.sqlite3");
+    ReviewStore store = opened(path);
+    StoreFailure failure;
+    EXPECT_FALSE(parametersInUse(store, failure));
+    EXPECT_EQ(failure.problem, StoreProblem::None);
+    Parameters fitted = kDefaultParameters;
+    fitted[2] = 3.14159265358979;
+    ASSERT_TRUE(keepFit(store, {1700000000, 300, fitted, 0.3, 0.02, 0.35, 0.04, true}, failure));
+    Parameters asideParameters = fitted;
+    asideParameters[3] = 20;
+    ASSERT_TRUE(keepFit(store, {1700000100, 310, asideParameters, 0.36, 0.03, 0.3, 0.02, false}, failure));
+    EXPECT_EQ(parametersInUse(store, failure), fitted);
+    EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM fits WHERE reviews = 310 AND log_loss = 0.36 AND in_use = 0"), 1);
+
+    ASSERT_TRUE(answer(store, kHallo, Rating::Good, 20000));
+    ASSERT_TRUE(rememberMemories(store, {{1, 4.5, 7.25}}, failure));
+    const auto cards = storedCards(store, failure);
+    EXPECT_EQ(cards[0].memory.stability, 4.5);
+    EXPECT_EQ(cards[0].memory.difficulty, 7.25);
+
+    runSql(path, "UPDATE fits SET parameters = '1, 2, 3' WHERE id = 1");
+    EXPECT_FALSE(parametersInUse(store, failure));
+    EXPECT_EQ(failure.problem, StoreProblem::Damaged);
+    EXPECT_EQ(failure.detail, "fit 1 has no 21 parameters");
+}
+
+// Card by card, each card's answers in the order given.
+TEST(ReviewStore, AnswersByCard) {
+    TemporaryFolder folder;
+    ReviewStore store = opened(folder.at("r.sqlite3"));
+    const AskedWords other{QuestionKind::AskTerm, "hallo", "hello"};
+    ASSERT_TRUE(answer(store, kHallo, Rating::Again, 20000));
+    ASSERT_TRUE(answer(store, other, Rating::Good, 20000));
+    ASSERT_TRUE(answer(store, kHallo, Rating::Hard, 20000));
+    ASSERT_TRUE(answer(store, other, Rating::Easy, 20001));
+    ASSERT_TRUE(answer(store, kHallo, Rating::Good, 20002));
+    StoreFailure failure;
+    std::vector<std::pair<std::int64_t, Rating>> found;
+    for (const LoggedAnswer& logged : answersByCard(store, failure)) found.push_back({logged.card, logged.rating});
+    EXPECT_EQ(found, (std::vector<std::pair<std::int64_t, Rating>>{
+                         {1, Rating::Again}, {1, Rating::Hard}, {1, Rating::Good}, {2, Rating::Good}, {2, Rating::Easy}}));
+}
+
 // A newer brevlin-review adds patches; a database of this one is brought up
 // to date by all it lacks at once, or not at all.
 TEST(ReviewStore, AnOlderSchemaIsPatchedInOneTransaction) {

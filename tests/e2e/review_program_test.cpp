@@ -498,4 +498,52 @@ TEST_F(ReviewProgram, HelpThatCannotBeWrittenEndsWithStatusTwo) {
     }
 }
 
+// A month of sessions on forty cards, each answer rated by its key, then
+// --optimize: the figures said, the fit kept in the database with the
+// cards' memories recomputed, and the next session scheduled by it, unless
+// --parameters says otherwise for that run.
+TEST_F(ReviewProgram, OptimizeFitsTheLogAndTheNextSessionUsesIt) {
+    std::string words, input;
+    for (int i = 0; i < 40; ++i) words += (i ? "\n" : "") + std::string("w") + std::to_string(i) + "|d" + std::to_string(i);
+    writeBytes(folder.at("notes/many.txt"), words);
+    const char keys[] = "3314332343";  // Good mostly, some Again, Hard and Easy
+    for (int i = 0; i < 400; ++i) input += std::string("x\n") + keys[i % 10] + "\n";
+    const ReviewRun early = run(input, "2026-12-01 12:00:00", "--new 40 --ask definitions many");
+    ASSERT_EQ(early.status, 0) << early.errors;
+    const ReviewRun few = run("", "2026-12-01 13:00:00", "--optimize");
+    EXPECT_EQ(few.status, 0) << few.errors;
+    EXPECT_NE(few.output.find(" reviews: too few to fit (8 on later days are needed); the parameters in use stay.\n"),
+              std::string::npos) << few.output;
+    for (int day = 2; day <= 30; ++day) {
+        const std::string date = "2026-12-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + " 12:00:00";
+        ASSERT_EQ(run(input.substr(static_cast<size_t>(day % 10) * 4), date, "--ask definitions many").status, 0);
+    }
+    const std::string stabilities = sql("SELECT group_concat(stability) FROM cards");
+    const ReviewRun optimized = run("", "2027-01-01 12:00:00", "--optimize many");
+    EXPECT_EQ(optimized.status, 0) << optimized.errors;
+    EXPECT_NE(optimized.output.find(" reviews: FSRS-6 fitted to them.\n                     log loss  RMSE (bins)\n"
+                                    "  parameters in use  "),
+              std::string::npos) << optimized.output;
+    EXPECT_NE(optimized.output.find("predict your recall better: they are kept and used from now on.\n"),
+              std::string::npos) << optimized.output;
+    EXPECT_NE(optimized.output.find("A year simulated with 40 cards, 20 new a day:\n"), std::string::npos);
+    EXPECT_EQ(occurrences(optimized.output, "  *\n"), 1u) << optimized.output;
+    EXPECT_EQ(sql("SELECT fitted_at, in_use, reviews = (SELECT count(*) FROM reviews) FROM fits"), "1798804800|1|1\n");
+    EXPECT_NE(sql("SELECT group_concat(stability) FROM cards"), stabilities);
+
+    // Easy at first sight: the card's stability is the fit's w3.
+    const std::string kept = sql("SELECT parameters FROM fits");
+    size_t at = 0;
+    for (int comma = 0; comma < 3; ++comma) at = kept.find(',', at) + 1;
+    const double easy = std::stod(kept.substr(at));
+    EXPECT_GT(std::abs(easy - 8.2956), 0.01) << kept;
+    writeBytes(folder.at("notes/one.txt"), "hello|hallo\nthank you|danke");
+    ASSERT_EQ(run("x\n4\n", "2027-01-02 12:00:00", "--new 1 --ask definitions one").status, 0);
+    EXPECT_NEAR(std::stod(sql("SELECT stability FROM cards WHERE shown = 'hello'")), easy, 1e-9 * easy);
+    const std::string given = "0.212,1.2931,2.3065,31.5,6.4133,0.8334,3.0194,0.001,1.8722,0.1666,0.796,1.4835,"
+                              "0.0614,0.2629,1.6483,0.6014,1.8729,0.5425,0.0912,0.0658,0.1542";
+    ASSERT_EQ(run("x\n4\n", "2027-01-02 12:00:00", "--new 2 --ask definitions --parameters " + given + " one").status, 0);
+    EXPECT_EQ(sql("SELECT stability FROM cards WHERE shown = 'thank you'"), "31.5\n");
+}
+
 }  // namespace
