@@ -43,6 +43,13 @@ struct RowReading {
 SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const ImportOptions& options,
                            const RowReading& reading, std::vector<Finding>& findings, const EntryVisitor& add);
 
+// The options with the columns to take as numbers: those given, those
+// named (among names, the file's), or those chosen by what the columns
+// hold, the choice said once. None, with an error, where a name is not
+// among the file's.
+std::optional<ImportOptions> withColumnsTaken(const RowSurvey& survey, const ImportOptions& options,
+                                              const std::vector<std::string>& names, std::vector<Finding>& findings);
+
 // The most columns a message about them names; more are "...".
 constexpr size_t kColumnsShown = 12;
 

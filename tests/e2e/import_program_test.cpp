@@ -157,7 +157,7 @@ TEST_F(Import, ColumnsWithoutTextAreOneMessageWithTheColumnsToTake) {
         std::string errors;  // all of them
         std::string list;    // written with the --columns suggested
     } cases[] = {
-        {"fruit.tsv", "Apfel\t\tapple\nBirne\t\tpear\n", {}, 1,
+        {"fruit.tsv", "Apfel\t\tapple\nBirne\t\tpear\n", {"--columns", "1,2"}, 1,
          "fruit.tsv: error: column 2 is empty in 2 of 2 rows; the file's columns: 1 Apfel, 2 (empty), 3 apple; "
          "--columns 1,3 takes the ones with text\n",
          "Apfel|apple\nBirne|pear"},
@@ -165,11 +165,11 @@ TEST_F(Import, ColumnsWithoutTextAreOneMessageWithTheColumnsToTake) {
          "three.tsv: error: there is no column 5: the rows have at most 3; the file's columns: 1 Apfel, 2 apple, "
          "3 pomme; --columns 1,2 takes the ones with text\n",
          "Apfel|apple\nBirne|pear"},
-        {"header.csv", "Deutsch,Notiz,English\r\nApfel,,apple\r\nBirne,,pear\r\n", {"--header"}, 1,
+        {"header.csv", "Deutsch,Notiz,English\r\nApfel,,apple\r\nBirne,,pear\r\n", {"--header", "--columns", "1,2"}, 1,
          "header.csv: error: column 2 is empty in 2 of 2 rows; the file's columns: 1 Deutsch, 2 Notiz, 3 English; "
          "--columns 1,3 takes the ones with text\n",
          "Apfel|apple\nBirne|pear"},
-        {"mostly.tsv", "a\t\tx\nb\t2\ty\nc\t\tz\n", {}, 0,
+        {"mostly.tsv", "a\t\tx\nb\t2\ty\nc\t\tz\n", {"--columns", "1,2"}, 0,
          "mostly.tsv: warning: column 2 is empty in 2 of 3 rows; the file's columns: 1 a, 2 (empty), 3 x; "
          "--columns 1,3 takes the ones with text\n",
          "a|x\nb|y\nc|z"},
