@@ -11,11 +11,12 @@ namespace {
 // Nearly every row with text: all but a tenth.
 bool inNearlyEvery(size_t rows, size_t of) { return of > 0 && rows >= of - of / 10; }
 
+bool textInMostRows(const RowSurvey& survey, size_t column) { return survey.content[column].withText * 2 > survey.rows; }
+
 bool passedOver(const RowSurvey& survey, size_t column) {
     const ColumnContent& content = survey.content[column];
-    const size_t withText = rowsWithText(survey, column);
-    return emptyInMostRows(survey, column) || inNearlyEvery(content.numbered, withText) ||
-           content.equalToEarlier * 2 > withText;
+    return !textInMostRows(survey, column) || inNearlyEvery(content.numbered, content.withText) ||
+           content.equalToEarlier * 2 > content.withText;
 }
 
 // The script most of a column's rows are written in; None where no script
@@ -24,7 +25,7 @@ Script mainScript(const RowSurvey& survey, size_t column) {
     const ColumnContent& content = survey.content[column];
     const size_t* most = std::max_element(std::begin(content.inScript), std::end(content.inScript));
     const auto script = static_cast<Script>(most - std::begin(content.inScript));
-    return *most * 2 > rowsWithText(survey, column) && script != Script::Other ? script : Script::None;
+    return *most * 2 > content.withText && script != Script::Other ? script : Script::None;
 }
 
 std::optional<size_t> firstOf(const std::vector<size_t>& columns, const std::function<bool(size_t)>& test) {
@@ -56,7 +57,7 @@ std::optional<Columns> twoScripts(const RowSurvey& survey, const std::vector<siz
 // A column holding cloze deletions in a tenth of its rows at least.
 std::optional<size_t> clozeColumn(const RowSurvey& survey) {
     for (size_t column = 0; column < survey.content.size(); ++column)
-        if (survey.content[column].cloze > 0 && survey.content[column].cloze * 10 >= rowsWithText(survey, column))
+        if (survey.content[column].cloze > 0 && survey.content[column].cloze * 10 >= survey.content[column].withText)
             return column;
     return std::nullopt;
 }
@@ -65,7 +66,7 @@ std::optional<size_t> clozeColumn(const RowSurvey& survey) {
 
 bool choiceToSay(const RowSurvey& survey, Columns chosen) {
     size_t withText = 0;
-    for (size_t column = 0; column < survey.content.size(); ++column) withText += rowsWithText(survey, column) * 2 > survey.rowsLookedAt ? 1 : 0;
+    for (size_t column = 0; column < survey.content.size(); ++column) withText += textInMostRows(survey, column) ? 1 : 0;
     return withText > 2 || chosen.term != 0 || chosen.definition != 1;
 }
 
@@ -73,9 +74,10 @@ Columns chosenColumns(const RowSurvey& survey, const std::vector<std::string>& n
     std::vector<size_t> candidates;
     for (size_t column = 0; column < survey.content.size(); ++column)
         if (!passedOver(survey, column)) candidates.push_back(column);
+    // The cloze's other field is its note's next one (Text, then Back Extra).
     if (const auto cloze = clozeColumn(survey)) {
-        const auto other = firstOf(candidates, [&](size_t column) { return column != *cloze; });
-        return {*cloze, other.value_or(*cloze == 0 ? 1 : 0)};
+        if (*cloze + 1 < survey.content.size()) return {*cloze, *cloze + 1};
+        return {*cloze, *cloze == 0 ? size_t{1} : 0};
     }
     const auto named = [&](ColumnWord word) {
         return firstOf(candidates, [&](size_t column) { return wordOf(names, column) == word; });

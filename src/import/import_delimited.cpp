@@ -32,28 +32,34 @@ bool holdsName(const std::vector<std::string>& fields, const std::string& name) 
                        [&wanted](const std::string& field) { return lettersInLowerCase(field) == wanted; });
 }
 
-// A first row that has text in every column, where one of them has text in
-// no other row: a header naming a column the file leaves empty.
+bool isShortName(const std::string& field) { return hasText(field) && field.size() <= 32 && !isNumberLike(field); }
+
+// A first row of short names in every column, where one of them has text
+// in at most a tenth of the other rows: a header naming a column the file
+// leaves empty.
 bool namesAnEmptyColumn(const RowSurvey& survey) {
     const std::vector<std::string>& first = survey.firstRows.front().fields;
-    if (survey.rows < 4 || first.size() < 3 || !std::all_of(first.begin(), first.end(), hasText)) return false;
+    if (survey.rows < 4 || first.size() < 3 || !std::all_of(first.begin(), first.end(), isShortName)) return false;
+    const size_t others = survey.rows - 1;
     for (size_t column = 0; column < first.size(); ++column)
-        if (rowsWithText(survey, column) == 1 && !isNumberLike(first[column])) return true;
+        if (rowsWithText(survey, column) - 1 <= others / 10) return true;
     return false;
 }
 
-// With the columns given, the first row names them; with names given, it
-// holds them; otherwise two of its first columns are names, or it is
-// unlike the rest.
+// The first row names a column the file leaves empty; or, with the columns
+// given, it names them; with names given, it holds them; otherwise two of
+// its first columns are names, or one is unlike the rest.
 bool looksLikeHeader(const RowSurvey& survey, const ImportOptions& options) {
     const std::vector<std::string>& first = survey.firstRows.front().fields;
+    if (namesAnEmptyColumn(survey)) return true;
     if (options.columns) {
         const Columns columns = pickedColumns(options);
         return namesColumns(first, columns) || unlikeTheRest(survey, columns.term) ||
                unlikeTheRest(survey, columns.definition);
     }
-    if (!options.fieldNames.empty())
-        return holdsName(first, options.fieldNames[0]) && holdsName(first, options.fieldNames[1]);
+    if (!options.fieldNames.empty() && holdsName(first, options.fieldNames[0]) &&
+        holdsName(first, options.fieldNames[1]))
+        return true;
     const size_t weighed = std::min(first.size(), kColumnsWeighed);
     size_t names = 0;
     bool unlike = false;
@@ -61,7 +67,7 @@ bool looksLikeHeader(const RowSurvey& survey, const ImportOptions& options) {
         names += isColumnName(first[column]) ? 1 : 0;
         unlike = unlike || unlikeTheRest(survey, column);
     }
-    return names >= 2 || unlike || namesAnEmptyColumn(survey);
+    return names >= 2 || unlike;
 }
 
 std::string namedRow(const std::vector<std::string>& fields) {

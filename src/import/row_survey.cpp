@@ -71,6 +71,7 @@ void countContent(RowSurvey& survey, const Fields& fields, size_t column, int st
         content.numbered += delta;
     if (holdsCloze(field)) content.cloze += delta;
     if (equalToEarlier(fields, column)) content.equalToEarlier += delta;
+    content.withText += delta;
     content.inScript[static_cast<size_t>(firstLetterScript(field))] += delta;
 }
 
@@ -87,14 +88,14 @@ void countFields(RowSurvey& survey, const Fields& fields, bool lookedAt, int ste
     }
     for (size_t column = 0; column < fields.size(); ++column)
         if (!isAscii(fields[column])) survey.rowsNotAscii[column] += static_cast<size_t>(step);
-    if (!lookedAt) return;
-    survey.rowsLookedAt += static_cast<size_t>(step);
-    for (size_t column = 0; column < fields.size(); ++column)
-        if (hasText(fields[column])) survey.rowsWithText[column] += static_cast<size_t>(step);
     if (survey.content.size() < std::min(fields.size(), kColumnsWeighed))
         survey.content.resize(std::min(fields.size(), kColumnsWeighed));
     for (size_t column = 0; column < fields.size() && column < kColumnsWeighed; ++column)
         if (hasText(fields[column])) countContent(survey, fields, column, step);
+    if (!lookedAt) return;
+    survey.rowsLookedAt += static_cast<size_t>(step);
+    for (size_t column = 0; column < fields.size(); ++column)
+        if (hasText(fields[column])) survey.rowsWithText[column] += static_cast<size_t>(step);
 }
 
 }  // namespace

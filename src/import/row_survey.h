@@ -22,9 +22,10 @@ constexpr size_t kScripts = 8;
 // thousands, and the words are among the first.
 constexpr size_t kColumnsWeighed = 12;
 
-// What a column's fields hold, in the rows looked at, for telling which
-// columns hold the words.
+// What a column's fields hold, in every row (those that stand alone too),
+// for telling which columns hold the words.
 struct ColumnContent {
+    size_t withText = 0;
     size_t numbered = 0;           // numbers, or one prefix with a counter (ganma_001): ids, row numbers
     size_t cloze = 0;              // holding a cloze deletion, {{c1::...}}
     size_t equalToEarlier = 0;     // with text, the same as an earlier column's
