@@ -56,7 +56,7 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
         const Imported all = imported(package);
         EXPECT_EQ(recordsOf(all),
                   (Lines{"dog|Hund", "cat|Katze die", "house|Haus (das)", "[...] is in France|Paris",
-                         "Paris is in [...]|France", "食べる|taberu", "日本語|nihongo"}))
+                         "Paris is in [...]|France", "食べる|to eat", "日本語|Japanese"}))
             << static_cast<int>(layout);
         ImportOptions japanese;
         japanese.deck = "Japanese";
@@ -84,8 +84,11 @@ TEST_F(AnkiPackage, ReadsTheCollectionAsAnkiKeepsIt) {
         const Imported all = imported(package);
         EXPECT_EQ(all.records, 7U) << name;
         EXPECT_EQ(described(all.findings),
-                  (Lines{"0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
-                         "0 warning 1 sound or image reference removed: a list holds text only",
+                  (Lines{"0 warning the note type Vocabulary: the words from fields 1 and 3 (Kanji, Meaning), told "
+                         "by what the fields hold; its fields: 1 Kanji, 2 Reading, 3 Meaning, 4 Example, "
+                         "5 Notes; --columns takes others, such as --columns Kanji,Reading",
+                         "0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
+                         "0 warning 2 sound and image references removed: a list holds text only",
                          "2 warning line break inside the definition: joined on one line"}))
             << name;
         const Imported some = imported(package, verbs);

@@ -72,21 +72,6 @@ std::string emptiness(const RowSurvey& survey, size_t column) {
            counted(survey.rowsLookedAt, "row");
 }
 
-Finding columnsFinding(const RowSurvey& survey, const ImportOptions& options, const std::vector<std::string>& names,
-                       bool nothingLeft) {
-    Columns picked = pickedColumns(options);
-    if (options.swap) std::swap(picked.term, picked.definition);  // as typed
-    std::string text;
-    for (const size_t column : {picked.term, picked.definition})
-        if (emptyInMostRows(survey, column)) text += (text.empty() ? "" : " and ") + emptiness(survey, column);
-    text += "; the file's columns: " + columnList(survey, names, survey.rowsWithText.size());
-    const std::optional<Columns> better = withText(survey, pickedColumns(options));
-    text += better ? "; --columns " + typed(*better, options.swap) + " takes the ones with text"
-                   : "; no two columns have text in most rows: check the separator";
-    // Nothing to import is an error; the rows with text are imported.
-    const FindingKind kind = FindingKind::ImportColumnsWithoutText;
-    return nothingLeft ? Finding::errorAt(0, text, kind) : Finding::warningAt(0, text, kind);
-}
 
 // Reports a row with more fields than most rows of the file have (and than
 // the columns take, kept), with the text of the fields beyond those, joined
@@ -126,16 +111,6 @@ std::string typedColumn(const std::vector<std::string>& names, size_t column) {
     return named ? names[column] : std::to_string(column + 1);
 }
 
-// What was chosen, said once, and how to take other columns.
-Finding choiceFinding(const RowSurvey& survey, const std::vector<std::string>& names, Columns chosen) {
-    const Columns other = chosen.term == 0 && chosen.definition == 1 ? Columns{0, 2} : Columns{0, 1};
-    return Finding::warningAt(
-        0, "the words from columns " + std::to_string(chosen.term + 1) + " and " +
-               std::to_string(chosen.definition + 1) + " (" + columnName(survey, names, chosen.term) + ", " +
-               columnName(survey, names, chosen.definition) + "), told by what the columns hold; the file's columns: " +
-               columnList(survey, names, survey.rowsWithText.size()) + "; --columns takes others, such as --columns " +
-               typedColumn(names, other.term) + "," + typedColumn(names, other.definition));
-}
 
 std::string nameList(const std::vector<std::string>& names) {
     std::string list;
@@ -160,6 +135,36 @@ std::optional<Columns> namedColumns(const RowSurvey& survey, const ImportOptions
 
 }  // namespace
 
+Finding columnsWithoutTextFinding(const RowSurvey& survey, const ImportOptions& options, const std::vector<std::string>& names,
+                       bool nothingLeft) {
+    Columns picked = pickedColumns(options);
+    if (options.swap) std::swap(picked.term, picked.definition);  // as typed
+    std::string text;
+    for (const size_t column : {picked.term, picked.definition})
+        if (emptyInMostRows(survey, column)) text += (text.empty() ? "" : " and ") + emptiness(survey, column);
+    text += "; the file's columns: " + columnList(survey, names, survey.rowsWithText.size());
+    const std::optional<Columns> better = withText(survey, pickedColumns(options));
+    text += better ? "; --columns " + typed(*better, options.swap) + " takes the ones with text"
+                   : "; no two columns have text in most rows: check the separator";
+    // Nothing to import is an error; the rows with text are imported.
+    const FindingKind kind = FindingKind::ImportColumnsWithoutText;
+    return nothingLeft ? Finding::errorAt(0, text, kind) : Finding::warningAt(0, text, kind);
+}
+
+Finding columnChoiceFinding(const RowSurvey& survey, const std::vector<std::string>& names, Columns chosen,
+                            const std::string& noteType) {
+    const Columns other = chosen.term == 0 && chosen.definition == 1 ? Columns{0, 2} : Columns{0, 1};
+    const std::string columns = noteType.empty() ? "columns" : "fields";
+    const std::string whose = noteType.empty() ? "the file's columns" : "its fields";
+    return Finding::warningAt(
+        0, (noteType.empty() ? "" : "the note type " + noteType + ": ") + "the words from " + columns + " " +
+               std::to_string(chosen.term + 1) + " and " + std::to_string(chosen.definition + 1) + " (" +
+               columnName(survey, names, chosen.term) + ", " + columnName(survey, names, chosen.definition) +
+               "), told by what the " + columns + " hold; " + whose + ": " +
+               columnList(survey, names, survey.rowsWithText.size()) + "; --columns takes others, such as --columns " +
+               typedColumn(names, other.term) + "," + typedColumn(names, other.definition));
+}
+
 std::optional<ImportOptions> withColumnsTaken(const RowSurvey& survey, const ImportOptions& options,
                                               const std::vector<std::string>& names, std::vector<Finding>& findings) {
     if (options.columns) return options;
@@ -169,7 +174,7 @@ std::optional<ImportOptions> withColumnsTaken(const RowSurvey& survey, const Imp
         return taken.columns ? std::optional<ImportOptions>(taken) : std::nullopt;
     }
     taken.columns = chosenColumns(survey, names);
-    if (choiceToSay(survey, *taken.columns)) findings.push_back(choiceFinding(survey, names, *taken.columns));
+    if (choiceToSay(survey, *taken.columns)) findings.push_back(columnChoiceFinding(survey, names, *taken.columns, {}));
     return taken;
 }
 
@@ -205,6 +210,6 @@ SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const
         ++taken;
         add(row.line, row.fields[picked.term], row.fields[picked.definition]);
     });
-    if (!columnsHaveText) findings.push_back(columnsFinding(survey, options, reading.columnNames, taken == 0));
+    if (!columnsHaveText) findings.push_back(columnsWithoutTextFinding(survey, options, reading.columnNames, taken == 0));
     return counts;
 }
