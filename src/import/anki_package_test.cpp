@@ -303,3 +303,55 @@ TEST_F(AnkiPackage, ReadsNoEntryPastTheBoundWhateverItsHeadersDeclare) {
 }
 
 }  // namespace
+
+namespace {
+
+PackageContents deckOfShapes() {
+    const PackageNoteType geography = {6, "Geography", false, {"Sort", "Country", "Land"}, 1};
+    const PackageNoteType japanese = {7, "Japanese", false, {"Expression", "Reading", "Meaning"}, 1};
+    const PackageNoteType shared = {8, "Shared", false, {"Front", "Back", "Notes"}, 1};
+    return {{geography, japanese, shared},
+            {{1, "Default"}},
+            {
+                {6, {"07-02-01", "Africa", "Afrika"}, 1, 1},
+                {6, {"07-02-02", "Asia", "Asien"}, 1, 1},
+                {7, {"食べる", "食べる", "to eat"}, 1, 1},
+                {7, {"見る", "見る", "to see"}, 1, 1},
+                {8, {"Haus", "", "house"}, 1, 1},
+                {8, {"Hund", "", "dog"}, 1, 1},
+                {8, {"Katze", "Tier", "cat"}, 1, 1},
+            },
+            {}};
+}
+
+// A sort key, a field the same as the one before and a field empty in most
+// notes are passed over, each note type's choice said once; fields given
+// that most notes leave empty are one finding, not one a note.
+TEST_F(AnkiPackage, TakesTheFieldsWithTheWords) {
+    const std::string package = writeAnkiPackage(folder.path(), "shapes.apkg", deckOfShapes(), PackageLayout::Anki21b);
+    const Imported told = imported(package);
+    EXPECT_EQ(recordsOf(told), (Lines{"Africa|Afrika", "Asia|Asien", "食べる|to eat", "見る|to see", "Haus|house",
+                                      "Hund|dog", "Katze|cat"}));
+    EXPECT_EQ(described(told.findings),
+              (Lines{"0 warning the note type Geography: the words from fields 2 and 3 (Country, Land), told by what "
+                     "the fields hold; its fields: 1 Sort, 2 Country, 3 Land; --columns takes others, such as "
+                     "--columns Sort,Country",
+                     "0 warning the note type Japanese: the words from fields 1 and 3 (Expression, Meaning), told by "
+                     "what the fields hold; its fields: 1 Expression, 2 Reading, 3 Meaning; --columns takes others, "
+                     "such as --columns Expression,Reading",
+                     "0 warning the note type Shared: the words from fields 1 and 3 (Front, Notes), told by what the "
+                     "fields hold; its fields: 1 Front, 2 Back, 3 Notes; --columns takes others, such as --columns "
+                     "Front,Back"}));
+    ImportOptions firstTwo;
+    firstTwo.columns = Columns{0, 1};
+    const Imported given = imported(package, firstTwo);
+    EXPECT_EQ(recordsOf(given),
+              (Lines{"07-02-01|Africa", "07-02-02|Asia", "食べる|食べる", "見る|見る", "Katze|Tier"}));
+    EXPECT_EQ(described(given.findings),
+              (Lines{"0 warning the note type Shared: column 2 is empty in 2 of 3 rows; the file's columns: 1 Front, "
+                     "2 Back, 3 Notes; --columns 1,3 takes the ones with text"}));
+    EXPECT_EQ(given.rowsRead, 7U);
+    EXPECT_EQ(given.leftOut, 2U);
+}
+
+}  // namespace
