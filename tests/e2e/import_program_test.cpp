@@ -331,3 +331,30 @@ TEST_F(Import, WithoutPugixmlKvtmlIsRefusedWithTheReason) {
 }
 
 }  // namespace
+
+// A newcomer's export whose words are not its first two columns: read
+// without --columns, the words come in and the choice is said once, with
+// the --columns that takes others, by number or by the header's names.
+TEST_F(Import, TakesTheColumnsWithTheWordsAndTheirNames) {
+    sandbox.writeFile("jlpt.csv",
+                      "id,expression,reading,meaning\r\n1,\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B,"
+                      "\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B,to eat\r\n2,\xE8\xA6\x8B\xE3\x82\x8B,"
+                      "\xE3\x81\xBF\xE3\x82\x8B,to see\r\n");
+    const ProgramRun told = import({"jlpt.csv", "told.txt"});
+    EXPECT_EQ(told.exitStatus, 0);
+    EXPECT_EQ(told.output, "jlpt.csv: 3 rows read, 2 records written to told.txt, 1 left out\n");
+    EXPECT_EQ(told.errors,
+              "jlpt.csv: warning: the words from columns 2 and 4 (expression, meaning), told by what the columns "
+              "hold; the file's columns: 1 id, 2 expression, 3 reading, 4 meaning; --columns takes others, such as "
+              "--columns id,expression\n"
+              "jlpt.csv:1: warning: header row (id, expression, reading, meaning): left out; --no-header keeps it\n");
+    EXPECT_EQ(sandbox.readFile("told.txt"), "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE8\xA6\x8B\xE3\x82\x8B|to see");
+    const ProgramRun named = import({"--columns", "Reading,meaning", "jlpt.csv", "named.txt"});
+    EXPECT_EQ(named.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("named.txt"), "\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE3\x81\xBF\xE3\x82\x8B|to see");
+    const ProgramRun unknown = import({"--columns", "kanji,meaning", "jlpt.csv", "unknown.txt"});
+    EXPECT_EQ(unknown.exitStatus, 1);
+    EXPECT_EQ(unknown.errors.substr(0, unknown.errors.find('\n')),
+              "jlpt.csv: error: no column named kanji; the columns: id, expression, reading, meaning");
+    EXPECT_FALSE(sandbox.exists("unknown.txt"));
+}
