@@ -11,7 +11,9 @@ namespace {
 // Nearly every row with text: all but a tenth.
 bool inNearlyEvery(size_t rows, size_t of) { return of > 0 && rows >= of - of / 10; }
 
-bool textInMostRows(const RowSurvey& survey, size_t column) { return survey.content[column].withText * 2 > survey.rows; }
+bool textInMostRows(const RowSurvey& survey, size_t column) {
+    return survey.content[column].withText * 2 > survey.rowsWeighed;
+}
 
 bool passedOver(const RowSurvey& survey, size_t column) {
     const ColumnContent& content = survey.content[column];

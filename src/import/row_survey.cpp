@@ -88,10 +88,14 @@ void countFields(RowSurvey& survey, const Fields& fields, bool lookedAt, int ste
     }
     for (size_t column = 0; column < fields.size(); ++column)
         if (!isAscii(fields[column])) survey.rowsNotAscii[column] += static_cast<size_t>(step);
-    if (survey.content.size() < std::min(fields.size(), kColumnsWeighed))
-        survey.content.resize(std::min(fields.size(), kColumnsWeighed));
-    for (size_t column = 0; column < fields.size() && column < kColumnsWeighed; ++column)
-        if (hasText(fields[column])) countContent(survey, fields, column, step);
+    // A row taken back is the first, always weighed.
+    if (step < 0 || survey.rowsWeighed < kRowsWeighed) {
+        survey.rowsWeighed += static_cast<size_t>(step);
+        if (survey.content.size() < std::min(fields.size(), kColumnsWeighed))
+            survey.content.resize(std::min(fields.size(), kColumnsWeighed));
+        for (size_t column = 0; column < fields.size() && column < kColumnsWeighed; ++column)
+            if (hasText(fields[column])) countContent(survey, fields, column, step);
+    }
     if (!lookedAt) return;
     survey.rowsLookedAt += static_cast<size_t>(step);
     for (size_t column = 0; column < fields.size(); ++column)

@@ -18,9 +18,11 @@ using RowTest = std::function<bool(const RowView&)>;
 enum class Script { None, Latin, Cjk, Cyrillic, Greek, Arabic, Hebrew, Other };
 constexpr size_t kScripts = 8;
 
-// Of the first columns only, what the words are told by: a file may have
-// thousands, and the words are among the first.
+// Of the first columns and rows only, what the words are told by: a file
+// may have thousands of columns, and the words are among the first; the
+// first ten thousand rows tell them as well as a million.
 constexpr size_t kColumnsWeighed = 12;
+constexpr size_t kRowsWeighed = 10000;
 
 // What a column's fields hold, in every row (those that stand alone too),
 // for telling which columns hold the words.
@@ -41,7 +43,8 @@ struct RowSurvey {
     size_t rowsLookedAt = 0;
     std::vector<size_t> rowsWithText;  // by column, as many as the widest row has
     std::vector<size_t> rowsNotAscii;  // by column: rows whose field holds other letters than ASCII
-    std::vector<ColumnContent> content;  // of the first kColumnsWeighed columns
+    std::vector<ColumnContent> content;  // of the first kColumnsWeighed columns, in the rows weighed
+    size_t rowsWeighed = 0;              // the first kRowsWeighed
     std::vector<Row> firstRows;        // the first two, held
     bool firstStandsAlone = false;     // the first row stands alone
     size_t lastRowFields = 0;
