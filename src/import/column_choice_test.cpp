@@ -19,16 +19,14 @@ std::string utf16(const std::string& ascii) {
     return bytes;
 }
 
-// The format filled with the row's number, up to three times.
-std::string numbered(const char* format, size_t at) {
-    char row[128];
-    std::snprintf(row, sizeof row, format, at, at, at);
-    return row;
-}
-
-std::string numberedRows(const char* format, size_t rows) {
+// Rows as an Anki cloze export with an id column gives them: ganma_001,
+// ganma_002...
+std::string clozeRowsWithIds(size_t rows) {
     std::string text;
-    for (size_t at = 1; at <= rows; ++at) text += numbered(format, at);
+    for (size_t at = 1; at <= rows; ++at) {
+        const std::string number = std::to_string(at);
+        text += "ganma_00" + number + "\tganma\tword " + number + " is {{c1::w" + number + "}}\t\n";
+    }
     return text;
 }
 
@@ -58,7 +56,7 @@ TEST(ColumnChoice, TheWordsToldByWhatTheColumnsHold) {
          {"\xE3\x81\x9D\xE3\x82\x8C|that", "\xE6\x9C\xAC|book", "\xE7\x8A\xAC|dog"}, "the words from columns 2 and 3"},
         {"an id of a prefix and a counter, then a cloze", as(Format::Anki),
          "#separator:tab\n#html:true\n" +
-             numberedRows("ganma_%03zu\tganma\tword %zu is {{c1::w%zu}}\t\n", 3),
+             clozeRowsWithIds(3),
          {"word 1 is [...]|w1", "word 2 is [...]|w2", "word 3 is [...]|w3"}, "the words from columns 3 and 4"},
         {"a header's words: expression, reading, meaning", {},
          "expression,reading,meaning\n\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B,\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B,"

@@ -160,6 +160,7 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     imported.records = list.records();
     imported.rowsRead = source.rows;
     imported.leftOut = source.leftOut + list.leftOut();
+    imported.columns = source.columns;
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     if (imported.records == 0 && !hasError(findings))

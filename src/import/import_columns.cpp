@@ -157,12 +157,14 @@ Finding columnChoiceFinding(const RowSurvey& survey, const std::vector<std::stri
     const std::string columns = noteType.empty() ? "columns" : "fields";
     const std::string whose = noteType.empty() ? "the file's columns" : "its fields";
     return Finding::warningAt(
-        0, (noteType.empty() ? "" : "the note type " + noteType + ": ") + "the words from " + columns + " " +
+        0,
+        (noteType.empty() ? "" : "the note type " + noteType + ": ") + "the words from " + columns + " " +
                std::to_string(chosen.term + 1) + " and " + std::to_string(chosen.definition + 1) + " (" +
                columnName(survey, names, chosen.term) + ", " + columnName(survey, names, chosen.definition) +
                "), told by what the " + columns + " hold; " + whose + ": " +
                columnList(survey, names, survey.rowsWithText.size()) + "; --columns takes others, such as --columns " +
-               typedColumn(names, other.term) + "," + typedColumn(names, other.definition));
+               typedColumn(names, other.term) + "," + typedColumn(names, other.definition),
+        FindingKind::ImportColumnsChosen);
 }
 
 std::optional<ImportOptions> withColumnsTaken(const RowSurvey& survey, const ImportOptions& options,
@@ -192,6 +194,7 @@ SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const
     const size_t usual = usualFieldCount(survey);
     const size_t kept = std::max(usual, needed);
     SourceCounts counts;
+    counts.columns = picked;
     size_t taken = 0;
     // A row without text in both columns, where they lack it in most rows,
     // is left out as the one finding tells.
