@@ -266,7 +266,8 @@ TypeCount typeCount(const NoteType& type, const RowSurvey& survey, const ImportO
     const bool given = options.columns || !options.fieldNames.empty();
     if (!given && survey.rows > 0 && type.fields.size() >= 2) {
         const Columns chosen = chosenColumns(survey, type.fields);
-        if (choiceToSay(survey, chosen)) findings.push_back(columnChoiceFinding(survey, type.fields, chosen, type.name));
+        if (choiceToSay(survey, chosen))
+            findings.push_back(columnChoiceFinding(survey, type.fields, chosen, type.name));
         count.columns = options.swap ? Columns{chosen.definition, chosen.term} : chosen;
     }
     if (!count.columns || type.cloze || survey.rowsLookedAt == 0) return count;
@@ -297,7 +298,8 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
     }
     std::map<int64_t, RowSurvey> surveys = surveyedByType(collection, options, decks);
     std::map<int64_t, TypeCount> types;
-    for (const NoteType& type : collection.noteTypes) types[type.id] = typeCount(type, surveys[type.id], options, findings);
+    for (const NoteType& type : collection.noteTypes)
+        types[type.id] = typeCount(type, surveys[type.id], options, findings);
     if (!options.fieldNames.empty() &&
         std::none_of(types.begin(), types.end(), [](const auto& type) { return type.second.columns.has_value(); })) {
         findings.push_back(Finding::errorAt(0, "no note type has the fields " + choiceText(options) +

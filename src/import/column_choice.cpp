@@ -49,7 +49,8 @@ std::optional<Columns> twoScripts(const RowSurvey& survey, const std::vector<siz
     std::vector<std::pair<Script, size_t>> firsts;
     for (const size_t column : candidates) {
         const Script script = mainScript(survey, column);
-        const bool known = std::any_of(firsts.begin(), firsts.end(), [script](const auto& f) { return f.first == script; });
+        const bool known =
+            std::any_of(firsts.begin(), firsts.end(), [script](const auto& first) { return first.first == script; });
         if (script != Script::None && !known) firsts.emplace_back(script, column);
     }
     if (firsts.size() != 2) return std::nullopt;
@@ -68,7 +69,8 @@ std::optional<size_t> clozeColumn(const RowSurvey& survey) {
 
 bool choiceToSay(const RowSurvey& survey, Columns chosen) {
     size_t withText = 0;
-    for (size_t column = 0; column < survey.content.size(); ++column) withText += textInMostRows(survey, column) ? 1 : 0;
+    for (size_t column = 0; column < survey.content.size(); ++column)
+        withText += textInMostRows(survey, column) ? 1 : 0;
     return withText > 2 || chosen.term != 0 || chosen.definition != 1;
 }
 

@@ -135,7 +135,8 @@ std::optional<Columns> namedColumns(const RowSurvey& survey, const ImportOptions
 
 }  // namespace
 
-Finding columnsWithoutTextFinding(const RowSurvey& survey, const ImportOptions& options, const std::vector<std::string>& names,
+Finding columnsWithoutTextFinding(const RowSurvey& survey, const ImportOptions& options,
+                                  const std::vector<std::string>& names,
                        bool nothingLeft) {
     Columns picked = pickedColumns(options);
     if (options.swap) std::swap(picked.term, picked.definition);  // as typed
@@ -155,16 +156,15 @@ Finding columnChoiceFinding(const RowSurvey& survey, const std::vector<std::stri
                             const std::string& noteType) {
     const Columns other = chosen.term == 0 && chosen.definition == 1 ? Columns{0, 2} : Columns{0, 1};
     const std::string columns = noteType.empty() ? "columns" : "fields";
-    const std::string whose = noteType.empty() ? "the file's columns" : "its fields";
-    return Finding::warningAt(
-        0,
-        (noteType.empty() ? "" : "the note type " + noteType + ": ") + "the words from " + columns + " " +
-               std::to_string(chosen.term + 1) + " and " + std::to_string(chosen.definition + 1) + " (" +
-               columnName(survey, names, chosen.term) + ", " + columnName(survey, names, chosen.definition) +
-               "), told by what the " + columns + " hold; " + whose + ": " +
-               columnList(survey, names, survey.rowsWithText.size()) + "; --columns takes others, such as --columns " +
-               typedColumn(names, other.term) + "," + typedColumn(names, other.definition),
-        FindingKind::ImportColumnsChosen);
+    std::string text = noteType.empty() ? "" : "the note type " + noteType + ": ";
+    text += "the words from " + columns + " " + std::to_string(chosen.term + 1) + " and " +
+            std::to_string(chosen.definition + 1) + " (" + columnName(survey, names, chosen.term) + ", " +
+            columnName(survey, names, chosen.definition) + "), told by what the " + columns + " hold; ";
+    text += (noteType.empty() ? "the file's columns: " : "its fields: ") +
+            columnList(survey, names, survey.rowsWithText.size());
+    text += "; --columns takes others, such as --columns " + typedColumn(names, other.term) + "," +
+            typedColumn(names, other.definition);
+    return Finding::warningAt(0, text, FindingKind::ImportColumnsChosen);
 }
 
 std::optional<ImportOptions> withColumnsTaken(const RowSurvey& survey, const ImportOptions& options,
@@ -213,6 +213,7 @@ SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const
         ++taken;
         add(row.line, row.fields[picked.term], row.fields[picked.definition]);
     });
-    if (!columnsHaveText) findings.push_back(columnsWithoutTextFinding(survey, options, reading.columnNames, taken == 0));
+    if (!columnsHaveText)
+        findings.push_back(columnsWithoutTextFinding(survey, options, reading.columnNames, taken == 0));
     return counts;
 }

@@ -367,7 +367,8 @@ TEST(HeaderWords, LanguageNamesFromIsoCodes) {
 TEST(ImportList, SeparatorsToldFromNearlyEveryLine) {
     const ImportCase cases[] = {
         {"a pipe table", {}, "word|meaning|note\nHund|dog|noun\nrot|red|adjective", {"Hund|dog", "rot|red"},
-         {"0 warning the words from columns 1 and 2 (word, meaning)", "1 warning header row (word, meaning, note): left out"}},
+         {"0 warning the words from columns 1 and 2 (word, meaning)",
+          "1 warning header row (word, meaning, note): left out"}},
         {"a pipe table with HTML", {}, "Hund|<b>dog</b>\nKatze|cat<br>(pet)", {"Hund|dog", "Katze|cat (pet)"},
          {"2 warning line break inside the definition"}},
         {"an old Anki export: tabs and HTML, no header lines", {}, "Hund\t<div>dog</div>\nrot\tred&nbsp;",
@@ -463,7 +464,8 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
         std::string finding;       // the one finding about them, whole
         Lines suggestedRecords;    // with the --columns it suggests
     } cases[] = {
-        {"an empty second column, text in the third", withColumns(Format::Tsv, {0, 1}), "Hund\t\tdog\nKatze\t\tcat\nMaus\t\tmouse", {},
+        {"an empty second column, text in the third", withColumns(Format::Tsv, {0, 1}),
+         "Hund\t\tdog\nKatze\t\tcat\nMaus\t\tmouse", {},
          "0 error column 2 is empty in 3 of 3 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat", "Maus|mouse"}},
@@ -493,7 +495,8 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Front, 2 Back, 3 Extra; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"rows with text in both are imported, with a warning", withColumns(Format::Tsv, {0, 1}), "a\t\tx\nb\t2\ty\nc\t\tz",
+        {"rows with text in both are imported, with a warning", withColumns(Format::Tsv, {0, 1}),
+         "a\t\tx\nb\t2\ty\nc\t\tz",
          {"b|2"},
          "0 warning column 2 is empty in 2 of 3 rows; the file's columns: 1 a, 2 (empty), 3 x; --columns 1,3 takes "
          "the ones with text",

@@ -348,10 +348,12 @@ TEST_F(Import, TakesTheColumnsWithTheWordsAndTheirNames) {
               "hold; the file's columns: 1 id, 2 expression, 3 reading, 4 meaning; --columns takes others, such as "
               "--columns id,expression\n"
               "jlpt.csv:1: warning: header row (id, expression, reading, meaning): left out; --no-header keeps it\n");
-    EXPECT_EQ(sandbox.readFile("told.txt"), "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE8\xA6\x8B\xE3\x82\x8B|to see");
+    EXPECT_EQ(sandbox.readFile("told.txt"),
+              "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE8\xA6\x8B\xE3\x82\x8B|to see");
     const ProgramRun named = import({"--columns", "Reading,meaning", "jlpt.csv", "named.txt"});
     EXPECT_EQ(named.exitStatus, 0);
-    EXPECT_EQ(sandbox.readFile("named.txt"), "\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE3\x81\xBF\xE3\x82\x8B|to see");
+    EXPECT_EQ(sandbox.readFile("named.txt"),
+              "\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE3\x81\xBF\xE3\x82\x8B|to see");
     const ProgramRun unknown = import({"--columns", "kanji,meaning", "jlpt.csv", "unknown.txt"});
     EXPECT_EQ(unknown.exitStatus, 1);
     EXPECT_EQ(unknown.errors.substr(0, unknown.errors.find('\n')),
