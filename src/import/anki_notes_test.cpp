@@ -145,7 +145,7 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
           "7:Berlin is the capital of [country]|Germany", "8:no deletion|extra", "9:{{c1::not}} a cloze note|back"},
          {"0 warning the note type Vocabulary: the words from fields 1 and 3 (Kanji, Meaning), told by what the "
           "fields hold; its fields: 1 Kanji, 2 Reading, 3 Meaning, 4 Example, 5 Notes; --columns takes "
-          "others, such as --columns Kanji,Reading",
+          "others, such as --columns Reading,Meaning",
           "0 warning Anki's notice to update Anki: left out, it is no word",
           "0 warning 1 note of a note type the package does not describe: left out",
           "0 warning 1 note of the note type Basic without the fields 1,2: left out",

@@ -86,7 +86,7 @@ TEST_F(AnkiPackage, ReadsTheCollectionAsAnkiKeepsIt) {
         EXPECT_EQ(described(all.findings),
                   (Lines{"0 warning the note type Vocabulary: the words from fields 1 and 3 (Kanji, Meaning), told "
                          "by what the fields hold; its fields: 1 Kanji, 2 Reading, 3 Meaning, 4 Example, "
-                         "5 Notes; --columns takes others, such as --columns Kanji,Reading",
+                         "5 Notes; --columns takes others, such as --columns Reading,Meaning",
                          "0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
                          "0 warning 2 sound and image references removed: a list holds text only",
                          "2 warning line break inside the definition: joined on one line"}))
@@ -335,13 +335,13 @@ TEST_F(AnkiPackage, TakesTheFieldsWithTheWords) {
     EXPECT_EQ(described(told.findings),
               (Lines{"0 warning the note type Geography: the words from fields 2 and 3 (Country, Land), told by what "
                      "the fields hold; its fields: 1 Sort, 2 Country, 3 Land; --columns takes others, such as "
-                     "--columns Sort,Country",
+                     "--columns Sort,Land",
                      "0 warning the note type Japanese: the words from fields 1 and 3 (Expression, Meaning), told by "
                      "what the fields hold; its fields: 1 Expression, 2 Reading, 3 Meaning; --columns takes others, "
-                     "such as --columns Expression,Reading",
+                     "such as --columns Reading,Meaning",
                      "0 warning the note type Shared: the words from fields 1 and 3 (Front, Notes), told by what the "
                      "fields hold; its fields: 1 Front, 2 Back, 3 Notes; --columns takes others, such as --columns "
-                     "Front,Back"}));
+                     "Notes,Front"}));
     ImportOptions firstTwo;
     firstTwo.columns = Columns{0, 1};
     const Imported given = imported(package, firstTwo);

@@ -65,6 +65,13 @@ std::optional<size_t> clozeColumn(const RowSurvey& survey) {
     return std::nullopt;
 }
 
+std::vector<size_t> wordColumns(const RowSurvey& survey) {
+    std::vector<size_t> candidates;
+    for (size_t column = 0; column < survey.content.size(); ++column)
+        if (!passedOver(survey, column)) candidates.push_back(column);
+    return candidates;
+}
+
 }  // namespace
 
 bool choiceToSay(const RowSurvey& survey, Columns chosen) {
@@ -74,10 +81,18 @@ bool choiceToSay(const RowSurvey& survey, Columns chosen) {
     return withText > 2 || chosen.term != 0 || chosen.definition != 1;
 }
 
-Columns chosenColumns(const RowSurvey& survey, const std::vector<std::string>& names) {
-    std::vector<size_t> candidates;
+Columns otherColumns(const RowSurvey& survey, Columns chosen) {
+    const auto unchosen = [chosen](size_t column) { return column != chosen.term && column != chosen.definition; };
+    std::vector<size_t> withText;
     for (size_t column = 0; column < survey.content.size(); ++column)
-        if (!passedOver(survey, column)) candidates.push_back(column);
+        if (textInMostRows(survey, column)) withText.push_back(column);
+    auto other = firstOf(wordColumns(survey), unchosen);
+    if (!other) other = firstOf(withText, unchosen);
+    return other ? Columns{*other, chosen.definition} : Columns{chosen.definition, chosen.term};
+}
+
+Columns chosenColumns(const RowSurvey& survey, const std::vector<std::string>& names) {
+    const std::vector<size_t> candidates = wordColumns(survey);
     // The cloze's other field is its note's next one (Text, then Back Extra).
     if (const auto cloze = clozeColumn(survey)) {
         if (*cloze + 1 < survey.content.size()) return {*cloze, *cloze + 1};

@@ -15,6 +15,10 @@
 // header's (or the file's own) names for the columns, where it has them.
 Columns chosenColumns(const RowSurvey& survey, const std::vector<std::string>& names);
 
+// Other columns to offer beside the chosen: the next that may hold words, or
+// any other with text, in the term's place; else the two exchanged.
+Columns otherColumns(const RowSurvey& survey, Columns chosen);
+
 // Whether the choice is worth saying: it is not the first two columns, or
 // more than two have text in most rows.
 bool choiceToSay(const RowSurvey& survey, Columns chosen);

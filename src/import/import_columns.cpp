@@ -154,7 +154,7 @@ Finding columnsWithoutTextFinding(const RowSurvey& survey, const ImportOptions& 
 
 Finding columnChoiceFinding(const RowSurvey& survey, const std::vector<std::string>& names, Columns chosen,
                             const std::string& noteType) {
-    const Columns other = chosen.term == 0 && chosen.definition == 1 ? Columns{0, 2} : Columns{0, 1};
+    const Columns other = otherColumns(survey, chosen);
     const std::string columns = noteType.empty() ? "columns" : "fields";
     std::string text = noteType.empty() ? "" : "the note type " + noteType + ": ";
     text += "the words from " + columns + " " + std::to_string(chosen.term + 1) + " and " +

@@ -46,7 +46,7 @@ TEST_F(ImportPackage, WritesAListBrevlinLoadsFromEachLayout) {
         EXPECT_EQ(run.errors, layout.name +
                                   ": warning: the note type Japanese: the words from fields 1 and 3 (Kanji, Meaning), "
                                   "told by what the fields hold; its fields: 1 Kanji, 2 Reading, 3 Meaning, 4 Example, "
-                                  "5 Notes; --columns takes others, such as --columns Kanji,Reading\n" +
+                                  "5 Notes; --columns takes others, such as --columns Reading,Meaning\n" +
                                   layout.name +
                                   ": warning: 1 sound or image reference removed: a list holds text only\n");
         EXPECT_EQ(run.exitStatus, 0);

@@ -346,7 +346,7 @@ TEST_F(Import, TakesTheColumnsWithTheWordsAndTheirNames) {
     EXPECT_EQ(told.errors,
               "jlpt.csv: warning: the words from columns 2 and 4 (expression, meaning), told by what the columns "
               "hold; the file's columns: 1 id, 2 expression, 3 reading, 4 meaning; --columns takes others, such as "
-              "--columns id,expression\n"
+              "--columns reading,meaning\n"
               "jlpt.csv:1: warning: header row (id, expression, reading, meaning): left out; --no-header keeps it\n");
     EXPECT_EQ(sandbox.readFile("told.txt"),
               "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE8\xA6\x8B\xE3\x82\x8B|to see");
