@@ -147,7 +147,7 @@ SourceCounts ankiEntries(const std::string& text, const ImportOptions& options, 
     const RowTest isCloze = [picked, given](const RowView& row) {
         for (size_t column = 0; column < row.fields.size() && column < kColumnsWeighed; ++column)
             if ((!given || column == picked.term || column == picked.definition) &&
-                !clozeCards(row.fields[column]).empty())
+                row.fields[column].find("{{") != std::string_view::npos && !clozeCards(row.fields[column]).empty())
                 return true;
         return false;
     };

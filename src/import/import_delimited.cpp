@@ -39,7 +39,7 @@ bool isShortName(const std::string& field) { return hasText(field) && field.size
 // leaves empty.
 bool namesAnEmptyColumn(const RowSurvey& survey) {
     const std::vector<std::string>& first = survey.firstRows.front().fields;
-    if (survey.rows < 4 || first.size() < 3 || !std::all_of(first.begin(), first.end(), isShortName)) return false;
+    if (survey.rows < 10 || first.size() < 3 || !std::all_of(first.begin(), first.end(), isShortName)) return false;
     const size_t others = survey.rows - 1;
     for (size_t column = 0; column < first.size(); ++column)
         if (rowsWithText(survey, column) - 1 <= others / 10) return true;
