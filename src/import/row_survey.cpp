@@ -59,20 +59,25 @@ bool equalToEarlier(const Fields& fields, size_t column) {
     return false;
 }
 
+// A field of markup alone, such as [sound:...], holds no words: counted as
+// empty.
 template <typename Fields>
 void countContent(RowSurvey& survey, const Fields& fields, size_t column, int step) {
     ColumnContent& content = survey.content[column];
     const std::string_view field = fields[column];
+    const Script script = firstLetterScript(field);
+    const bool numberLike = isNumberLike(field);
+    if (script == Script::None && !numberLike) return;
     const auto prefix = counterPrefix(field);
     if (prefix && content.counterPrefix.empty() && step > 0 && content.numbered == 0)
         content.counterPrefix = std::string(*prefix);
     const size_t delta = static_cast<size_t>(step);
-    if (isNumberLike(field) || (prefix && !prefix->empty() && *prefix == content.counterPrefix))
+    if (numberLike || (prefix && !prefix->empty() && *prefix == content.counterPrefix))
         content.numbered += delta;
     if (holdsCloze(field)) content.cloze += delta;
     if (equalToEarlier(fields, column)) content.equalToEarlier += delta;
     content.withText += delta;
-    content.inScript[static_cast<size_t>(firstLetterScript(field))] += delta;
+    content.inScript[static_cast<size_t>(script)] += delta;
 }
 
 // Adds (step 1) or takes back (step -1) what a row's fields hold.

@@ -27,7 +27,7 @@ constexpr size_t kRowsWeighed = 10000;
 // What a column's fields hold, in every row (those that stand alone too),
 // for telling which columns hold the words.
 struct ColumnContent {
-    size_t withText = 0;
+    size_t withText = 0;           // with a letter or a number, not markup alone
     size_t numbered = 0;           // numbers, or one prefix with a counter (ganma_001): ids, row numbers
     size_t cloze = 0;              // holding a cloze deletion, {{c1::...}}
     size_t equalToEarlier = 0;     // with text, the same as an earlier column's
