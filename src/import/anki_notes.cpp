@@ -8,6 +8,7 @@
 #include "counted.h"
 #include "html_text.h"
 #include "import_parsers.h"
+#include "column_choice.h"
 #include "row_survey.h"
 
 namespace {
@@ -79,6 +80,7 @@ std::string noteTypeList(const Collection& collection) {
 struct TypeCount {
     const NoteType* type = nullptr;
     std::optional<Columns> columns;
+    bool columnsWithoutText = false;  // the chosen fields are empty in most of its notes: said once
     size_t leftOut = 0;            // its notes without the chosen fields
     size_t otherFieldLeftOut = 0;  // its cloze notes with text in the field no record holds
     std::string otherField;        // that field's name
@@ -116,6 +118,12 @@ void readNote(const Note& note, size_t number, TypeCount& type, const ImportOpti
     }
     if (!type.columns || std::max(type.columns->term, type.columns->definition) >= fields.size()) {
         ++type.leftOut;
+        ++reading.notesLeftOut;
+        return;
+    }
+    // Where most notes lack the text, the one finding tells of them all.
+    if (type.columnsWithoutText &&
+        (!hasText(fields[type.columns->term]) || !hasText(fields[type.columns->definition]))) {
         ++reading.notesLeftOut;
         return;
     }
@@ -233,6 +241,50 @@ std::optional<Columns> fieldColumns(const NoteType& type, const ImportOptions& o
     return columns;
 }
 
+namespace {
+
+// The raw fields of the chosen notes, surveyed by note type.
+std::map<int64_t, RowSurvey> surveyedByType(const Collection& collection, const ImportOptions& options,
+                                            const std::set<int64_t>& decks) {
+    std::map<int64_t, RowSurvey> surveys;
+    RowView note;
+    for (size_t at = 0; at < collection.notes.size(); ++at) {
+        if (options.deck && !inDecks(collection.notes[at], decks)) continue;
+        note.line = at + 1;
+        note.fields = split(collection.notes[at].fields);
+        surveyRow(surveys[collection.notes[at].type], note, false);
+    }
+    return surveys;
+}
+
+// The type's fields as the options give them, else as their content tells,
+// the choice said where there was one; and whether they are empty in most of
+// its notes, said once. A cloze note's other field may well be empty.
+TypeCount typeCount(const NoteType& type, const RowSurvey& survey, const ImportOptions& options,
+                    std::vector<Finding>& findings) {
+    TypeCount count{&type, fieldColumns(type, options), false, 0, 0, {}};
+    const bool given = options.columns || !options.fieldNames.empty();
+    if (!given && survey.rows > 0 && type.fields.size() >= 2) {
+        const Columns chosen = chosenColumns(survey, type.fields);
+        if (choiceToSay(survey, chosen))
+            findings.push_back(columnChoiceFinding(survey, type.fields, chosen, type.name));
+        count.columns = options.swap ? Columns{chosen.definition, chosen.term} : chosen;
+    }
+    if (!count.columns || type.cloze || survey.rowsLookedAt == 0) return count;
+    count.columnsWithoutText =
+        emptyInMostRows(survey, count.columns->term) || emptyInMostRows(survey, count.columns->definition);
+    if (count.columnsWithoutText) {
+        ImportOptions typed = options;  // the fields as --columns would take them
+        typed.columns = options.swap ? Columns{count.columns->definition, count.columns->term} : *count.columns;
+        Finding said = columnsWithoutTextFinding(survey, typed, type.fields, false);
+        said.text = "the note type " + type.name + ": " + said.text;
+        findings.push_back(std::move(said));
+    }
+    return count;
+}
+
+}  // namespace
+
 std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
                                      std::vector<Finding>& findings, size_t& notesLeftOut) {
     std::set<int64_t> decks;
@@ -244,8 +296,10 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
             return {};
         }
     }
+    std::map<int64_t, RowSurvey> surveys = surveyedByType(collection, options, decks);
     std::map<int64_t, TypeCount> types;
-    for (const NoteType& type : collection.noteTypes) types[type.id] = {&type, fieldColumns(type, options), 0, 0, {}};
+    for (const NoteType& type : collection.noteTypes)
+        types[type.id] = typeCount(type, surveys[type.id], options, findings);
     if (!options.fieldNames.empty() &&
         std::none_of(types.begin(), types.end(), [](const auto& type) { return type.second.columns.has_value(); })) {
         findings.push_back(Finding::errorAt(0, "no note type has the fields " + choiceText(options) +

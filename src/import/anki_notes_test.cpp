@@ -139,15 +139,18 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
         Lines findings;
         size_t notesLeftOut;
     } cases[] = {
-        {"every note, the first two fields",
+        {"every note, the fields told by what they hold",
          ImportOptions{},
-         {"1:dog|Hund", "2:食べる|taberu", "3:日本|nihon", "7:[...] is the capital of Germany|Berlin",
+         {"1:dog|Hund", "2:食べる|to eat", "3:日本|Japan", "7:[...] is the capital of Germany|Berlin",
           "7:Berlin is the capital of [country]|Germany", "8:no deletion|extra", "9:{{c1::not}} a cloze note|back"},
-         {"0 warning Anki's notice to update Anki: left out, it is no word",
+         {"0 warning the note type Vocabulary: the words from fields 1 and 3 (Kanji, Meaning), told by what the "
+          "fields hold; its fields: 1 Kanji, 2 Reading, 3 Meaning, 4 Example, 5 Notes; --columns takes "
+          "others, such as --columns Reading,Meaning",
+          "0 warning Anki's notice to update Anki: left out, it is no word",
           "0 warning 1 note of a note type the package does not describe: left out",
           "0 warning 1 note of the note type Basic without the fields 1,2: left out",
           "0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
-          "0 warning 1 sound or image reference removed: a list holds text only"},
+          "0 warning 2 sound and image references removed: a list holds text only"},
          3},
         {"a deck with its subdecks, fields by name, readings",
          [] {

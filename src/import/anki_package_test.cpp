@@ -56,7 +56,7 @@ TEST_F(AnkiPackage, ReadsEveryLayoutAlike) {
         const Imported all = imported(package);
         EXPECT_EQ(recordsOf(all),
                   (Lines{"dog|Hund", "cat|Katze die", "house|Haus (das)", "[...] is in France|Paris",
-                         "Paris is in [...]|France", "食べる|taberu", "日本語|nihongo"}))
+                         "Paris is in [...]|France", "食べる|to eat", "日本語|Japanese"}))
             << static_cast<int>(layout);
         ImportOptions japanese;
         japanese.deck = "Japanese";
@@ -84,8 +84,11 @@ TEST_F(AnkiPackage, ReadsTheCollectionAsAnkiKeepsIt) {
         const Imported all = imported(package);
         EXPECT_EQ(all.records, 7U) << name;
         EXPECT_EQ(described(all.findings),
-                  (Lines{"0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
-                         "0 warning 1 sound or image reference removed: a list holds text only",
+                  (Lines{"0 warning the note type Vocabulary: the words from fields 1 and 3 (Kanji, Meaning), told "
+                         "by what the fields hold; its fields: 1 Kanji, 2 Reading, 3 Meaning, 4 Example, "
+                         "5 Notes; --columns takes others, such as --columns Reading,Meaning",
+                         "0 warning 1 cloze note of the note type Cloze: the field Back Extra left out",
+                         "0 warning 2 sound and image references removed: a list holds text only",
                          "2 warning line break inside the definition: joined on one line"}))
             << name;
         const Imported some = imported(package, verbs);
@@ -297,6 +300,65 @@ TEST_F(AnkiPackage, ReadsNoEntryPastTheBoundWhateverItsHeadersDeclare) {
     EXPECT_EQ(described(imported(package).findings),
               Lines{"0 error collection.anki2 would be larger than 256 MiB once decompressed: not read (a zip or zstd "
                     "bomb?)"});
+}
+
+}  // namespace
+
+namespace {
+
+PackageContents deckOfShapes() {
+    const PackageNoteType geography = {6, "Geography", false, {"Sort", "Country", "Land"}, 1};
+    const PackageNoteType japanese = {7, "Japanese", false, {"Expression", "Reading", "Meaning"}, 1};
+    const PackageNoteType shared = {8, "Shared", false, {"Front", "Back", "Notes"}, 1};
+    const PackageNoteType spoken = {9, "Spoken", false, {"A", "B", "C"}, 1};
+    return {{geography, japanese, shared, spoken},
+            {{1, "Default"}},
+            {
+                {6, {"07-02-01", "Africa", "Afrika"}, 1, 1},
+                {6, {"07-02-02", "Asia", "Asien"}, 1, 1},
+                {7, {"食べる", "食べる", "to eat"}, 1, 1},
+                {7, {"見る", "見る", "to see"}, 1, 1},
+                {8, {"Haus", "", "house"}, 1, 1},
+                {8, {"Hund", "", "dog"}, 1, 1},
+                {8, {"Katze", "Tier", "cat"}, 1, 1},
+                {9, {"Maus", "[sound:maus.mp3]", "mouse"}, 1, 1},
+                {9, {"Baum", "<img src=\"baum.png\">", "tree"}, 1, 1},
+            },
+            {"maus.mp3", "baum.png"}};
+}
+
+// A sort key, a field the same as the one before and a field empty in most
+// notes (or of sound and images alone) are passed over, each note type's choice said once; fields given
+// that most notes leave empty are one finding, not one a note.
+TEST_F(AnkiPackage, TakesTheFieldsWithTheWords) {
+    const std::string package = writeAnkiPackage(folder.path(), "shapes.apkg", deckOfShapes(), PackageLayout::Anki21b);
+    const Imported told = imported(package);
+    EXPECT_EQ(recordsOf(told), (Lines{"Africa|Afrika", "Asia|Asien", "食べる|to eat", "見る|to see", "Haus|house",
+                                      "Hund|dog", "Katze|cat", "Maus|mouse", "Baum|tree"}));
+    EXPECT_EQ(described(told.findings),
+              (Lines{"0 warning the note type Geography: the words from fields 2 and 3 (Country, Land), told by what "
+                     "the fields hold; its fields: 1 Sort, 2 Country, 3 Land; --columns takes others, such as "
+                     "--columns Sort,Land",
+                     "0 warning the note type Japanese: the words from fields 1 and 3 (Expression, Meaning), told by "
+                     "what the fields hold; its fields: 1 Expression, 2 Reading, 3 Meaning; --columns takes others, "
+                     "such as --columns Reading,Meaning",
+                     "0 warning the note type Shared: the words from fields 1 and 3 (Front, Notes), told by what the "
+                     "fields hold; its fields: 1 Front, 2 Back, 3 Notes; --columns takes others, such as --columns "
+                     "Notes,Front",
+                     "0 warning the note type Spoken: the words from fields 1 and 3 (A, C), told by what the fields "
+                     "hold; its fields: 1 A, 2 B, 3 C; --columns takes others, such as --columns C,A"}));
+    ImportOptions firstTwo;
+    firstTwo.columns = Columns{0, 1};
+    const Imported given = imported(package, firstTwo);
+    EXPECT_EQ(recordsOf(given),
+              (Lines{"07-02-01|Africa", "07-02-02|Asia", "食べる|食べる", "見る|見る", "Katze|Tier"}));
+    EXPECT_EQ(described(given.findings),
+              (Lines{"0 warning the note type Shared: column 2 is empty in 2 of 3 rows; the file's columns: 1 Front, "
+                     "2 Back, 3 Notes; --columns 1,3 takes the ones with text",
+                     "0 warning 2 sound and image references removed: a list holds text only",
+                     "8 warning empty definition: record left out", "9 warning empty definition: record left out"}));
+    EXPECT_EQ(given.rowsRead, 9U);
+    EXPECT_EQ(given.leftOut, 4U);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "header_words.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -8,22 +9,32 @@
 namespace {
 
 // The words spreadsheets and trainers put at the head of a column, in
-// English and in the languages lists are kept in.
-const char* const kColumnWords[] = {
-    "term", "terms", "word", "words", "front", "back", "question", "answer", "definition", "definitions",
-    "meaning", "meanings", "translation", "translations", "vocabulary", "expression", "reading", "source",
-    "target", "phrase", "example", "pronunciation", "kanji", "kana", "hanzi", "pinyin",
+// English and in the languages lists are kept in: those naming the words
+// asked, those naming their meaning, and others.
+const char* const kTermWords[] = {
+    "term", "terms", "word", "words", "front", "question", "expression", "vocabulary", "phrase", "source", "kanji",
+    "hanzi",
     // German, French, Spanish, Swedish
-    "begriff", "wort", "w\xC3\xB6rter", "bedeutung", "\xC3\xBC" "bersetzung", "vokabel", "mot", "mots", "terme",
-    "d\xC3\xA9" "finition", "traduction", "sens", "palabra", "palabras", "t\xC3\xA9rmino", "definici\xC3\xB3n",
-    "traducci\xC3\xB3n", "significado", "ord", "betydelse", "\xC3\xB6vers\xC3\xA4ttning",
+    "begriff", "wort", "w\xC3\xB6rter", "vokabel", "mot", "mots", "terme", "palabra", "palabras", "t\xC3\xA9rmino",
+    "ord",
     // Russian, Greek, Arabic, Chinese, Japanese
-    "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE", "\xD0\xBF\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB2\xD0\xBE\xD0\xB4",
-    "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5", "\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB7",
-    "\xCF\x83\xCE\xB7\xCE\xBC\xCE\xB1\xCF\x83\xCE\xAF\xCE\xB1", "\xD9\x83\xD9\x84\xD9\x85\xD8\xA9",
-    "\xD9\x85\xD8\xB9\xD9\x86\xD9\x89", "\xD8\xAA\xD8\xB1\xD8\xAC\xD9\x85\xD8\xA9", "\xE5\x8D\x95\xE8\xAF\x8D",
-    "\xE6\x84\x8F\xE6\x80\x9D", "\xE7\xBF\xBB\xE8\xAF\x91", "\xE5\x8D\x98\xE8\xAA\x9E", "\xE6\x84\x8F\xE5\x91\xB3",
-    "\xE8\xAA\xAD\xE3\x81\xBF",
+    "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE", "\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB7", "\xD9\x83\xD9\x84\xD9\x85\xD8\xA9",
+    "\xE5\x8D\x95\xE8\xAF\x8D", "\xE5\x8D\x98\xE8\xAA\x9E",
+};
+
+const char* const kDefinitionWords[] = {
+    "back", "answer", "definition", "definitions", "meaning", "meanings", "translation", "translations", "target",
+    "bedeutung", "\xC3\xBC" "bersetzung", "d\xC3\xA9" "finition", "traduction", "sens", "definici\xC3\xB3n",
+    "traducci\xC3\xB3n", "significado", "betydelse", "\xC3\xB6vers\xC3\xA4ttning",
+    "\xD0\xBF\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB2\xD0\xBE\xD0\xB4",
+    "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5",
+    "\xCF\x83\xCE\xB7\xCE\xBC\xCE\xB1\xCF\x83\xCE\xAF\xCE\xB1", "\xD9\x85\xD8\xB9\xD9\x86\xD9\x89",
+    "\xD8\xAA\xD8\xB1\xD8\xAC\xD9\x85\xD8\xA9",
+    "\xE6\x84\x8F\xE6\x80\x9D", "\xE7\xBF\xBB\xE8\xAF\x91", "\xE6\x84\x8F\xE5\x91\xB3",
+};
+
+const char* const kOtherWords[] = {
+    "reading", "example", "pronunciation", "kana", "pinyin", "\xE8\xAA\xAD\xE3\x81\xBF",
 };
 
 // Languages as their speakers name them, and a few in English, for a
@@ -52,19 +63,32 @@ std::set<std::string> installedLanguageNames() {
 #endif
 }
 
-const std::set<std::string>& columnNames() {
+const std::set<std::string>& languageNames() {
     static const std::set<std::string> names = [] {
         std::set<std::string> all = installedLanguageNames();
-        all.insert(std::begin(kColumnWords), std::end(kColumnWords));
         all.insert(std::begin(kLanguageNames), std::end(kLanguageNames));
         return all;
     }();
     return names;
 }
 
+template <size_t N>
+bool among(const char* const (&words)[N], const std::string& word) {
+    return std::find_if(std::begin(words), std::end(words), [&word](const char* known) { return word == known; }) !=
+           std::end(words);
+}
+
 }  // namespace
 
-bool isColumnName(std::string_view field) { return columnNames().count(lettersInLowerCase(trimmed(field))) > 0; }
+ColumnWord columnWord(std::string_view field) {
+    const std::string word = lettersInLowerCase(trimmed(field));
+    if (among(kTermWords, word)) return ColumnWord::Term;
+    if (among(kDefinitionWords, word)) return ColumnWord::Definition;
+    if (among(kOtherWords, word)) return ColumnWord::Other;
+    return languageNames().count(word) > 0 ? ColumnWord::Language : ColumnWord::None;
+}
+
+bool isColumnName(std::string_view field) { return columnWord(field) != ColumnWord::None; }
 
 std::set<std::string> languageNamesIn(std::string_view json) {
     std::set<std::string> names;

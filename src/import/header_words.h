@@ -7,6 +7,15 @@
 #include <string>
 #include <string_view>
 
+// What a column's name says it holds: the words asked (term, front,
+// expression), their meaning (definition, back, translation), a language,
+// or something else a header names (reading, example).
+enum class ColumnWord { None, Term, Definition, Language, Other };
+
+// The kind of name a field is, its letters A to Z in lower case and blanks
+// trimmed.
+ColumnWord columnWord(std::string_view field);
+
 // Whether a field, its letters A to Z in lower case and blanks trimmed, is
 // such a word: "Term", "Bedeutung", "Spanish", "deutsch".
 bool isColumnName(std::string_view field);

@@ -142,10 +142,6 @@ Imported importList(std::string bytes, const ImportOptions& options) {
         findings.push_back(Finding::errorAt(0, "the file is empty: nothing to import"));
         return imported;
     }
-    if (!package && !options.fieldNames.empty()) {
-        findings.push_back(Finding::errorAt(0, "--columns takes field names for Anki packages only; give numbers"));
-        return imported;
-    }
     // About a record a line. The list may be written over the text as it is read.
     ListMaker list(findings, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, text);
     const EntryVisitor add = [&list](size_t line, std::string_view term, std::string_view definition) {
@@ -164,6 +160,7 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     imported.records = list.records();
     imported.rowsRead = source.rows;
     imported.leftOut = source.leftOut + list.leftOut();
+    imported.columns = source.columns;
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     if (imported.records == 0 && !hasError(findings))

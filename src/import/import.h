@@ -38,6 +38,7 @@ struct Imported {
     size_t rowsRead = 0;             // the source's rows (notes, KVTML entries), a header among them
     size_t leftOut = 0;              // rows and records left out, each named by a finding
     std::vector<std::string> suggestions;  // when the format cannot be told: the options most likely to work
+    std::optional<Columns> columns;  // where the file's rows have columns: the term's and the definition's
 };
 
 // Reads the file's bytes as the options say. No records means nothing

@@ -140,10 +140,15 @@ SourceCounts ankiEntries(const std::string& text, const ImportOptions& options, 
     AnkiHeader header = readHeader(text, findings);
     if (options.separator.size() == 1) header.separator = options.separator[0];
     const RowSource notes = notesOf(text, header);
+    // Columns not given yet are chosen with a cloze column first: a note
+    // with a cloze anywhere stands alone.
     const Columns picked = pickedColumns(options);
-    const RowTest isCloze = [picked](const RowView& row) {
-        for (const size_t column : {picked.term, picked.definition})
-            if (column < row.fields.size() && !clozeCards(row.fields[column]).empty()) return true;
+    const bool given = options.columns.has_value();
+    const RowTest isCloze = [picked, given](const RowView& row) {
+        for (size_t column = 0; column < row.fields.size() && column < kColumnsWeighed; ++column)
+            if ((!given || column == picked.term || column == picked.definition) &&
+                row.fields[column].find("{{") != std::string_view::npos && !clozeCards(row.fields[column]).empty())
+                return true;
         return false;
     };
     const RowReading reading{fieldNames(header), isCloze, header.separator};

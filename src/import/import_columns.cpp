@@ -3,19 +3,12 @@
 // file's columns and the ones with text, rather than a warning for every row.
 #include <algorithm>
 
+#include "case_folding.h"
+#include "column_choice.h"
 #include "counted.h"
 #include "import_parsers.h"
 
 namespace {
-
-size_t rowsWithText(const RowSurvey& survey, size_t column) {
-    return column < survey.rowsWithText.size() ? survey.rowsWithText[column] : 0;
-}
-
-// A row without the column counts as one empty there.
-bool emptyInMostRows(const RowSurvey& survey, size_t column) {
-    return (survey.rowsLookedAt - rowsWithText(survey, column)) * 2 > survey.rowsLookedAt;
-}
 
 // The first column with text in most rows other than skipped.
 std::optional<size_t> firstWithText(const RowSurvey& survey, std::optional<size_t> skipped) {
@@ -79,21 +72,6 @@ std::string emptiness(const RowSurvey& survey, size_t column) {
            counted(survey.rowsLookedAt, "row");
 }
 
-Finding columnsFinding(const RowSurvey& survey, const ImportOptions& options, const std::vector<std::string>& names,
-                       bool nothingLeft) {
-    Columns picked = pickedColumns(options);
-    if (options.swap) std::swap(picked.term, picked.definition);  // as typed
-    std::string text;
-    for (const size_t column : {picked.term, picked.definition})
-        if (emptyInMostRows(survey, column)) text += (text.empty() ? "" : " and ") + emptiness(survey, column);
-    text += "; the file's columns: " + columnList(survey, names, survey.rowsWithText.size());
-    const std::optional<Columns> better = withText(survey, pickedColumns(options));
-    text += better ? "; --columns " + typed(*better, options.swap) + " takes the ones with text"
-                   : "; no two columns have text in most rows: check the separator";
-    // Nothing to import is an error; the rows with text are imported.
-    const FindingKind kind = FindingKind::ImportColumnsWithoutText;
-    return nothingLeft ? Finding::errorAt(0, text, kind) : Finding::warningAt(0, text, kind);
-}
 
 // Reports a row with more fields than most rows of the file have (and than
 // the columns take, kept), with the text of the fields beyond those, joined
@@ -117,10 +95,96 @@ void reportTooFewColumns(const RowView& row, size_t needed, std::vector<Finding>
                                          " columns: record left out; check the separator and --columns"));
 }
 
+std::optional<size_t> columnNamed(const std::vector<std::string>& names, const std::string& name) {
+    const std::string wanted = lettersInLowerCase(name);
+    for (size_t column = 0; column < names.size(); ++column)
+        if (!wanted.empty() && lettersInLowerCase(names[column]) == wanted) return column;
+    return std::nullopt;
+}
+
+// A column as --columns takes it: its name where it has one that can be
+// typed there, else its number.
+std::string typedColumn(const std::vector<std::string>& names, size_t column) {
+    const bool named = column < names.size() && hasText(names[column]) &&
+                       names[column].find_first_of(", \t\"'") == std::string::npos &&
+                       columnNamed(names, names[column]) == column;
+    return named ? names[column] : std::to_string(column + 1);
+}
+
+
+std::string nameList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+// The columns of the names given, or none with an error naming the
+// file's names.
+std::optional<Columns> namedColumns(const RowSurvey& survey, const ImportOptions& options,
+                                    const std::vector<std::string>& names, std::vector<Finding>& findings) {
+    const auto term = columnNamed(names, options.fieldNames[0]);
+    const auto definition = columnNamed(names, options.fieldNames[1]);
+    if (term && definition && *term != *definition) return Columns{*term, *definition};
+    const std::string unknown = term ? options.fieldNames[1] : options.fieldNames[0];
+    findings.push_back(Finding::errorAt(
+        0, names.empty() ? "--columns " + unknown + ": the file names no columns (no header row); give numbers: " +
+                               columnList(survey, names, survey.rowsWithText.size())
+                         : "no column named " + unknown + "; the columns: " + nameList(names)));
+    return std::nullopt;
+}
+
 }  // namespace
 
-SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const ImportOptions& options,
+Finding columnsWithoutTextFinding(const RowSurvey& survey, const ImportOptions& options,
+                                  const std::vector<std::string>& names,
+                       bool nothingLeft) {
+    Columns picked = pickedColumns(options);
+    if (options.swap) std::swap(picked.term, picked.definition);  // as typed
+    std::string text;
+    for (const size_t column : {picked.term, picked.definition})
+        if (emptyInMostRows(survey, column)) text += (text.empty() ? "" : " and ") + emptiness(survey, column);
+    text += "; the file's columns: " + columnList(survey, names, survey.rowsWithText.size());
+    const std::optional<Columns> better = withText(survey, pickedColumns(options));
+    text += better ? "; --columns " + typed(*better, options.swap) + " takes the ones with text"
+                   : "; no two columns have text in most rows: check the separator";
+    // Nothing to import is an error; the rows with text are imported.
+    const FindingKind kind = FindingKind::ImportColumnsWithoutText;
+    return nothingLeft ? Finding::errorAt(0, text, kind) : Finding::warningAt(0, text, kind);
+}
+
+Finding columnChoiceFinding(const RowSurvey& survey, const std::vector<std::string>& names, Columns chosen,
+                            const std::string& noteType) {
+    const Columns other = otherColumns(survey, chosen);
+    const std::string columns = noteType.empty() ? "columns" : "fields";
+    std::string text = noteType.empty() ? "" : "the note type " + noteType + ": ";
+    text += "the words from " + columns + " " + std::to_string(chosen.term + 1) + " and " +
+            std::to_string(chosen.definition + 1) + " (" + columnName(survey, names, chosen.term) + ", " +
+            columnName(survey, names, chosen.definition) + "), told by what the " + columns + " hold; ";
+    text += (noteType.empty() ? "the file's columns: " : "its fields: ") +
+            columnList(survey, names, survey.rowsWithText.size());
+    text += "; --columns takes others, such as --columns " + typedColumn(names, other.term) + "," +
+            typedColumn(names, other.definition);
+    return Finding::warningAt(0, text, FindingKind::ImportColumnsChosen);
+}
+
+std::optional<ImportOptions> withColumnsTaken(const RowSurvey& survey, const ImportOptions& options,
+                                              const std::vector<std::string>& names, std::vector<Finding>& findings) {
+    if (options.columns) return options;
+    ImportOptions taken = options;
+    if (!options.fieldNames.empty()) {
+        taken.columns = namedColumns(survey, options, names, findings);
+        return taken.columns ? std::optional<ImportOptions>(taken) : std::nullopt;
+    }
+    taken.columns = chosenColumns(survey, names);
+    if (choiceToSay(survey, *taken.columns)) findings.push_back(columnChoiceFinding(survey, names, *taken.columns, {}));
+    return taken;
+}
+
+SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const ImportOptions& given,
                            const RowReading& reading, std::vector<Finding>& findings, const EntryVisitor& add) {
+    const std::optional<ImportOptions> chosen = withColumnsTaken(survey, given, reading.columnNames, findings);
+    if (!chosen) return {};
+    const ImportOptions& options = *chosen;
     const Columns picked = pickedColumns(options);
     // Where both columns have text in most rows, a row without it is one
     // that went wrong, reported by line; otherwise one finding tells them all.
@@ -130,6 +194,7 @@ SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const
     const size_t usual = usualFieldCount(survey);
     const size_t kept = std::max(usual, needed);
     SourceCounts counts;
+    counts.columns = picked;
     size_t taken = 0;
     // A row without text in both columns, where they lack it in most rows,
     // is left out as the one finding tells.
@@ -148,6 +213,7 @@ SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const
         ++taken;
         add(row.line, row.fields[picked.term], row.fields[picked.definition]);
     });
-    if (!columnsHaveText) findings.push_back(columnsFinding(survey, options, reading.columnNames, taken == 0));
+    if (!columnsHaveText)
+        findings.push_back(columnsWithoutTextFinding(survey, options, reading.columnNames, taken == 0));
     return counts;
 }

@@ -2,8 +2,10 @@
 // twice from the text, once to survey them and once for their entries,
 // rather than held: a file of a million rows would be ten times its size
 // as rows of strings.
+#include <algorithm>
 #include <map>
 
+#include "case_folding.h"
 #include "header_words.h"
 #include "import_parsers.h"
 
@@ -24,9 +26,48 @@ bool namesColumns(const std::vector<std::string>& fields, Columns columns) {
            isColumnName(fields[columns.definition]);
 }
 
-bool looksLikeHeader(const RowSurvey& survey, Columns columns) {
-    return namesColumns(survey.firstRows.front().fields, columns) || unlikeTheRest(survey, columns.term) ||
-           unlikeTheRest(survey, columns.definition);
+bool holdsName(const std::vector<std::string>& fields, const std::string& name) {
+    const std::string wanted = lettersInLowerCase(name);
+    return std::any_of(fields.begin(), fields.end(),
+                       [&wanted](const std::string& field) { return lettersInLowerCase(field) == wanted; });
+}
+
+bool isShortName(const std::string& field) { return hasText(field) && field.size() <= 32 && !isNumberLike(field); }
+
+// A first row of short names in every column, where one of them has text
+// in at most a tenth of the other rows: a header naming a column the file
+// leaves empty.
+bool namesAnEmptyColumn(const RowSurvey& survey) {
+    const std::vector<std::string>& first = survey.firstRows.front().fields;
+    if (survey.rows < 10 || first.size() < 3 || !std::all_of(first.begin(), first.end(), isShortName)) return false;
+    const size_t others = survey.rows - 1;
+    for (size_t column = 0; column < first.size(); ++column)
+        if (rowsWithText(survey, column) - 1 <= others / 10) return true;
+    return false;
+}
+
+// The first row names a column the file leaves empty; or, with the columns
+// given, it names them; with names given, it holds them; otherwise two of
+// its first columns are names, or one is unlike the rest.
+bool looksLikeHeader(const RowSurvey& survey, const ImportOptions& options) {
+    const std::vector<std::string>& first = survey.firstRows.front().fields;
+    if (namesAnEmptyColumn(survey)) return true;
+    if (options.columns) {
+        const Columns columns = pickedColumns(options);
+        return namesColumns(first, columns) || unlikeTheRest(survey, columns.term) ||
+               unlikeTheRest(survey, columns.definition);
+    }
+    if (!options.fieldNames.empty() && holdsName(first, options.fieldNames[0]) &&
+        holdsName(first, options.fieldNames[1]))
+        return true;
+    const size_t weighed = std::min(first.size(), kColumnsWeighed);
+    size_t names = 0;
+    bool unlike = false;
+    for (size_t column = 0; column < weighed; ++column) {
+        names += isColumnName(first[column]) ? 1 : 0;
+        unlike = unlike || unlikeTheRest(survey, column);
+    }
+    return names >= 2 || unlike;
 }
 
 std::string namedRow(const std::vector<std::string>& fields) {
@@ -40,7 +81,7 @@ std::string namedRow(const std::vector<std::string>& fields) {
 // unseen.
 const Row* header(const RowSurvey& survey, const ImportOptions& options, std::vector<Finding>& findings) {
     if (survey.rows == 0 || options.noHeader) return nullptr;
-    if (!options.header && !looksLikeHeader(survey, pickedColumns(options))) return nullptr;
+    if (!options.header && !looksLikeHeader(survey, options)) return nullptr;
     const Row& first = survey.firstRows.front();
     if (!options.header)
         findings.push_back(Finding::warningAt(

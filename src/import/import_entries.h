@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ using EntryVisitor = std::function<void(size_t line, std::string_view term, std:
 struct SourceCounts {
     size_t rows = 0;
     size_t leftOut = 0;
+    std::optional<Columns> columns;  // the rows' columns the entries came from, where the rows have columns
 };
 
 // The list, made one entry at a time: line breaks inside a field joined

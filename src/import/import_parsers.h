@@ -43,6 +43,25 @@ struct RowReading {
 SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const ImportOptions& options,
                            const RowReading& reading, std::vector<Finding>& findings, const EntryVisitor& add);
 
+// The options with the columns to take as numbers: those given, those
+// named (among names, the file's), or those chosen by what the columns
+// hold, the choice said once. None, with an error, where a name is not
+// among the file's.
+std::optional<ImportOptions> withColumnsTaken(const RowSurvey& survey, const ImportOptions& options,
+                                              const std::vector<std::string>& names, std::vector<Finding>& findings);
+
+// The one finding about columns given that are empty or missing in most
+// rows: the file's columns and the --columns that takes the ones with
+// text; an error where nothing is left to import.
+Finding columnsWithoutTextFinding(const RowSurvey& survey, const ImportOptions& options,
+                                  const std::vector<std::string>& names, bool nothingLeft);
+
+// The columns chosen by what they hold, said once with the file's columns
+// (a note type's fields, where it is named) and the --columns that takes
+// others.
+Finding columnChoiceFinding(const RowSurvey& survey, const std::vector<std::string>& names, Columns chosen,
+                            const std::string& noteType);
+
 // The most columns a message about them names; more are "...".
 constexpr size_t kColumnsShown = 12;
 

@@ -300,7 +300,8 @@ TEST(ImportList, Kvtml) {
         "</translation></entry></entries></kvtml>";
     const ImportCase cases[] = {
         {"the first two languages", {}, twoLanguages, {"Haus|house"},
-         {"10 warning empty term", "11 warning empty definition"}},
+         {"0 warning the words from columns 1 and 2 (de, en), told by what the columns hold", "10 warning empty term",
+          "11 warning empty definition"}},
         {"other languages picked", withColumns(Format::Kvtml, {0, 2}), twoLanguages,
          {"Haus|maison", "Katze & Co|chat & co"}, {"10 warning empty record"}},
         {"one language: the word and its comment", {}, oneLanguage, {"bear|big, brown"}, {}},
@@ -366,7 +367,8 @@ TEST(HeaderWords, LanguageNamesFromIsoCodes) {
 TEST(ImportList, SeparatorsToldFromNearlyEveryLine) {
     const ImportCase cases[] = {
         {"a pipe table", {}, "word|meaning|note\nHund|dog|noun\nrot|red|adjective", {"Hund|dog", "rot|red"},
-         {"1 warning header row (word, meaning, note): left out"}},
+         {"0 warning the words from columns 1 and 2 (word, meaning)",
+          "1 warning header row (word, meaning, note): left out"}},
         {"a pipe table with HTML", {}, "Hund|<b>dog</b>\nKatze|cat<br>(pet)", {"Hund|dog", "Katze|cat (pet)"},
          {"2 warning line break inside the definition"}},
         {"an old Anki export: tabs and HTML, no header lines", {}, "Hund\t<div>dog</div>\nrot\tred&nbsp;",
@@ -462,11 +464,12 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
         std::string finding;       // the one finding about them, whole
         Lines suggestedRecords;    // with the --columns it suggests
     } cases[] = {
-        {"an empty second column, text in the third", as(Format::Tsv), "Hund\t\tdog\nKatze\t\tcat\nMaus\t\tmouse", {},
+        {"an empty second column, text in the third", withColumns(Format::Tsv, {0, 1}),
+         "Hund\t\tdog\nKatze\t\tcat\nMaus\t\tmouse", {},
          "0 error column 2 is empty in 3 of 3 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat", "Maus|mouse"}},
-        {"told from the content", {}, "Hund,,dog\nKatze,,cat\n", {},
+        {"the format told from the content", withColumns(Format::Unknown, {0, 1}), "Hund,,dog\nKatze,,cat\n", {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
@@ -478,17 +481,22 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
          "0 error there is no column 6: the rows have at most 2 and there is no column 5: the rows have at most 2; "
          "the file's columns: 1 Hund, 2 dog; --columns 1,2 takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"a header names the columns", withHeader(Format::Tsv), "Deutsch\tNotiz\tEnglish\nHund\t\tdog\nKatze\t\tcat",
+        {"a header names the columns", [] {
+             ImportOptions options = withColumns(Format::Tsv, {0, 1});
+             options.header = true;
+             return options;
+         }(), "Deutsch\tNotiz\tEnglish\nHund\t\tdog\nKatze\t\tcat",
          {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Deutsch, 2 Notiz, 3 English; --columns "
          "1,3 takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"Anki's #columns names them", as(Format::Anki),
+        {"Anki's #columns names them", withColumns(Format::Anki, {0, 1}),
          "#separator:tab\n#html:true\n#columns:Front\tBack\tExtra\nHund\t\tdog\nKatze\t\tcat", {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Front, 2 Back, 3 Extra; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"rows with text in both are imported, with a warning", as(Format::Tsv), "a\t\tx\nb\t2\ty\nc\t\tz",
+        {"rows with text in both are imported, with a warning", withColumns(Format::Tsv, {0, 1}),
+         "a\t\tx\nb\t2\ty\nc\t\tz",
          {"b|2"},
          "0 warning column 2 is empty in 2 of 3 rows; the file's columns: 1 a, 2 (empty), 3 x; --columns 1,3 takes "
          "the ones with text",
@@ -501,7 +509,7 @@ TEST(ImportList, ColumnsWithoutTextAreOneFindingWithTheColumnsToTake) {
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Hund, 2 (empty), 3 dog; --columns 1,3 "
          "takes the ones with text",
          {"Hund|dog", "Katze|cat"}},
-        {"long first-row texts shortened", as(Format::Tsv),
+        {"long first-row texts shortened", withColumns(Format::Tsv, {0, 1}),
          "Gr\xC3\xB6\xC3\x9F" "enwahnsinnige \xC3\x9C" "bertreibung\t\tx\nb\t\ty", {},
          "0 error column 2 is empty in 2 of 2 rows; the file's columns: 1 Gr\xC3\xB6\xC3\x9F"
          "enwahnsinnige \xC3\x9C" "bertr..., 2 (empty), 3 x; --columns 1,3 takes the ones with text",

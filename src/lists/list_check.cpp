@@ -276,7 +276,8 @@ private:
 std::string findingSubject(FindingKind kind) {
     switch (kind) {
     case FindingKind::Import:
-    case FindingKind::ImportColumnsWithoutText: break;
+    case FindingKind::ImportColumnsWithoutText:
+    case FindingKind::ImportColumnsChosen: break;
     case FindingKind::EmptyFile: return "the file is empty";
     case FindingKind::NoRecords: return "no records, only blank lines";
     case FindingKind::LastRecordWithoutBar: return "the last record has no |";

@@ -15,6 +15,7 @@
 enum class FindingKind {
     Import,
     ImportColumnsWithoutText,  // an import's chosen columns are empty or missing in most rows
+    ImportColumnsChosen,       // the columns an import took, told by what they hold
     // errors: why Brevlin refuses the list
     EmptyFile,
     NoRecords,

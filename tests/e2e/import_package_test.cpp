@@ -43,9 +43,14 @@ TEST_F(ImportPackage, WritesAListBrevlinLoadsFromEachLayout) {
         writeAnkiPackage(sandbox.folder(), layout.name, twoDecks(), layout.layout);
         const ProgramRun run = import({layout.name, "list.txt", "--force"});
         EXPECT_EQ(run.output, layout.name + ": 4 rows read, 4 records written to list.txt, 0 left out\n");
-        EXPECT_EQ(run.errors, layout.name + ": warning: 1 sound or image reference removed: a list holds text only\n");
+        EXPECT_EQ(run.errors, layout.name +
+                                  ": warning: the note type Japanese: the words from fields 1 and 3 (Kanji, Meaning), "
+                                  "told by what the fields hold; its fields: 1 Kanji, 2 Reading, 3 Meaning, 4 Example, "
+                                  "5 Notes; --columns takes others, such as --columns Reading,Meaning\n" +
+                                  layout.name +
+                                  ": warning: 1 sound or image reference removed: a list holds text only\n");
         EXPECT_EQ(run.exitStatus, 0);
-        EXPECT_EQ(sandbox.readFile("list.txt"), "dog|Hund\n[...] is in Italy|Rome\n食べる|taberu\n水|mizu");
+        EXPECT_EQ(sandbox.readFile("list.txt"), "dog|Hund\n[...] is in Italy|Rome\n食べる|to eat\n水|water");
     }
     sandbox.writeFile("notes/imported.txt", sandbox.readFile("list.txt"));
     EXPECT_EQ(sandbox.run("imported\n").output, namePrompt() + menuScreen());

@@ -157,7 +157,7 @@ TEST_F(Import, ColumnsWithoutTextAreOneMessageWithTheColumnsToTake) {
         std::string errors;  // all of them
         std::string list;    // written with the --columns suggested
     } cases[] = {
-        {"fruit.tsv", "Apfel\t\tapple\nBirne\t\tpear\n", {}, 1,
+        {"fruit.tsv", "Apfel\t\tapple\nBirne\t\tpear\n", {"--columns", "1,2"}, 1,
          "fruit.tsv: error: column 2 is empty in 2 of 2 rows; the file's columns: 1 Apfel, 2 (empty), 3 apple; "
          "--columns 1,3 takes the ones with text\n",
          "Apfel|apple\nBirne|pear"},
@@ -165,11 +165,11 @@ TEST_F(Import, ColumnsWithoutTextAreOneMessageWithTheColumnsToTake) {
          "three.tsv: error: there is no column 5: the rows have at most 3; the file's columns: 1 Apfel, 2 apple, "
          "3 pomme; --columns 1,2 takes the ones with text\n",
          "Apfel|apple\nBirne|pear"},
-        {"header.csv", "Deutsch,Notiz,English\r\nApfel,,apple\r\nBirne,,pear\r\n", {"--header"}, 1,
+        {"header.csv", "Deutsch,Notiz,English\r\nApfel,,apple\r\nBirne,,pear\r\n", {"--header", "--columns", "1,2"}, 1,
          "header.csv: error: column 2 is empty in 2 of 2 rows; the file's columns: 1 Deutsch, 2 Notiz, 3 English; "
          "--columns 1,3 takes the ones with text\n",
          "Apfel|apple\nBirne|pear"},
-        {"mostly.tsv", "a\t\tx\nb\t2\ty\nc\t\tz\n", {}, 0,
+        {"mostly.tsv", "a\t\tx\nb\t2\ty\nc\t\tz\n", {"--columns", "1,2"}, 0,
          "mostly.tsv: warning: column 2 is empty in 2 of 3 rows; the file's columns: 1 a, 2 (empty), 3 x; "
          "--columns 1,3 takes the ones with text\n",
          "a|x\nb|y\nc|z"},
@@ -331,3 +331,32 @@ TEST_F(Import, WithoutPugixmlKvtmlIsRefusedWithTheReason) {
 }
 
 }  // namespace
+
+// A newcomer's export whose words are not its first two columns: read
+// without --columns, the words come in and the choice is said once, with
+// the --columns that takes others, by number or by the header's names.
+TEST_F(Import, TakesTheColumnsWithTheWordsAndTheirNames) {
+    sandbox.writeFile("jlpt.csv",
+                      "id,expression,reading,meaning\r\n1,\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B,"
+                      "\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B,to eat\r\n2,\xE8\xA6\x8B\xE3\x82\x8B,"
+                      "\xE3\x81\xBF\xE3\x82\x8B,to see\r\n");
+    const ProgramRun told = import({"jlpt.csv", "told.txt"});
+    EXPECT_EQ(told.exitStatus, 0);
+    EXPECT_EQ(told.output, "jlpt.csv: 3 rows read, 2 records written to told.txt, 1 left out\n");
+    EXPECT_EQ(told.errors,
+              "jlpt.csv: warning: the words from columns 2 and 4 (expression, meaning), told by what the columns "
+              "hold; the file's columns: 1 id, 2 expression, 3 reading, 4 meaning; --columns takes others, such as "
+              "--columns reading,meaning\n"
+              "jlpt.csv:1: warning: header row (id, expression, reading, meaning): left out; --no-header keeps it\n");
+    EXPECT_EQ(sandbox.readFile("told.txt"),
+              "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE8\xA6\x8B\xE3\x82\x8B|to see");
+    const ProgramRun named = import({"--columns", "Reading,meaning", "jlpt.csv", "named.txt"});
+    EXPECT_EQ(named.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("named.txt"),
+              "\xE3\x81\x9F\xE3\x81\xB9\xE3\x82\x8B|to eat\n\xE3\x81\xBF\xE3\x82\x8B|to see");
+    const ProgramRun unknown = import({"--columns", "kanji,meaning", "jlpt.csv", "unknown.txt"});
+    EXPECT_EQ(unknown.exitStatus, 1);
+    EXPECT_EQ(unknown.errors.substr(0, unknown.errors.find('\n')),
+              "jlpt.csv: error: no column named kanji; the columns: id, expression, reading, meaning");
+    EXPECT_FALSE(sandbox.exists("unknown.txt"));
+}

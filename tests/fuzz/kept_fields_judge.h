@@ -43,7 +43,8 @@ inline std::vector<std::string_view> fieldsOf(std::string_view line, char separa
 inline void judgeKeptFields(const std::string& bytes, const ImportOptions& options, const Imported& imported) {
     if (imported.records == 0 || !kept_fields::modelled(bytes, options)) return;
     std::set<size_t> linesWithFindings;
-    for (const Finding& finding : imported.findings) linesWithFindings.insert(finding.line);
+    for (const Finding& finding : imported.findings)
+        if (finding.kind != FindingKind::ImportColumnsChosen) linesWithFindings.insert(finding.line);
     if (linesWithFindings.count(0) > 0) return;  // a finding on the whole file covers every line
     // The list keeps the order of the rows: each line the model reads whole
     // is among its records, after the one of the line before.
@@ -51,9 +52,16 @@ inline void judgeKeptFields(const std::string& bytes, const ImportOptions& optio
     auto next = records.begin();
     const char separator =
         options.separator.empty() ? (options.format == Format::Csv ? ',' : '\t') : options.separator[0];
-    size_t term = options.columns ? options.columns->term : 0;
-    size_t definition = options.columns ? options.columns->definition : 1;
-    if (options.swap) std::swap(term, definition);
+    // The columns given, else those the import told by their content.
+    Columns columns = options.columns.value_or(imported.columns.value_or(Columns{}));
+    if (options.columns && options.swap) std::swap(columns.term, columns.definition);
+    if (options.columns && imported.columns && (imported.columns->term != columns.term ||
+                                                imported.columns->definition != columns.definition)) {
+        std::fprintf(stderr, "the columns given are not the columns taken\n");
+        std::abort();
+    }
+    const size_t term = columns.term;
+    const size_t definition = columns.definition;
     bool headerToSkip = options.header;
     size_t number = 0;
     for (size_t start = 0; start <= bytes.size(); ++number) {
