@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "due_days.h"
+
 namespace {
 
 bool learningState(CardState state) { return state == CardState::Learning || state == CardState::Relearning; }
@@ -53,14 +55,6 @@ const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& voc
     return storedCardWithHash(stored, wordsHash(asked, text.shown, text.answer));
 }
 
-std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
-    std::vector<std::int64_t> due;
-    for (size_t record = 0; record < vocabulary.size(); ++record)
-        for (QuestionKind asked : sidesAsked(sides))
-            if (const StoredCard* card = storedCardOf(stored, vocabulary, record, asked)) due.push_back(card->due);
-    return due;
-}
-
 namespace {
 
 // What a list's stored cards say of today.
@@ -70,25 +64,21 @@ struct Today {
     long long introduced = 0;                              // cards first answered today
 };
 
-// Puts the list's stored cards that may come today into the queue: due
-// ones, and learning ones after their step.
+// Puts the list's stored cards that come up today into the queue, as
+// comingDays tells them: due ones, and learning ones after their step.
 Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings,
                          ReviewQueue& queue) {
     Today today;
     today.answered.resize(vocabulary.size());
-    for (size_t record = 0; record < vocabulary.size(); ++record) {
-        for (QuestionKind asked : sidesAsked(settings.sides)) {
-            const StoredCard* card = storedCardOf(stored, vocabulary, record, asked);
-            if (!card) {
-                today.unknown.emplace_back(record, asked);
-                continue;
-            }
-            if (card->firstDay == settings.today) ++today.introduced;
-            if (card->memory.lastDay == settings.today) today.answered[record] = true;
-            if (card->due >= settings.dayEnds) continue;
-            queue.cards.push_back({record, asked, card->memory, card->due});
-            (learningState(card->memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
-        }
+    const std::vector<RecordCard> answered = recordCardsOf(vocabulary, stored, settings.sides, &today.unknown);
+    const std::vector<ComingDay> days = comingDays(answered, settings.today, settings.dayEnds);
+    for (size_t i = 0; i < answered.size(); ++i) {
+        const StoredCard& card = *answered[i].card;
+        if (card.firstDay == settings.today) ++today.introduced;
+        if (card.memory.lastDay == settings.today) today.answered[answered[i].record] = true;
+        if (days[i].day != settings.today) continue;
+        queue.cards.push_back({answered[i].record, answered[i].asked, card.memory, card.due});
+        (learningState(card.memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
     }
     return today;
 }
@@ -109,18 +99,15 @@ ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored,
     ReviewQueue queue;
     const Today today = storedCardsOfToday(vocabulary, stored, settings, queue);
     orderByRecall(queue, settings);
-    // One side of a record a day, and none of a record answered today:
-    // learning cards first, then due ones, then new ones.
+    // A new card only of a record neither answered today nor asked today by
+    // its other side.
     std::vector<bool> chosen(vocabulary.size());
-    for (size_t i : queue.learning) chosen[queue.cards[i].record] = true;
+    for (const QueueCard& card : queue.cards) chosen[card.record] = true;
     const auto free = [&](size_t record) {
         if (today.answered[record] || chosen[record]) return false;
         chosen[record] = true;
         return true;
     };
-    queue.due.erase(std::remove_if(queue.due.begin(), queue.due.end(),
-                                   [&](size_t i) { return !free(queue.cards[i].record); }),
-                    queue.due.end());
     const long long room = std::max(0LL, settings.newPerDay - today.introduced);
     for (const auto& [record, asked] : today.unknown) {
         if (static_cast<long long>(queue.fresh.size()) >= room) break;
