@@ -165,7 +165,7 @@ TEST_F(ReviewProgram, StatisticsAgreeWithSqlOverTheDatabase) {
         "3 + id % 9 AS m FROM cards) "
         "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) "
         "SELECT n, ((last - (m - 1 - k) * gap) * 86400 + 18000 + k * 60) * 1000, last - (m - 1 - k) * gap, "
-        "1 + (n * 3 + k * 7) % 4, CASE WHEN k = 0 THEN 0 ELSE (n + k) % 4 END, 500 + n * k * 997 % 30000 "
+        "1 + (n + k * k + n / 4) % 4, CASE WHEN k = 0 THEN 0 ELSE (n + k) % 4 END, 500 + n * k * 997 % 30000 "
         "FROM c JOIN k ON k < m ORDER BY n, k;";
     sql(history);
     ASSERT_EQ(sql("SELECT count(*), min(day) < " + today + " - 365, max(day) > " + today + " FROM reviews"),
