@@ -1,6 +1,7 @@
 #include "due_days.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "local_time.h"
 
@@ -10,14 +11,23 @@ bool inLearning(const StoredCard& card) {
     return card.memory.state == CardState::Learning || card.memory.state == CardState::Relearning;
 }
 
+// Today, and the day of a later moment: cards in review are due at the start
+// of a day, so that a few days stand for many cards, each found once (the
+// zone's rules are read at every look).
 struct DayBounds {
     std::int64_t today, ends;
-    std::int64_t dayOf(std::int64_t due) const { return due < ends ? today : std::max(localDayOf(due), today + 1); }
+    std::unordered_map<std::int64_t, std::int64_t> dayOfMoment{};
+    std::int64_t dayOf(std::int64_t due) {
+        if (due < ends) return today;
+        const auto [known, added] = dayOfMoment.try_emplace(due, 0);
+        if (added) known->second = std::max(localDayOf(due), today + 1);
+        return known->second;
+    }
 };
 
 // The days of one record's cards, from first up to end; inReview is room
 // for the places of its cards in review.
-void daysOfRecord(const std::vector<RecordCard>& cards, size_t first, size_t end, const DayBounds& bounds,
+void daysOfRecord(const std::vector<RecordCard>& cards, size_t first, size_t end, DayBounds& bounds,
                   std::vector<ComingDay>& days, std::vector<size_t>& inReview) {
     // A record asked today, or to be asked today by a card in learning,
     // keeps its cards in review for tomorrow.
@@ -51,9 +61,10 @@ void daysOfRecord(const std::vector<RecordCard>& cards, size_t first, size_t end
 std::vector<ComingDay> comingDays(const std::vector<RecordCard>& cards, std::int64_t today, std::int64_t dayEnds) {
     std::vector<ComingDay> days(cards.size());
     std::vector<size_t> inReview;
+    DayBounds bounds{today, dayEnds};
     for (size_t first = 0, end = 0; first < cards.size(); first = end) {
         while (end < cards.size() && cards[end].record == cards[first].record) ++end;
-        daysOfRecord(cards, first, end, {today, dayEnds}, days, inReview);
+        daysOfRecord(cards, first, end, bounds, days, inReview);
     }
     return days;
 }
