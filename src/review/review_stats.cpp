@@ -52,8 +52,8 @@ void tallyStreaks(std::vector<std::int64_t> days, ReviewStats& stats) {
     for (size_t i = 0; i < days.size(); ++i) {
         run = i > 0 && days[i] == days[i - 1] + 1 ? run + 1 : 1;
         stats.longestStreak = std::max(stats.longestStreak, run);
-        if (days[i] == stats.today || (days[i] == stats.today - 1 && (i + 1 == days.size() || days[i + 1] != stats.today)))
-            stats.streak = run;
+        // Yesterday's run holds until today's answers lengthen it.
+        if (days[i] == stats.today || days[i] == stats.today - 1) stats.streak = run;
     }
 }
 
@@ -164,7 +164,8 @@ std::string calendarText(const ReviewStats& stats, bool utf8) {
     const std::int64_t first = stats.today - kCalendarDays + 1, firstMonday = first - weekdayOf(first);
     const size_t columns = static_cast<size_t>((stats.today - firstMonday) / 7 + 1);
     const size_t most = *std::max_element(stats.answersPerDay.begin(), stats.answersPerDay.end());
-    std::string text = "Answers in the last year, a column a week:\n" + monthRow(firstMonday, first, stats.today, columns);
+    std::string text =
+        "Answers in the last year, a column a week:\n" + monthRow(firstMonday, first, stats.today, columns);
     for (std::int64_t weekday = 0; weekday < 7; ++weekday) {
         text += std::string("  ") + kWeekdays[weekday] + " ";
         for (size_t column = 0; column < columns; ++column) {
@@ -270,7 +271,8 @@ std::vector<RecordCard> everyRecordCard(std::vector<StoredCard>& cards, const st
 void keepAnswersTo(std::vector<LoggedAnswer>& answers, const std::vector<RecordCard>& cards) {
     std::unordered_set<std::int64_t> ids;
     for (const RecordCard& card : cards) ids.insert(card.card->id);
-    answers.erase(std::remove_if(answers.begin(), answers.end(), [&](const LoggedAnswer& a) { return !ids.count(a.card); }),
+    answers.erase(std::remove_if(answers.begin(), answers.end(),
+                                 [&](const LoggedAnswer& answer) { return !ids.count(answer.card); }),
                   answers.end());
 }
 
