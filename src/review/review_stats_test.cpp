@@ -57,7 +57,7 @@ TEST(ReviewStats, PlainLinesOnlyForDaysWithACount) {
         const std::string text = statsText(stats, c.charts, c.utf8);
         EXPECT_EQ(section(text, "Cards due per day", "Daily load"),
                   "Cards due per day, the next 30 days (today: all due by then):\n" + c.due +
-                      "Due tomorrow: 8, 3 of them because their other side was asked today\n")
+                      "Due tomorrow: 8, 3 of them because their other side is asked today\n")
             << c.charts << c.utf8;
     }
     EXPECT_EQ(section(statsText(stats, false, false), "Answers per day", "Days in a row"),

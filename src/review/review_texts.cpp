@@ -27,5 +27,5 @@ std::string tallyText(const SessionTally& tally) {
 std::string dueTomorrowText(const DayCount& tomorrow) {
     std::string text = std::to_string(tomorrow.cards);
     if (tomorrow.heldBack == 0) return text;
-    return text + ", " + std::to_string(tomorrow.heldBack) + " of them because their other side was asked today";
+    return text + ", " + std::to_string(tomorrow.heldBack) + " of them because their other side is asked today";
 }

@@ -21,8 +21,8 @@ struct SessionTally {
     size_t dueWithinWeek = 0;
 };
 
-// The cards due tomorrow: "8, 3 of them because their other side was asked
-// today".
+// The cards due tomorrow: "8, 3 of them because their other side is asked
+// today" (was answered today, or is due today and comes first).
 std::string dueTomorrowText(const DayCount& tomorrow);
 
 // The closing lines of a session.

@@ -28,5 +28,5 @@ TEST(ReviewTexts, BandAndTally) {
     tally.dueTomorrow = {8, 3};
     EXPECT_EQ(tallyText(tally),
               "Reviewed 1 card, 1 of them new; right the first time: 0.\nDue tomorrow: 8, 3 of them because their "
-              "other side was asked today; in the next 7 days: 9.\n");
+              "other side is asked today; in the next 7 days: 9.\n");
 }

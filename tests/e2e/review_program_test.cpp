@@ -127,7 +127,7 @@ TEST_F(ReviewProgram, TheBandTheSummaryAndTheStatisticsCountTheDueAlike) {
     run("hello\n\nthank you\n\ngood morning\n\nhello\n\nthank you\n\ngood morning\n\n", "2026-12-14 13:00:00",
         "--ask terms german");
     ASSERT_EQ(sql("SELECT count(DISTINCT due) FROM cards"), "1\n");
-    const char kHeldBack[] = "Due tomorrow: 3, 3 of them because their other side was asked today";
+    const char kHeldBack[] = "Due tomorrow: 3, 3 of them because their other side is asked today";
     const ReviewRun due = run("hallo\n\ndanke\n\nguten Morgen\n\n", "2026-12-16 12:00:00", "german");
     EXPECT_NE(due.output.find("Due 3  New 0  Learning 0"), std::string::npos) << due.output;
     EXPECT_NE(due.output.find(std::string(kHeldBack) + "; in the next 7 days: 3."), std::string::npos) << due.output;
