@@ -45,10 +45,9 @@ void daysOfRecord(const std::vector<RecordCard>& cards, size_t first, size_t end
         if (days[i].day == bounds.today && askedToday) days[i] = {bounds.today + 1, true};
         inReview.push_back(i);
     }
-    // The one due first comes first; the other a day after it at the soonest.
-    std::stable_sort(inReview.begin(), inReview.end(), [&](size_t a, size_t b) {
-        return std::make_pair(days[a].day, cards[a].card->due) < std::make_pair(days[b].day, cards[b].card->due);
-    });
+    // Of two on one day, the one given first comes first; the other a day
+    // after it at the soonest.
+    std::stable_sort(inReview.begin(), inReview.end(), [&](size_t a, size_t b) { return days[a].day < days[b].day; });
     for (size_t k = 1; k < inReview.size(); ++k) {
         ComingDay& later = days[inReview[k]];
         const std::int64_t soonest = days[inReview[k - 1]].day + 1;

@@ -14,7 +14,7 @@
 
 // An answered card and the record it belongs to. A record's cards stand
 // next to each other, in the order a session prefers them when both fall
-// due on one day.
+// due on one day (the first given is asked, the other waits).
 struct RecordCard {
     size_t record;
     QuestionKind asked;

@@ -36,7 +36,7 @@ TEST(DueDays, EachCardOnTheDayASessionAsksIt) {
     constexpr CardState review = CardState::Review, learning = CardState::Learning;
     const struct {
         const char* name;
-        std::vector<Side> sides;              // of one record, in the order preferred
+        std::vector<Side> sides;  // of one record, in the order preferred
         std::vector<ComingDay> coming;
     } cases[] = {
         {"overdue, alone", {{review, kToday - 9, kToday - 2}}, {{kToday, false}}},
@@ -46,8 +46,10 @@ TEST(DueDays, EachCardOnTheDayASessionAsksIt) {
          {{kToday + 3, false}, {kToday + 1, true}}},
         {"both due today", {{review, kToday - 9, kToday}, {review, kToday - 9, kToday}},
          {{kToday, false}, {kToday + 1, true}}},
-        {"the one due first comes first", {{review, kToday - 9, kToday}, {review, kToday - 9, kToday - 4}},
-         {{kToday + 1, true}, {kToday, false}}},
+        {"the one given first comes first", {{review, kToday - 9, kToday}, {review, kToday - 9, kToday - 4}},
+         {{kToday, false}, {kToday + 1, true}}},
+        {"answered today, due tomorrow, the other side after it",
+         {{review, kToday, kToday + 1}, {review, kToday - 9, kToday - 1}}, {{kToday + 1, false}, {kToday + 2, true}}},
         {"other side in learning today", {{learning, kToday - 1, kToday}, {review, kToday - 9, kToday}},
          {{kToday, false}, {kToday + 1, true}}},
         {"in learning, never held back", {{review, kToday, kToday + 2}, {learning, kToday, kToday}},

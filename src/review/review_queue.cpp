@@ -8,9 +8,9 @@ namespace {
 
 bool learningState(CardState state) { return state == CardState::Learning || state == CardState::Relearning; }
 
-double recallAt(const QueueCard& card, const QueueSettings& settings) {
-    return recallProbability(settings.parameters, static_cast<double>(settings.today - card.memory.lastDay),
-                             card.memory.stability);
+double recallAt(const CardMemory& memory, const QueueSettings& settings) {
+    return recallProbability(settings.parameters, static_cast<double>(settings.today - memory.lastDay),
+                             memory.stability);
 }
 
 }  // namespace
@@ -64,13 +64,25 @@ struct Today {
     long long introduced = 0;                              // cards first answered today
 };
 
+// Of a record's two cards both due today, the one with the lower predicted
+// recall first: the one asked, while the other waits for tomorrow.
+void lowestRecallFirst(std::vector<RecordCard>& cards, const QueueSettings& settings) {
+    for (size_t i = 0; i + 1 < cards.size(); ++i) {
+        const StoredCard &first = *cards[i].card, &second = *cards[i + 1].card;
+        if (cards[i].record == cards[i + 1].record && first.due < settings.dayEnds && second.due < settings.dayEnds &&
+            recallAt(second.memory, settings) < recallAt(first.memory, settings))
+            std::swap(cards[i], cards[i + 1]);
+    }
+}
+
 // Puts the list's stored cards that come up today into the queue, as
 // comingDays tells them: due ones, and learning ones after their step.
 Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings,
                          ReviewQueue& queue) {
     Today today;
     today.answered.resize(vocabulary.size());
-    const std::vector<RecordCard> answered = recordCardsOf(vocabulary, stored, settings.sides, &today.unknown);
+    std::vector<RecordCard> answered = recordCardsOf(vocabulary, stored, settings.sides, &today.unknown);
+    lowestRecallFirst(answered, settings);
     const std::vector<ComingDay> days = comingDays(answered, settings.today, settings.dayEnds);
     for (size_t i = 0; i < answered.size(); ++i) {
         const StoredCard& card = *answered[i].card;
@@ -88,7 +100,7 @@ Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& store
 void orderByRecall(ReviewQueue& queue, const QueueSettings& settings) {
     std::vector<std::pair<double, size_t>> byRecall;
     byRecall.reserve(queue.due.size());
-    for (size_t i : queue.due) byRecall.emplace_back(recallAt(queue.cards[i], settings), i);
+    for (size_t i : queue.due) byRecall.emplace_back(recallAt(queue.cards[i].memory, settings), i);
     std::stable_sort(byRecall.begin(), byRecall.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < byRecall.size(); ++i) queue.due[i] = byRecall[i].second;
 }
