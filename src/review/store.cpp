@@ -598,7 +598,8 @@ bool exportLog(ReviewStore& store, std::ostream& out, StoreFailure& failure) {
 
 std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay, StoreFailure& failure) {
     std::vector<LoggedAnswer> answers;
-    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ? ORDER BY id");
+    Statement select(store.connection().db,
+                     "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ? ORDER BY id");
     select.bind(1, fromDay);
     int code;
     // A duration beyond a day is a question left open, or a clock set back:
