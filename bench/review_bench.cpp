@@ -8,6 +8,7 @@
 // question). Days are counted in UTC.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -44,7 +45,9 @@ void makeFullStore() {
         }
         setenv("TZ", "UTC0", 1);
         tzset();
-        std::filesystem::remove(kFull);
+        // The files SQLite keeps beside it too: an old run's log, replayed
+        // into the new file, would leave it empty.
+        for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(kFull + companion);
         StoreFailure failure;
         openStore(kFull, failure);  // the schema, as brevlin-review makes it
         // Filled by SQLite alone, in one transaction: saving answers one by
@@ -89,9 +92,13 @@ void makeFullStore() {
         sqlite3_finalize(review);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        return true;
+        auto store = openStore(kFull, failure);
+        return store && storedCards(*store, failure).size() == 2 * kRecords;
     }();
-    (void)made;
+    if (!made) {
+        std::fprintf(stderr, "%s: the database of the review benchmarks could not be made\n", kFull.c_str());
+        std::exit(1);
+    }
 }
 
 // What a session does before its first question, the database checked
