@@ -12,7 +12,8 @@ namespace {
 
 constexpr double kMebibyte = 1024.0 * 1024.0;
 constexpr const char* kTime = "/usr/bin/time";
-constexpr const char* kPeakFile = "/tmp/brevlin-bench-peak.txt";
+// This run's own: another run at the same time would write its peak there.
+const std::string kPeakFile = "/tmp/brevlin-bench-peak-" + std::to_string(getpid()) + ".txt";
 
 // Starts the program under GNU time, where it is installed, with its
 // standard input from /dev/null, its standard output to the descriptor out

@@ -16,6 +16,7 @@
 #include <string>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "list_file.h"
 #include "measured_child.h"
@@ -33,8 +34,20 @@ const std::int64_t kNow = std::time(nullptr);
 const std::int64_t kToday = (kNow - kDayStart) / kDaySeconds;
 const std::int64_t kDayEnds = (kToday + 1) * kDaySeconds + kDayStart;
 
-const std::string kList = "/tmp/brevlin-bench-review-list.txt";
-const std::string kFull = "/tmp/brevlin-bench-review-full.sqlite3";
+// Files of this run alone: another run at the same time on a shared
+// machine would make its own over them while this one measures.
+const std::string kFiles = "/tmp/brevlin-bench-review-" + std::to_string(getpid());
+const std::string kList = kFiles + "-list.txt";
+const std::string kFull = kFiles + "-full.sqlite3";
+const std::string kCommits = kFiles + "-commits.sqlite3";
+
+// Some 120 MB, removed when the run ends.
+struct RemovedAtExit {
+    ~RemovedAtExit() {
+        for (const std::string& file : {kList, kFull, kCommits})
+            for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(file + companion);
+    }
+} removedAtExit;
 
 // The list, and a database where every card has been answered five times.
 void makeFullStore() {
@@ -155,8 +168,6 @@ void BM_ReviewProgramBaselineCheckingTheList(benchmark::State& state) {
         }
 }
 BENCHMARK(BM_ReviewProgramBaselineCheckingTheList)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-const std::string kCommits = "/tmp/brevlin-bench-review-commits.sqlite3";
 
 void BM_ReviewAnswerCommit(benchmark::State& state) {
     std::filesystem::remove(kCommits);
