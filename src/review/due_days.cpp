@@ -45,9 +45,13 @@ void daysOfRecord(const std::vector<RecordCard>& cards, size_t first, size_t end
         if (days[i].day == bounds.today && askedToday) days[i] = {bounds.today + 1, true};
         inReview.push_back(i);
     }
-    // Of two on one day, the one given first comes first; the other a day
-    // after it at the soonest.
-    std::stable_sort(inReview.begin(), inReview.end(), [&](size_t a, size_t b) { return days[a].day < days[b].day; });
+    // In order of their days, of two on one day the one given first: sorted
+    // by insertion, a record having two cards, which std::stable_sort would
+    // allocate a buffer for at every record.
+    for (size_t k = 1; k < inReview.size(); ++k)
+        for (size_t j = k; j > 0 && days[inReview[j]].day < days[inReview[j - 1]].day; --j)
+            std::swap(inReview[j], inReview[j - 1]);
+    // Each a day after the one before it at the soonest.
     for (size_t k = 1; k < inReview.size(); ++k) {
         ComingDay& later = days[inReview[k]];
         const std::int64_t soonest = days[inReview[k - 1]].day + 1;
@@ -72,6 +76,7 @@ std::vector<RecordCard> recordCardsOf(const Vocabulary& vocabulary, const Stored
                                       std::vector<std::pair<size_t, QuestionKind>>* unanswered) {
     std::vector<RecordCard> cards;
     const std::vector<QuestionKind> asked = sidesAsked(sides);
+    cards.reserve(vocabulary.size() * asked.size());
     for (size_t record = 0; record < vocabulary.size(); ++record)
         for (QuestionKind side : asked) {
             if (const StoredCard* card = storedCardOf(stored, vocabulary, record, side))
