@@ -129,8 +129,9 @@ std::string retentionText(const ReviewStats& stats) {
     for (size_t period = 0; period < kRetentionPeriods.size(); ++period) {
         const auto& [young, mature] = stats.retention[period];
         const Passes all{young.reviews + mature.reviews, young.passed + mature.passed};
-        text += "  " + padded(kPeriodNames[period], 14) + padded(passesText(young), 16) +
-                padded(passesText(mature), 16) + passesText(all) + "\n";
+        // A blank after each cell however wide: "100% of 12345678" fills one.
+        text += "  " + padded(kPeriodNames[period], 14) + padded(passesText(young) + " ", 16) +
+                padded(passesText(mature) + " ", 16) + passesText(all) + "\n";
     }
     return text;
 }
