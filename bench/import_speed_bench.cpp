@@ -12,15 +12,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "measured_child.h"
 
 namespace {
 
-constexpr double kMebibyte = 1024.0 * 1024.0;
 constexpr int kRows = 1000000;
-constexpr int kNotFound = 127;  // a child's status when its program is missing
 
 // A file of a million rows, made once: each row from its number.
 template <typename RowOf>
@@ -47,39 +43,6 @@ const std::string& quotedCsvRows() {
         return "\"term " + std::to_string(row) + "\",\"definition, " + std::to_string(row) + "\"\n";
     });
     return path;
-}
-
-// The peak of a program is taken by GNU time, which it runs under: the
-// rusage of a child forked from this process would count the pages of the
-// benchmarks run before it.
-constexpr const char* kTime = "/usr/bin/time";
-constexpr const char* kPeakFile = "/tmp/brevlin-bench-peak.txt";
-
-// Runs the program with its standard output into a file (or nowhere) and
-// its messages nowhere; the child's exit status, its peak in the counters.
-int runChild(benchmark::State& state, std::vector<std::string> arguments, const std::string& output,
-             const std::string& input) {
-    const bool timed = access(kTime, X_OK) == 0;
-    if (timed) arguments.insert(arguments.begin(), {kTime, "-f", "%M", "-o", kPeakFile});
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int nothing = open("/dev/null", O_WRONLY);
-        dup2(out, STDOUT_FILENO);
-        dup2(nothing, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(kNotFound);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    double peakKibibytes = 0;
-    if (timed && std::ifstream(kPeakFile) >> peakKibibytes)
-        state.counters["peak_MiB"] = peakKibibytes * 1024.0 / kMebibyte;
-    state.counters["input_MiB"] = static_cast<double>(std::filesystem::file_size(input)) / kMebibyte;
-    return WEXITSTATUS(status);
 }
 
 void runEachIteration(benchmark::State& state, const std::vector<std::string>& arguments, const std::string& output,

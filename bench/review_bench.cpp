@@ -1,20 +1,25 @@
 // brevlin-review's costs: an answer's commit beside a bare SQLite insert
 // transaction with the same settings on the same disk, and the start of a
 // session on a list of 100,000 records (200,000 cards) with 1,000,000
-// reviews, beside loading the list alone. Memory: the start's peak resident
-// size in a process of its own, in mebibytes.
+// reviews: in this process, to the first question, beside loading the list
+// alone; and brevlin-review run on them, from its start to its first
+// question written, beside brevlin-check run on the list, each with the
+// peak memory of its whole run (brevlin-review's input ends at the first
+// question). Days are counted in UTC.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "list_file.h"
+#include "measured_child.h"
 #include "review_queue.h"
 #include "store.h"
 
@@ -22,10 +27,27 @@ namespace {
 
 constexpr int kRecords = 100000;
 constexpr int kReviews = 1000000;
-constexpr std::int64_t kToday = 20800, kNow = 1797000000;
+constexpr std::int64_t kDaySeconds = 86400, kDayStart = 4 * 3600;
+// Now, so that the program run on the database, which reads the real clock,
+// finds the same cards due as the session started here.
+const std::int64_t kNow = std::time(nullptr);
+const std::int64_t kToday = (kNow - kDayStart) / kDaySeconds;
+const std::int64_t kDayEnds = (kToday + 1) * kDaySeconds + kDayStart;
 
-const std::string kList = "/tmp/brevlin-bench-review-list.txt";
-const std::string kFull = "/tmp/brevlin-bench-review-full.sqlite3";
+// Files of this run alone: another run at the same time on a shared
+// machine would make its own over them while this one measures.
+const std::string kFiles = "/tmp/brevlin-bench-review-" + std::to_string(getpid());
+const std::string kList = kFiles + "-list.txt";
+const std::string kFull = kFiles + "-full.sqlite3";
+const std::string kCommits = kFiles + "-commits.sqlite3";
+
+// Some 120 MB, removed when the run ends.
+struct RemovedAtExit {
+    ~RemovedAtExit() {
+        for (const std::string& file : {kList, kFull, kCommits})
+            for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(file + companion);
+    }
+} removedAtExit;
 
 // The list, and a database where every card has been answered five times.
 void makeFullStore() {
@@ -34,7 +56,11 @@ void makeFullStore() {
             std::ofstream out(kList, std::ios::binary);
             for (int r = 0; r < kRecords; ++r) out << (r ? "\n" : "") << "term " << r << "|definition " << r;
         }
-        std::filesystem::remove(kFull);
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        // The files SQLite keeps beside it too: an old run's log, replayed
+        // into the new file, would leave it empty.
+        for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(kFull + companion);
         StoreFailure failure;
         openStore(kFull, failure);  // the schema, as brevlin-review makes it
         // Filled by SQLite alone, in one transaction: saving answers one by
@@ -79,18 +105,24 @@ void makeFullStore() {
         sqlite3_finalize(review);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        return true;
+        auto store = openStore(kFull, failure);
+        return store && storedCards(*store, failure).size() == 2 * kRecords;
     }();
-    (void)made;
+    if (!made) {
+        std::fprintf(stderr, "%s: the database of the review benchmarks could not be made\n", kFull.c_str());
+        std::exit(1);
+    }
 }
 
-// What a session does before its first question.
+// What a session does before its first question, the database checked
+// today already.
 size_t startSession() {
     const auto vocabulary = loadVocabulary(kList);
     StoreFailure failure;
     auto store = openStore(kFull, failure);
-    ReviewQueue queue = planReview(*vocabulary, storedByHash(storedCards(*store, failure)),
-                                   {AskedSides::Both, 20, kNow, kToday, kNow + 3600});
+    const StoredByHash stored = storedByHash(storedCards(*store, failure));
+    checkedToday(*store, kToday, failure);
+    ReviewQueue queue = planReview(*vocabulary, stored, {AskedSides::Both, 20, kNow, kToday, kDayEnds});
     return nextCard(queue, kNow).value_or(0);
 }
 
@@ -106,20 +138,36 @@ void BM_ReviewStartBaselineListLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ReviewStartBaselineListLoad)->Unit(benchmark::kMillisecond);
 
-void BM_ReviewStartPeakMemory(benchmark::State& state) {
+// brevlin-review on the database, its input ended at the first question.
+const std::vector<std::string> kReviewRun = {"env", "TZ=UTC0", BREVLIN_REVIEW_PATH, "--database", kFull, "--no-fuzz",
+                                             kList};
+
+// The program's start: from its start until its first question is written,
+// the database checked today already (by a first run, untimed).
+void BM_ReviewProgramStartToFirstQuestion(benchmark::State& state) {
     makeFullStore();
+    runChild(state, kReviewRun, "/dev/null", kFull);
     for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) _exit(startSession() == static_cast<size_t>(-1));
         int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.SetIterationTime(secondsUntilOutput(state, kReviewRun, "What ", kFull, status));
+        if (status != 0) {
+            state.SkipWithError("brevlin-review wrote no question, or failed");
+            return;
+        }
     }
 }
-BENCHMARK(BM_ReviewStartPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReviewProgramStartToFirstQuestion)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-const std::string kCommits = "/tmp/brevlin-bench-review-commits.sqlite3";
+// The baseline: brevlin-check run on the list, from its start to its end.
+void BM_ReviewProgramBaselineCheckingTheList(benchmark::State& state) {
+    makeFullStore();
+    for (auto _ : state)
+        if (runChild(state, {BREVLIN_CHECK_PATH, kList}, "/dev/null", kList) != 0) {
+            state.SkipWithError("brevlin-check failed");
+            return;
+        }
+}
+BENCHMARK(BM_ReviewProgramBaselineCheckingTheList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReviewAnswerCommit(benchmark::State& state) {
     std::filesystem::remove(kCommits);

@@ -139,7 +139,7 @@ int storeFailed(const StoreFailure& failure) {
 int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
     StoreFailure failure;
     const Moment now = momentAt(systemClock().unixMilliseconds());
-    if (!checked(store, failure) || !showStats(store, list, options.session.sides, now, failure))
+    if (!checked(store, failure) || !showStats(store, list, options.session.sides, options.session.scheduler.retention, now, failure))
         return storeFailed(failure);
     return kDone;
 }

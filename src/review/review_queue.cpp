@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "due_days.h"
+
 namespace {
 
 bool learningState(CardState state) { return state == CardState::Learning || state == CardState::Relearning; }
 
-double recallAt(const QueueCard& card, const QueueSettings& settings) {
-    return recallProbability(settings.parameters, static_cast<double>(settings.today - card.memory.lastDay),
-                             card.memory.stability);
+double recallAt(const CardMemory& memory, const QueueSettings& settings) {
+    return recallProbability(settings.parameters, static_cast<double>(settings.today - memory.lastDay),
+                             memory.stability);
 }
 
 }  // namespace
@@ -53,14 +55,6 @@ const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& voc
     return storedCardWithHash(stored, wordsHash(asked, text.shown, text.answer));
 }
 
-std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
-    std::vector<std::int64_t> due;
-    for (size_t record = 0; record < vocabulary.size(); ++record)
-        for (QuestionKind asked : sidesAsked(sides))
-            if (const StoredCard* card = storedCardOf(stored, vocabulary, record, asked)) due.push_back(card->due);
-    return due;
-}
-
 namespace {
 
 // What a list's stored cards say of today.
@@ -70,25 +64,33 @@ struct Today {
     long long introduced = 0;                              // cards first answered today
 };
 
-// Puts the list's stored cards that may come today into the queue: due
-// ones, and learning ones after their step.
+// Of a record's two cards both due today, the one with the lower predicted
+// recall first: the one asked, while the other waits for tomorrow.
+void lowestRecallFirst(std::vector<RecordCard>& cards, const QueueSettings& settings) {
+    for (size_t i = 0; i + 1 < cards.size(); ++i) {
+        const StoredCard &first = *cards[i].card, &second = *cards[i + 1].card;
+        if (cards[i].record == cards[i + 1].record && first.due < settings.dayEnds && second.due < settings.dayEnds &&
+            recallAt(second.memory, settings) < recallAt(first.memory, settings))
+            std::swap(cards[i], cards[i + 1]);
+    }
+}
+
+// Puts the list's stored cards that come up today into the queue, as
+// comingDays tells them: due ones, and learning ones after their step.
 Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings,
                          ReviewQueue& queue) {
     Today today;
     today.answered.resize(vocabulary.size());
-    for (size_t record = 0; record < vocabulary.size(); ++record) {
-        for (QuestionKind asked : sidesAsked(settings.sides)) {
-            const StoredCard* card = storedCardOf(stored, vocabulary, record, asked);
-            if (!card) {
-                today.unknown.emplace_back(record, asked);
-                continue;
-            }
-            if (card->firstDay == settings.today) ++today.introduced;
-            if (card->memory.lastDay == settings.today) today.answered[record] = true;
-            if (card->due >= settings.dayEnds) continue;
-            queue.cards.push_back({record, asked, card->memory, card->due});
-            (learningState(card->memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
-        }
+    std::vector<RecordCard> answered = recordCardsOf(vocabulary, stored, settings.sides, &today.unknown);
+    lowestRecallFirst(answered, settings);
+    const std::vector<ComingDay> days = comingDays(answered, settings.today, settings.dayEnds);
+    for (size_t i = 0; i < answered.size(); ++i) {
+        const StoredCard& card = *answered[i].card;
+        if (card.firstDay == settings.today) ++today.introduced;
+        if (card.memory.lastDay == settings.today) today.answered[answered[i].record] = true;
+        if (days[i].day != settings.today) continue;
+        queue.cards.push_back({answered[i].record, answered[i].asked, card.memory, card.due});
+        (learningState(card.memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
     }
     return today;
 }
@@ -98,7 +100,7 @@ Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& store
 void orderByRecall(ReviewQueue& queue, const QueueSettings& settings) {
     std::vector<std::pair<double, size_t>> byRecall;
     byRecall.reserve(queue.due.size());
-    for (size_t i : queue.due) byRecall.emplace_back(recallAt(queue.cards[i], settings), i);
+    for (size_t i : queue.due) byRecall.emplace_back(recallAt(queue.cards[i].memory, settings), i);
     std::stable_sort(byRecall.begin(), byRecall.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < byRecall.size(); ++i) queue.due[i] = byRecall[i].second;
 }
@@ -109,18 +111,15 @@ ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored,
     ReviewQueue queue;
     const Today today = storedCardsOfToday(vocabulary, stored, settings, queue);
     orderByRecall(queue, settings);
-    // One side of a record a day, and none of a record answered today:
-    // learning cards first, then due ones, then new ones.
+    // A new card only of a record neither answered today nor asked today by
+    // its other side.
     std::vector<bool> chosen(vocabulary.size());
-    for (size_t i : queue.learning) chosen[queue.cards[i].record] = true;
+    for (const QueueCard& card : queue.cards) chosen[card.record] = true;
     const auto free = [&](size_t record) {
         if (today.answered[record] || chosen[record]) return false;
         chosen[record] = true;
         return true;
     };
-    queue.due.erase(std::remove_if(queue.due.begin(), queue.due.end(),
-                                   [&](size_t i) { return !free(queue.cards[i].record); }),
-                    queue.due.end());
     const long long room = std::max(0LL, settings.newPerDay - today.introduced);
     for (const auto& [record, asked] : today.unknown) {
         if (static_cast<long long>(queue.fresh.size()) >= room) break;

@@ -72,9 +72,6 @@ struct QueueCounts {
 };
 QueueCounts countsLeft(const ReviewQueue& queue);
 
-// When each answered card of the list is due, in Unix seconds.
-std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides);
-
 // The stored card of a record's question, or null for one never answered.
 const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
                                QuestionKind asked);

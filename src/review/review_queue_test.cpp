@@ -139,3 +139,19 @@ TEST(ReviewQueue, ARecordAnsweredTodayIsNotAskedAgainByItsOtherSide) {
     ReviewQueue queue = planReview(v, byHash, {AskedSides::Both, 5, kNow, kToday, kDayEnds});
     EXPECT_EQ(asked(queue, kNow), "d2");
 }
+
+// Of a record's two sides due today, the one with the lower predicted
+// recall is asked, whichever fell due first; the other waits for tomorrow.
+TEST(ReviewQueue, OfTwoSidesDueTheWeakerIsAsked) {
+    const Vocabulary v = vocabularyOf(1);
+    const CardMemory strong{CardState::Review, 0, 50, 5, kToday - 10};
+    const CardMemory weak{CardState::Review, 0, 2, 5, kToday - 10};
+    for (const bool weakTerm : {true, false}) {
+        const StoredByHash byHash = storedByHash({
+            stored(v, 0, QuestionKind::AskDefinition, weakTerm ? strong : weak, kNow - 5 * 86400),
+            stored(v, 0, QuestionKind::AskTerm, weakTerm ? weak : strong, kNow - 60),
+        });
+        ReviewQueue queue = planReview(v, byHash, {AskedSides::Both, 5, kNow, kToday, kDayEnds});
+        EXPECT_EQ(asked(queue, kNow), weakTerm ? "t0" : "d0");
+    }
+}

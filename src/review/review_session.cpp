@@ -7,6 +7,7 @@
 #include <random>
 #include <unordered_set>
 
+#include "due_days.h"
 #include "input.h"
 #include "judging.h"
 #include "question_exchange.h"
@@ -195,17 +196,16 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }
 
-// Cards of the list due tomorrow and within a week, as the database has them now.
+// Cards of the list due tomorrow and within a week, as the database has
+// them now and as the band and the statistics count them.
 bool tallyDue(Session& session) {
     const StoredByHash stored = storedByHash(storedCards(session.store, session.failure));
     if (session.failure.problem != StoreProblem::None) return false;
-    const std::int64_t today = session.start.day;
-    for (std::int64_t due : dueTimesOf(session.vocabulary, stored, session.settings.sides)) {
-        if (due >= session.start.dayEnds + 8 * kSecondsPerDay) continue;
-        const std::int64_t day = localDayOf(due);
-        if (day == today + 1) ++session.tally.dueTomorrow;
-        if (day > today && day <= today + 7) ++session.tally.dueWithinWeek;
-    }
+    const std::vector<ComingDay> days = comingDays(recordCardsOf(session.vocabulary, stored, session.settings.sides),
+                                                   session.start.day, session.start.dayEnds);
+    const std::vector<DayCount> counts = dueCountsFrom(days, session.start.day, 8);
+    session.tally.dueTomorrow = counts[1];
+    for (size_t ahead = 1; ahead < counts.size(); ++ahead) session.tally.dueWithinWeek += counts[ahead].cards;
     return true;
 }
 

@@ -44,6 +44,12 @@ std::string countsText(const QueueCounts& counts) {
 std::string tallyText(const SessionTally& tally) {
     return "Reviewed " + counted(static_cast<long long>(tally.reviewed), "card") + ", " +
            std::to_string(tally.learned) + " of them new; right the first time: " +
-           std::to_string(tally.rightFirstTime) + ".\nDue tomorrow: " + std::to_string(tally.dueTomorrow) +
+           std::to_string(tally.rightFirstTime) + ".\nDue tomorrow: " + dueTomorrowText(tally.dueTomorrow) +
            "; in the next 7 days: " + std::to_string(tally.dueWithinWeek) + ".\n";
+}
+
+std::string dueTomorrowText(const DayCount& tomorrow) {
+    std::string text = std::to_string(tomorrow.cards);
+    if (tomorrow.heldBack == 0) return text;
+    return text + ", " + std::to_string(tomorrow.heldBack) + " of them because their other side is asked today";
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "due_days.h"
 #include "fsrs.h"
-
 #include "review_queue.h"
 
 // "Next: in 10 minutes", "Next: in 3 hours", "Next: in 1 day".
@@ -27,8 +27,13 @@ struct SessionTally {
     size_t reviewed = 0;         // cards answered
     size_t learned = 0;          // of them new
     size_t rightFirstTime = 0;   // right at their first question of the session
-    size_t dueTomorrow = 0, dueWithinWeek = 0;
+    DayCount dueTomorrow;        // held back: for their other side, asked today
+    size_t dueWithinWeek = 0;
 };
+
+// The cards due tomorrow: "8, 3 of them because their other side is asked
+// today" (was answered today, or is due today and comes first).
+std::string dueTomorrowText(const DayCount& tomorrow);
 
 // The closing lines of a session.
 std::string tallyText(const SessionTally& tally);

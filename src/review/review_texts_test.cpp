@@ -21,10 +21,14 @@ TEST(ReviewTexts, BandAndTally) {
     tally.reviewed = 1;
     tally.learned = 1;
     tally.rightFirstTime = 0;
-    tally.dueTomorrow = 3;
+    tally.dueTomorrow = {3, 0};
     tally.dueWithinWeek = 9;
     EXPECT_EQ(tallyText(tally),
               "Reviewed 1 card, 1 of them new; right the first time: 0.\nDue tomorrow: 3; in the next 7 days: 9.\n");
+    tally.dueTomorrow = {8, 3};
+    EXPECT_EQ(tallyText(tally),
+              "Reviewed 1 card, 1 of them new; right the first time: 0.\nDue tomorrow: 8, 3 of them because their "
+              "other side is asked today; in the next 7 days: 9.\n");
 }
 
 TEST(ReviewTexts, WaitsOnTheKeyLine) {

@@ -637,7 +637,7 @@ std::string parametersText(const Parameters& w) {
 }  // namespace
 
 std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay, StoreFailure& failure) {
-    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ?");
+    Statement select(store.connection().db, "SELECT card, day, rating, state, duration FROM reviews WHERE day >= ? ORDER BY id");
     select.bind(1, fromDay);
     return loggedAnswers(store.connection().db, select, failure);
 }
@@ -695,11 +695,17 @@ bool rememberMemories(ReviewStore& store, const std::vector<RecomputedMemory>& m
     });
 }
 
-std::vector<std::int64_t> answerDays(ReviewStore& store, StoreFailure& failure) {
-    std::vector<std::int64_t> days;
-    Statement select(store.connection().db, "SELECT DISTINCT day FROM reviews ORDER BY day DESC");
+std::vector<CardRecord> cardRecords(ReviewStore& store, StoreFailure& failure) {
+    std::vector<CardRecord> records;
+    Statement select(store.connection().db, "SELECT id, asked, shown, answer FROM cards ORDER BY id");
     int code;
-    while ((code = select.step()) == SQLITE_ROW) days.push_back(select.integer(0));
+    while ((code = select.step()) == SQLITE_ROW) {
+        // The card asking the definition shows the term.
+        const bool asksTerm = select.integer(1) == static_cast<std::int64_t>(QuestionKind::AskTerm);
+        const std::string shown = select.text(2), answer = select.text(3);
+        records.push_back({select.integer(0), asksTerm ? QuestionKind::AskTerm : QuestionKind::AskDefinition,
+                           wordsHash(QuestionKind::AskDefinition, asksTerm ? answer : shown, asksTerm ? shown : answer)});
+    }
     failed(store.connection().db, code, failure);
-    return days;
+    return records;
 }

@@ -129,11 +129,8 @@ struct LoggedAnswer {
     std::int64_t durationMs;
 };
 
-// The answers given on fromDay or later.
+// The answers given on fromDay or later, in the order given.
 std::vector<LoggedAnswer> answersSince(ReviewStore& store, std::int64_t fromDay, StoreFailure& failure);
-
-// The days on which any answer was given, the latest first.
-std::vector<std::int64_t> answerDays(ReviewStore& store, StoreFailure& failure);
 
 // The whole log, card by card, each card's answers in the order given.
 std::vector<LoggedAnswer> answersByCard(ReviewStore& store, StoreFailure& failure);
@@ -158,3 +155,15 @@ struct RecomputedMemory {
     double stability, difficulty;
 };
 bool rememberMemories(ReviewStore& store, const std::vector<RecomputedMemory>& memories, StoreFailure& failure);
+
+// A card's id and a hash of its record, the same for the record's two
+// cards (that of the card asking its definition): the statistics of every
+// card pair them without a list.
+struct CardRecord {
+    std::int64_t card;
+    QuestionKind asked;
+    std::uint64_t recordHash;
+};
+
+// Every answered card's record, by id.
+std::vector<CardRecord> cardRecords(ReviewStore& store, StoreFailure& failure);

@@ -166,7 +166,23 @@ TEST(ReviewStore, AnswersSinceADayTakeThatDayIn) {
     std::vector<std::int64_t> days;
     for (const LoggedAnswer& logged : answersSince(store, 20000, failure)) days.push_back(logged.day);
     EXPECT_EQ(days, (std::vector<std::int64_t>{20000, 20001}));
-    EXPECT_EQ(answerDays(store, failure), (std::vector<std::int64_t>{20001, 20000, 19999}));
+}
+
+// The two cards of a record share its hash, whichever side each asks; no
+// other card does.
+TEST(ReviewStore, CardRecordsPairTheTwoSidesOfARecord) {
+    TemporaryFolder folder;
+    ReviewStore store = opened(folder.at("r.sqlite3"));
+    for (const AskedWords& words : {kHallo, AskedWords{QuestionKind::AskTerm, "hallo", "hello"},
+                                    AskedWords{QuestionKind::AskTerm, "hello", "hallo"}})
+        ASSERT_TRUE(answer(store, words, Rating::Good, 20000));
+    StoreFailure failure;
+    const std::vector<CardRecord> records = cardRecords(store, failure);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].card, 1);
+    EXPECT_EQ(records[0].recordHash, wordsHash(QuestionKind::AskDefinition, "hello", "hallo"));
+    EXPECT_EQ(records[1].recordHash, records[0].recordHash);
+    EXPECT_NE(records[2].recordHash, records[0].recordHash);
 }
 
 // A fit is kept with its figures; sessions take the last one in use, and

@@ -226,7 +226,8 @@ TEST_F(AtATerminal, InTmuxEveryWordToBeReadAfterTheEndStays) {
         {std::string(BREVLIN_REVIEW_PATH) + " --new abc", "--new takes a whole number: abc"},
         {review + "missing", "notes/missing.txt: error: no such file"},
         {"printf 'Katze\\n\\n' | " + review + "pets", "Reviewed 1 card, 1 of them new; right the first time: 1."},
-        {review + "--stats pets", "Cards: new 1, learning 1, young 0, mature 0"},
+        {review + "--stats pets", "Cards: new 1, learning 1, relearning 0, young 0, mature 0"},
+        {review + "--stats pets", "Daily load: 0.0 reviews a day"},
     };
     for (const auto& c : cases) {
         const std::string command = c.command + "; echo the-end; sleep 60";

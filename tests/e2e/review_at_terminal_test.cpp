@@ -36,6 +36,12 @@ std::string sql(const Sandbox& sandbox, const std::string& query) {
 
 const char kPets[] = "cat|Katze\nhorse|Pferdchen";
 
+std::string repeatedText(size_t times, const std::string& piece) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInBrevlinsColours) {
     sandbox.writeList("pets", kPets);
     TerminalSession session(sandbox.folder(), reviewing("--ask definitions pets"));
@@ -145,20 +151,21 @@ TEST_F(AtATerminal, ReviewStatsDrawChartsOnlyWhenTheOutputIsATerminal) {
                            reviewCommand("--ask definitions pets") + " > /dev/null")
                               .c_str()),
               0);
-    std::string blocks, hashes;
-    for (int i = 0; i < 50; ++i) blocks += kBlock, hashes += '#';
-    const std::string today = "  2026-12-14      1 ";
+    // Today, 2026-12-14, is a Monday: the last column of the calendar's first row.
     const struct {
         const char* name;
         std::string command;
         bool outputPiped;
         std::string locale;
-        std::string row;  // today's row of answers
+        std::string today;  // today's answers
     } cases[] = {
-        {"at a terminal", reviewCommand("--stats pets"), false, "C.UTF-8", today + blocks + "\r\n"},
-        {"input redirected", reviewCommand("--stats pets") + " < /dev/null", false, "C.UTF-8", today + blocks + "\r\n"},
-        {"without UTF-8", reviewCommand("--stats pets"), false, "en_US.ISO-8859-1", today + hashes + "\r\n"},
-        {"output piped", reviewCommand("--stats pets"), true, "C.UTF-8", "\n  2026-12-14  1\n\n"},
+        {"at a terminal", reviewCommand("--stats pets"), false, "C.UTF-8",
+         "  Mon " + repeatedText(52, "\xC2\xB7") + kBlock + "\r\n"},
+        {"input redirected", reviewCommand("--stats pets") + " < /dev/null", false, "C.UTF-8",
+         "  Mon " + repeatedText(52, "\xC2\xB7") + kBlock + "\r\n"},
+        {"without UTF-8", reviewCommand("--stats pets"), false, "en_US.ISO-8859-1",
+         "  Mon " + repeatedText(52, ".") + "#\r\n"},
+        {"output piped", reviewCommand("--stats pets"), true, "C.UTF-8", "\n  2026-12-14  1 answer, 0 min "},
     };
     for (const auto& c : cases) {
         SessionOptions options;
@@ -166,11 +173,12 @@ TEST_F(AtATerminal, ReviewStatsDrawChartsOnlyWhenTheOutputIsATerminal) {
         options.outputPiped = c.outputPiped;
         options.locale = c.locale;
         TerminalSession session(sandbox.folder(), options);
-        ASSERT_TRUE(session.waitFor("Time today:")) << c.name;
+        ASSERT_TRUE(session.waitFor("Daily load:")) << c.name;
         expectExitedCleanly(session);
         const std::string& out = session.output();
-        EXPECT_NE(out.find("Cards: new 3, learning 1, young 0, mature 0"), std::string::npos) << c.name << out;
-        EXPECT_NE(out.find(c.row), std::string::npos) << c.name << out;
+        EXPECT_NE(out.find("Cards: new 3, learning 1, relearning 0, young 0, mature 0"), std::string::npos)
+            << c.name << out;
+        EXPECT_NE(out.find(c.today), std::string::npos) << c.name << out;
     }
 }
 

@@ -118,6 +118,113 @@ TEST_F(ReviewProgram, TheTwoCardsOfARecordNeverOnOneDay) {
     EXPECT_NE(next.output.find("What term can be described as hallo: That's correct!"), std::string::npos);
 }
 
+// A record whose two sides both fall due waits a day with the side not
+// asked, and the band, the summary and --stats count it so: on the day
+// after, as "Due tomorrow", with the reason, and in the forecast.
+TEST_F(ReviewProgram, TheBandTheSummaryAndTheStatisticsCountTheDueAlike) {
+    // The two sides answered on one day, by sessions of one side each.
+    run(kAllRightTwice, "2026-12-14 12:00:00", "--ask definitions german");
+    run("hello\n\nthank you\n\ngood morning\n\nhello\n\nthank you\n\ngood morning\n\n", "2026-12-14 13:00:00",
+        "--ask terms german");
+    ASSERT_EQ(sql("SELECT count(DISTINCT due) FROM cards"), "1\n");
+    const char kHeldBack[] = "Due tomorrow: 3, 3 of them because their other side is asked today";
+    const ReviewRun due = run("hallo\n\ndanke\n\nguten Morgen\n\n", "2026-12-16 12:00:00", "german");
+    EXPECT_NE(due.output.find("Due 3  New 0  Learning 0"), std::string::npos) << due.output;
+    EXPECT_NE(due.output.find(std::string(kHeldBack) + "; in the next 7 days: 3."), std::string::npos) << due.output;
+    for (const char* arguments : {"--stats german", "--stats"}) {
+        const ReviewRun stats = run("", "2026-12-16 12:05:00", arguments);
+        EXPECT_NE(stats.output.find("(today: all due by then):\n  2026-12-17  3\n"), std::string::npos)
+            << arguments << ":\n" << stats.output;
+        EXPECT_NE(stats.output.find(std::string("\n") + kHeldBack + "\n"), std::string::npos) << arguments;
+    }
+    const ReviewRun next = run("", "2026-12-17 12:00:00", "german");
+    EXPECT_NE(next.output.find("Due 3  New 0  Learning 0"), std::string::npos) << next.output;
+    const std::string after = run("", "2026-12-17 12:00:00", "--stats").output;
+    EXPECT_NE(after.find("(today: all due by then):\n  2026-12-17  3\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\nDue tomorrow: 0\n"), std::string::npos) << after;
+}
+
+// The figures of --stats, read through a pipe, against SQL over the same
+// database: a known history of 40 cards, answered 274 times over
+// more than a year, some on one day, some dated a day ahead.
+TEST_F(ReviewProgram, StatisticsAgreeWithSqlOverTheDatabase) {
+    const std::string time = "2026-12-14 12:00:00";
+    const std::string today = "20801";  // 2026-12-14
+    ASSERT_EQ(run("", time, "--stats").status, 0);  // the schema
+    const std::string history =
+        "WITH RECURSIVE n(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM n WHERE n < 40), "
+        "c AS (SELECT n, CASE n % 5 WHEN 0 THEN 1 WHEN 1 THEN 3 ELSE 2 END AS state, "
+        "CASE WHEN n % 13 = 0 THEN " + today + " + 1 WHEN n % 5 = 0 THEN " + today + " ELSE " + today +
+        " - n * 7 % 50 END AS last, CASE WHEN n % 5 = 0 THEN 1 ELSE n % 6 * 9 END AS gap, 3 + n % 9 AS m FROM n) "
+        "INSERT INTO cards (id, asked, shown, answer, words_hash, state, step, stability, difficulty, due, last_day, "
+        "first_day) SELECT n, 0, 't' || n, 'd' || n, n, state, 0, 5.0, 5.0, CASE WHEN state = 2 THEN "
+        "(last + n * 13 % 60 + 1) * 86400 + 14400 ELSE (" + today + ") * 86400 + 36000 + n * 60 END, last, "
+        "last - (m - 1) * gap FROM c; "
+        "WITH RECURSIVE k(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM k WHERE k < 10), "
+        "c AS (SELECT id AS n, last_day AS last, CASE WHEN id % 5 = 0 THEN 1 ELSE id % 6 * 9 END AS gap, "
+        "3 + id % 9 AS m FROM cards) "
+        "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) "
+        "SELECT n, ((last - (m - 1 - k) * gap) * 86400 + 18000 + k * 60) * 1000, last - (m - 1 - k) * gap, "
+        "1 + (n + k * k + n / 4) % 4, CASE WHEN k = 0 THEN 0 ELSE (n + k) % 4 END, 500 + n * k * 997 % 30000 "
+        "FROM c JOIN k ON k < m ORDER BY n, k;";
+    sql(history);
+    ASSERT_EQ(sql("SELECT count(*), min(day) < " + today + " - 365, max(day) > " + today + " FROM reviews"),
+              "274|1|1\n");
+    const ReviewRun stats = run("", time, "--stats");
+    ASSERT_EQ(stats.status, 0) << stats.errors;
+    const auto has = [&](const std::string& text) {
+        EXPECT_NE(stats.output.find(text), std::string::npos) << text << "\nin:\n" << stats.output;
+    };
+    const std::string dueDay = "max((due - 14400) / 86400, " + today + ")";
+    const std::string interval = "max((due - 14400) / 86400 - last_day, 1)";
+    has(sql("SELECT printf('Cards: new 0, learning %d, relearning %d, young %d, mature %d', sum(state = 1), "
+            "sum(state = 3), sum(state = 2 AND " + interval + " < 21), sum(state = 2 AND " + interval +
+            " >= 21)) FROM cards"));
+    // Each card's first answer of a day, in review, young or mature by the
+    // days since its answer before.
+    const std::string firsts =
+        "WITH r AS (SELECT day, rating, state, day - lag(day) OVER (PARTITION BY card ORDER BY id) AS since, "
+        "lag(day) OVER (PARTITION BY card ORDER BY id) = day AS again FROM reviews), "
+        "f AS (SELECT day, rating != 1 AS passed, coalesce(since, 0) >= 21 AS mature FROM r "
+        "WHERE state = 2 AND NOT coalesce(again, 0)) ";
+    const char* const periods[][2] = {{"1", "today"}, {"7", "last 7 days"}, {"30", "last 30 days"}, {"365", "last year"}};
+    for (const auto& [days, name] : periods) {
+        const std::string cells =
+            sql(firsts + "SELECT sum(NOT mature), sum(passed AND NOT mature), sum(mature), sum(passed AND mature) "
+                         "FROM f WHERE day > " + today + " - " + days);
+        const auto cell = [](long long reviews, long long passed) {
+            return reviews == 0 ? std::string("-")
+                                : std::to_string(passed * 100 / reviews) + "% of " + std::to_string(reviews);
+        };
+        const auto padded = [](std::string text, size_t width) { return text.append(width - text.size(), ' '); };
+        long long young = 0, youngPassed = 0, mature = 0, maturePassed = 0;
+        std::sscanf(cells.c_str(), "%lld|%lld|%lld|%lld", &young, &youngPassed, &mature, &maturePassed);
+        has("\n  " + padded(name, 14) + padded(cell(young, youngPassed), 16) + padded(cell(mature, maturePassed), 16) +
+            cell(young + mature, youngPassed + maturePassed) + "\n");
+    }
+    has("True retention (each card's first review of a day not rated Again; desired 90%):\n");
+    has("Answers per day, the last year:\n" +
+        sql("SELECT printf('  %s  %d answer%s, %d min %d s', date(day * 86400, 'unixepoch'), count(*), "
+            "CASE count(*) WHEN 1 THEN '' ELSE 's' END, sum(duration) / 60000, sum(duration) / 1000 % 60) "
+            "FROM reviews WHERE day > " + today + " - 365 AND day <= " + today + " GROUP BY day ORDER BY day") +
+        "Days in a row with answers: ");
+    has(sql("WITH d AS (SELECT DISTINCT day FROM reviews), "
+            "g AS (SELECT day, day - row_number() OVER (ORDER BY day) AS run FROM d) "
+            "SELECT printf('Days in a row with answers: %d; the longest: %d', "
+            "(SELECT count(*) FROM g WHERE day <= " + today + " AND run = (SELECT run FROM g WHERE day = " + today +
+            ")), (SELECT max(n) FROM (SELECT count(*) AS n FROM g GROUP BY run)))"));
+    has(sql("SELECT printf('Time today: %d min %d s; on a day with answers, on average: %d min %d s', "
+            "(SELECT sum(duration) FROM reviews WHERE day = " + today + ") / 60000, "
+            "(SELECT sum(duration) FROM reviews WHERE day = " + today + ") / 1000 % 60, "
+            "sum(duration) / count(DISTINCT day) / 60000, sum(duration) / count(DISTINCT day) / 1000 % 60) "
+            "FROM reviews WHERE day > " + today + " - 365 AND day <= " + today));
+    has("Cards due per day, the next 30 days (today: all due by then):\n" +
+        sql("SELECT printf('  %s  %d', date(d * 86400, 'unixepoch'), count(*)) FROM (SELECT " + dueDay +
+            " AS d FROM cards) WHERE d < " + today + " + 30 GROUP BY d ORDER BY d") +
+        "Due tomorrow: " + sql("SELECT count(*) FROM cards WHERE " + dueDay + " = " + today + " + 1"));
+    has(sql("SELECT printf('Daily load: %.1f reviews a day (the sum of 1/interval over the cards in review)', sum(1.0 / " + interval + ")) FROM cards WHERE state = 2"));
+}
+
 TEST_F(ReviewProgram, DailyNewLimit) {
     const ReviewRun day = run("hallo\n\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
     EXPECT_NE(day.output.find("Due 0  New 1  Learning 0"), std::string::npos);
