@@ -20,6 +20,7 @@
 #include "list_selection.h"
 #include "program_file.h"
 #include "program_info.h"
+#include "review_colours.h"
 #include "review_options.h"
 #include "review_session.h"
 #include "review_stats.h"
@@ -77,7 +78,7 @@ std::string chosenListPath(const std::string& named) {
         // The rest of the name's line is no answer to the first question.
         discardLine();
         if (!std::filesystem::exists(std::filesystem::u8path(path))) {
-            showWarningBand("There is no " + visibleText(path) + "; type another name, or EXIT");
+            showBand(kReviewWarningBand, "There is no " + visibleText(path) + "; type another name, or EXIT");
             continue;
         }
         clearScreen();

@@ -8,6 +8,7 @@
 #include "input.h"
 #include "judging.h"
 #include "question_exchange.h"
+#include "review_colours.h"
 #include "review_texts.h"
 #include "screens.h"
 #include "terminal.h"
@@ -41,10 +42,12 @@ void showQuestionScreen(const QueueCounts& left, const AskedWords& words) {
     expectReply(Reply::Answer);
 }
 
+// Each verdict in a band of its own colour, told apart by its words too.
 void showVerdict(const Judgement& judgement, const std::string& right) {
-    if (judgement.rating == Rating::Good) showRightVerdict();
-    else showCorrection(judgement.rating == Rating::Hard ? "Almost! Counted as hard." : kWrongVerdict, right,
-                        judgement.marked);
+    if (judgement.rating == Rating::Good) return showBand(kRightBand, kRightVerdict);
+    const bool near = judgement.rating == Rating::Hard;
+    showBand(near ? kNearMissBand : kWrongBand, near ? "Almost! Counted as hard." : kWrongVerdict);
+    showRightAnswer(right, judgement.marked, kAnswerText, kMarkedText);
 }
 
 void showNext(std::int64_t intervalSeconds) {
@@ -55,7 +58,7 @@ void showNext(std::int64_t intervalSeconds) {
 // The key after the verdict: 1 to 4 rate the answer otherwise. Through a
 // pipe the key is a line's first character, the rest of the line dropped.
 std::optional<Rating> overridingRating(bool& ended) {
-    useColour(Colour::System);
+    useColour(kKeyLine);
     std::cout << "Rate it yourself: 1 Again  2 Hard  3 Good  4 Easy\n";
     char key = '\n';
     ended = !waitForKey(&key);
@@ -124,6 +127,35 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }
 
+// Only learning cards are left, the first not yet due: at a person's
+// console the time left counts down and the card is asked once due. A key
+// ends the session, as a step beyond the look-ahead does, or no one there.
+bool waitedForStep(const Session& session, const QueueCounts& left) {
+    const auto due = firstLearningDue(session.queue);
+    const auto millisecondsLeft = [&] { return *due * 1000 - session.clock.unixMilliseconds(); };
+    if (!due || !personAtConsole() || millisecondsLeft() > kLearningWaitSeconds * 1000) return false;
+    showBanner();
+    showCategoryBand(countsText(left));
+    useColour(kKeyLine);
+    std::cout << '\n';
+    std::string shown;
+    for (std::int64_t leftMs = millisecondsLeft(); leftMs > 0; leftMs = millisecondsLeft()) {
+        const std::string text = stepWaitText(leftMs);
+        // Written over the last, a shorter text blanking what is left of it.
+        if (text != shown) std::cout << '\r' << text << std::string(shown.size() - std::min(shown.size(), text.size()), ' ');
+        shown = text;
+        if (waitForKeyWithin(static_cast<int>(std::min<std::int64_t>(leftMs, 1000))) != KeyWait::TimeUp) return false;
+    }
+    clearScreen();
+    return true;
+}
+
+// The learning cards that come again after the session, and when.
+std::string learningLeft(const Session& session) {
+    const std::int64_t now = momentAt(session.clock.unixMilliseconds()).seconds;
+    return learningLeftText(countsLeft(session.queue).learning, firstLearningDue(session.queue).value_or(now) - now);
+}
+
 // Cards of the list due tomorrow and within a week, as the database has them now.
 bool tallyDue(Session& session) {
     const StoredByHash stored = storedByHash(storedCards(session.store, session.failure));
@@ -156,6 +188,7 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
         // What is left counts the card about to be asked.
         const QueueCounts left = countsLeft(session.queue);
         const auto card = nextCard(session.queue, momentAt(clock.unixMilliseconds()).seconds);
+        if (!card && waitedForStep(session, left)) continue;
         if (!card) break;
         const CardOutcome outcome = askCard(session, *card, left);
         if (outcome == CardOutcome::NotSaved) return {SessionEnd::CannotWrite, session.failure};
@@ -164,6 +197,6 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
     if (!tallyDue(session)) return {SessionEnd::CannotRead, session.failure};
     // The summary stays on the shell's own screen, to be read after the end.
     endScreens();
-    std::cout << '\n' << tallyText(session.tally);
+    std::cout << '\n' << tallyText(session.tally) << learningLeft(session);
     return {};
 }

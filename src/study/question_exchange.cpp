@@ -18,18 +18,23 @@ void showQuestion(const AskedWords& words, bool blankLineFirst) {
               << visibleText(words.shown) << ": ";
 }
 
-void showRightVerdict() { showMessageBand("That's correct!"); }
+void showRightVerdict() { showMessageBand(kRightVerdict); }
 
-void showCorrection(const std::string& verdict, const std::string& right, const std::vector<MarkedSpan>& marked) {
+void showCorrection(const std::string& verdict, const std::string& right) {
     useColour(Colour::Message);
     std::cout << verdict << std::endl;
+    showRightAnswer(right, {}, Colour::Message, Colour::Urgent);
+}
+
+void showRightAnswer(const std::string& right, const std::vector<MarkedSpan>& marked, Colour text, Colour marks) {
+    useColour(text);
     std::cout << "\nThe correct answer was ";
     size_t at = 0;
     for (const MarkedSpan& span : marked) {
         std::cout << visibleText(right.substr(at, span.start - at));
-        useColour(Colour::Urgent);
+        useColour(marks);
         std::cout << '[' << visibleText(right.substr(span.start, span.end - span.start)) << ']';
-        useColour(Colour::Message);
+        useColour(text);
         at = span.end;
     }
     std::cout << visibleText(right.substr(at)) << std::endl;

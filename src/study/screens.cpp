@@ -4,7 +4,7 @@
 
 #include "terminal.h"
 
-namespace {
+void useColour(Colour colour) { setTextAttribute(static_cast<int>(colour)); }
 
 void showBand(Colour colour, const std::string& message) {
     useColour(colour);
@@ -13,10 +13,6 @@ void showBand(Colour colour, const std::string& message) {
     if (message.size() < width) std::cout << std::string(width - message.size(), ' ');
     useColour(Colour::Normal);
 }
-
-}  // namespace
-
-void useColour(Colour colour) { setTextAttribute(static_cast<int>(colour)); }
 
 void showHeaderBand(const std::string& message) { showBand(Colour::Header, message); }
 void showBlankHeaderBand() { showBand(Colour::Header, " "); }

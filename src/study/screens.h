@@ -31,6 +31,7 @@ void useColour(Colour colour);
 // The band painters: a band is one row of kBandWidth characters in its
 // colour, the message at its left, with Normal put back after it. No line end
 // follows: an 80-column console moves to the next row by itself.
+void showBand(Colour colour, const std::string& message);
 void showHeaderBand(const std::string& message);
 void showBlankHeaderBand();
 void showMessageBand(const std::string& message);

@@ -12,6 +12,12 @@
 namespace {
 
 const std::string kRateKeys = "Rate it yourself: 1 Again  2 Hard  3 Good  4 Easy\r\n" + kKeyPrompt;
+// brevlin-review's own colours: the verdicts' bands and the texts on the window.
+const std::string kRightBand = "\x1b[30;42m";
+const std::string kNearMissBand = "\x1b[30;43m";
+const std::string kWrongBand = "\x1b[97;41m";
+const std::string kMarked = "\x1b[31;107m";
+const std::string kKeyLine = "\x1b[34;107m";
 const std::string kBlock = "\xE2\x96\x88";
 
 // brevlin-review on a database in the session's folder; clock set, for
@@ -33,7 +39,9 @@ std::string sql(const Sandbox& sandbox, const std::string& query) {
 
 const char kPets[] = "cat|Katze\nhorse|Pferdchen";
 
-TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInBrevlinsColours) {
+// Each verdict in a band of its own, green, yellow or red; the key line in
+// blue: every text reads 4.5:1 or more on what it is written on.
+TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInReadableColours) {
     sandbox.writeList("pets", kPets);
     TerminalSession session(sandbox.folder(), reviewing("--ask definitions pets"));
     ASSERT_TRUE(session.waitFor(kCategory + kRowBreak + band("Due 0  New 2  Learning 0") + kNormal));
@@ -41,16 +49,16 @@ TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInBrevlinsColours) {
     EXPECT_TRUE(editing(session));
     // A slip taken back, then a letter put in the middle: "Katze".
     session.type("KX\x7f" "aze" + kLeft + kLeft + "t\r");
-    EXPECT_TRUE(session.waitFor(kMessage + band("That's correct!") + kNormal));
+    EXPECT_TRUE(session.waitFor(kRightBand + band("That's correct!") + kNormal));
     EXPECT_TRUE(session.waitFor(kNotification + "\r\nNext: in 10 minutes\r\n"));
-    ASSERT_TRUE(session.waitFor(kSystem + kRateKeys));
+    ASSERT_TRUE(session.waitFor(kKeyLine + kRateKeys));
     session.type("1");  // Again, whatever the verdict
 
     ASSERT_TRUE(session.waitFor(band("Due 0  New 1  Learning 1")));
     ASSERT_TRUE(session.waitFor("What is the definition of horse: "));
     session.type("Pferchen\r");
-    EXPECT_TRUE(session.waitFor(kMessage + "Almost! Counted as hard.\r\n\r\nThe correct answer was Pfer" + kUrgent +
-                                "[d]" + kMessage + "chen\r\n"));
+    EXPECT_TRUE(session.waitFor(kNearMissBand + band("Almost! Counted as hard.") + kNormal));
+    EXPECT_TRUE(session.waitFor("\r\nThe correct answer was Pfer" + kMarked + "[d]" + kNormal + "chen\r\n"));
     ASSERT_TRUE(session.waitFor(kRateKeys));
     session.type("x");  // any other key keeps the verdict
 

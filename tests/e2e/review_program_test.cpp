@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "expected_screens.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -128,8 +129,8 @@ TEST_F(ReviewProgram, DailyNewLimit) {
 
 TEST_F(ReviewProgram, NearMissWrongAndOverrideKeys) {
     const ReviewRun day = run("hallo\n1\nDank you\n\nguten morgn\n4\n", "2026-12-14 12:00:00", "--ask definitions german");
-    EXPECT_NE(day.output.find("Sorry, that's wrong!\n\nThe correct answer was danke"), std::string::npos);
-    EXPECT_NE(day.output.find("Almost! Counted as hard.\n\nThe correct answer was guten Morg[e]n"),
+    EXPECT_NE(day.output.find(band("Sorry, that's wrong!") + "\nThe correct answer was danke"), std::string::npos);
+    EXPECT_NE(day.output.find(band("Almost! Counted as hard.") + "\nThe correct answer was guten Morg[e]n"),
               std::string::npos);
     // 1 made the right answer Again, 4 the near miss Easy.
     EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n1\n4\n");
