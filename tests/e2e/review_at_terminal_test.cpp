@@ -62,22 +62,75 @@ TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInReadableColours) {
     ASSERT_TRUE(session.waitFor(kRateKeys));
     session.type("x");  // any other key keeps the verdict
 
-    // The card rated Again comes back after its step, asked at once: the
-    // earlier of the two learning.
+    // Only learning cards are left, the card rated Again not due for a
+    // minute yet: the session says so, and Enter ends it.
     ASSERT_TRUE(session.waitFor(band("Due 0  New 0  Learning 2")));
-    ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
-    session.type("\x04");
+    ASSERT_TRUE(session.waitFor(kKeyLine));
+    ASSERT_TRUE(session.waitFor("\rNext card in "));
+    ASSERT_TRUE(session.waitFor(" seconds; Enter ends the session"));
+    session.type("\r");
     ASSERT_TRUE(session.waitFor("Reviewed 2 cards, 2 of them new; right the first time: 0."));
     expectExitedCleanly(session);
     EXPECT_TRUE(session.modesAsAtStart());
-    // The screens end before the summary, which stays on the shell's screen.
+    // The screens end before the summary, which stays on the shell's screen
+    // and tells the cards to come.
     const std::string& out = session.output();
     const size_t restored = out.rfind(kRestore);
     ASSERT_NE(restored, std::string::npos);
     EXPECT_EQ(out.substr(restored + kRestore.size()),
               "\r\nReviewed 2 cards, 2 of them new; right the first time: 0.\r\nDue tomorrow: 0; in the next 7 "
-              "days: 0.\r\n");
+              "days: 0.\r\nStill learning: 2 cards, the first due again in 1 minute.\r\n");
     EXPECT_EQ(sql(sandbox, "SELECT rating FROM reviews ORDER BY id"), "1\n2\n");
+}
+
+// A card answered wrong waits for its step of a minute: the time left
+// counts down, and the card is asked once it is due, not before; any key
+// ends the wait and the session. The clock runs sixty times as fast.
+TEST_F(AtATerminal, ReviewWaitsForALearningCardsStepCountingDown) {
+    sandbox.writeList("pets", kPets);
+    SessionOptions options;
+    options.command = "env TZ=UTC faketime -f '@2026-12-14 12:00:00 x60' " + std::string(BREVLIN_REVIEW_PATH) +
+                      " --database reviews.sqlite3 --no-fuzz --ask definitions pets";
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
+    session.type("x\r");
+    ASSERT_TRUE(session.waitFor(kWrongBand + band("Sorry, that's wrong!") + kNormal));
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type(" ");
+    ASSERT_TRUE(session.waitFor("What is the definition of horse: "));
+    session.type("Pferdchen\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type(" ");
+    const size_t waiting = session.mark();
+    ASSERT_TRUE(session.waitFor("What is the definition of cat: ", 20000));
+    // Counted down, each figure shown once, in seconds in the last minute,
+    // down to 1.
+    const std::string countdown = session.output().substr(waiting, session.mark() - waiting);
+    int shown = 0, last = 61;
+    for (size_t at = countdown.find("\rNext card in "); at != std::string::npos;
+         at = countdown.find("\rNext card in ", at + 1)) {
+        size_t digits = 0;
+        const int figure = std::stoi(countdown.substr(at + 14), &digits);
+        const int seconds = countdown.compare(at + 14 + digits, 7, " minute") == 0 ? figure * 60 : figure;
+        EXPECT_LT(seconds, last) << countdown;
+        last = seconds;
+        ++shown;
+    }
+    EXPECT_GE(shown, 2) << countdown;
+    EXPECT_EQ(last, 1) << countdown;
+    EXPECT_NE(countdown.find("1 second; Enter ends the session"), std::string::npos) << countdown;
+    session.type("Katze\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type(" ");
+    ASSERT_TRUE(session.waitFor(" minutes; Enter ends the session"));
+    session.type("q");
+    ASSERT_TRUE(session.waitFor("Still learning: 2 cards, the first due again in "));
+    expectExitedCleanly(session);
+    // Asked again a minute after the wrong answer, at the earliest (a step
+    // is counted from the second the answer was given).
+    EXPECT_EQ(sql(sandbox, "SELECT r2.rating, r2.reviewed_at - r1.reviewed_at >= 59000 FROM reviews r1 JOIN reviews r2 "
+                           "ON r1.card = r2.card AND r2.id > r1.id"),
+              "3|1\n");
 }
 
 // Ctrl-C while an answer is typed: the answers before it are kept, the one
@@ -145,7 +198,8 @@ TEST_F(AtATerminal, ReviewMessagesShowControlBytesInNames) {
     for (const std::string arguments :
          {"'notes/bad\x1b]2;owned\x07.txt'", "--database 'none\x1b[2J/r.sqlite3' --stats"}) {
         SessionOptions options;
-        options.command = std::string(BREVLIN_REVIEW_PATH) + " " + arguments;
+        // Never the database of whoever runs the tests.
+        options.command = "env XDG_STATE_HOME=" + sandbox.folder() + "/state " + std::string(BREVLIN_REVIEW_PATH) + " " + arguments;
         TerminalSession session(sandbox.folder(), options);
         EXPECT_TRUE(session.waitFor("^[")) << arguments << ": " << session.output();
         session.wait();

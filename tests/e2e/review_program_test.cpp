@@ -63,17 +63,23 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     return count;
 }
 
-const char kAllRightTwice[] = "hallo\n\ndanke\n\nguten Morgen\n\nhallo\n\ndanke\n\nguten Morgen\n\n";
+const char kAllRight[] = "hallo\n\ndanke\n\nguten Morgen\n\n";
 
 
+// Through a pipe a session ends where it would wait for a learning step;
+// the next session, once the step is over, asks the cards again.
 TEST_F(ReviewProgram, AcrossDaysEachCardWhenDue) {
-    ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--ask definitions german");
+    ReviewRun day = run(kAllRight, "2026-12-14 12:00:00", "--ask definitions german");
     EXPECT_EQ(day.status, 0) << day.errors;
     EXPECT_NE(day.output.find("Due 0  New 3  Learning 0"), std::string::npos);
     EXPECT_NE(day.output.find("What is the definition of hello: That's correct!"), std::string::npos);
     EXPECT_EQ(occurrences(day.output, "Next: in 10 minutes"), 3u);
-    EXPECT_EQ(occurrences(day.output, "Next: in 2 days"), 3u);
     EXPECT_NE(day.output.find("Reviewed 3 cards, 3 of them new; right the first time: 3."), std::string::npos);
+    EXPECT_NE(day.output.find("Still learning: 3 cards, the first due again in 10 minutes.\n"), std::string::npos);
+    day = run(kAllRight, "2026-12-14 12:10:30", "--ask definitions german");
+    EXPECT_NE(day.output.find("Due 0  New 0  Learning 3"), std::string::npos);
+    EXPECT_EQ(occurrences(day.output, "Next: in 2 days"), 3u);
+    EXPECT_EQ(day.output.find("Still learning"), std::string::npos);
 
     day = run("", "2026-12-15 12:00:00", "--ask definitions german");
     EXPECT_EQ(day.status, 0);
@@ -88,12 +94,36 @@ TEST_F(ReviewProgram, AcrossDaysEachCardWhenDue) {
     EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "7\n");
 }
 
-// A step that ends past 4:00 is still asked in the session: the card is not
-// left in learning until tomorrow's session.
+// What the session tells of a learning step is true: the card is not asked
+// before it, and is once it is over.
+TEST_F(ReviewProgram, LearningStepsBringAWrongAnswerBack) {
+    const struct {
+        const char* time;
+        const char* input;
+        size_t asked;       // times hello is asked
+        const char* told;   // of the card to come
+    } cases[] = {
+        {"2026-12-14 12:00:00", "x\n\n", 1, "Still learning: 1 card, due again in 1 minute.\n"},
+        {"2026-12-14 12:00:50", "hallo\n\n", 0, "Still learning: 1 card, due again in 1 minute.\n"},
+        {"2026-12-14 12:01:01", "hallo\n\n", 1, "Still learning: 1 card, due again in 10 minutes.\n"},
+    };
+    for (const auto& c : cases) {
+        const ReviewRun day = run(c.input, c.time, "--new 1 --ask definitions german");
+        EXPECT_EQ(occurrences(day.output, "What is the definition of hello"), c.asked) << c.time;
+        EXPECT_NE(day.output.find(c.told), std::string::npos) << c.time << ": " << day.output;
+        EXPECT_EQ(day.output.find("thank you"), std::string::npos) << c.time;
+    }
+    EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n3\n");
+}
+
+// A step that ends past 4:00 is asked in the new day's first session, as a
+// learning card.
 TEST_F(ReviewProgram, ALearningStepAcrossTheDaysStart) {
-    const ReviewRun late = run("x\n\nhallo\n\n", "2026-12-15 03:59:30", "--new 1 --ask definitions german");
+    const ReviewRun late = run("x\n\n", "2026-12-15 03:59:30", "--new 1 --ask definitions german");
     EXPECT_EQ(late.status, 0) << late.errors;
-    EXPECT_EQ(occurrences(late.output, "What is the definition of hello"), 3u) << late.output;
+    EXPECT_NE(late.output.find("Still learning: 1 card, due again in 1 minute.\n"), std::string::npos) << late.output;
+    const ReviewRun next = run("hallo\n\n", "2026-12-15 04:00:40", "--new 1 --ask definitions german");
+    EXPECT_NE(next.output.find("Due 0  New 1  Learning 1"), std::string::npos) << next.output;
     EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n3\n");
 }
 
@@ -112,17 +142,21 @@ TEST_F(ReviewProgram, AskedForAListItsNameIsNoAnswer) {
 }
 
 TEST_F(ReviewProgram, TheTwoCardsOfARecordNeverOnOneDay) {
-    const ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--new 10 german");
+    const ReviewRun day = run(kAllRight, "2026-12-14 12:00:00", "--new 10 german");
     EXPECT_NE(day.output.find("Due 0  New 3  Learning 0"), std::string::npos);
+    const ReviewRun later = run(kAllRight, "2026-12-14 12:10:30", "--new 10 german");
     EXPECT_EQ(day.output.find("What term can be described as"), std::string::npos);
+    EXPECT_EQ(later.output.find("What term can be described as"), std::string::npos);
     const ReviewRun next = run("hello\n\n", "2026-12-15 12:00:00", "--new 10 german");
     EXPECT_NE(next.output.find("What term can be described as hallo: That's correct!"), std::string::npos);
 }
 
 TEST_F(ReviewProgram, DailyNewLimit) {
-    const ReviewRun day = run("hallo\n\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
+    const ReviewRun day = run("hallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
     EXPECT_NE(day.output.find("Due 0  New 1  Learning 0"), std::string::npos);
     EXPECT_EQ(day.output.find("thank you"), std::string::npos);
+    const ReviewRun later = run("hallo\n\n", "2026-12-14 12:10:30", "--new 1 --ask definitions german");
+    EXPECT_EQ(later.output.find("thank you"), std::string::npos);
     const ReviewRun again = run("danke\n\n", "2026-12-14 13:00:00", "--new 1 --ask definitions german");
     EXPECT_EQ(again.output.find("What is"), std::string::npos);
 }
@@ -141,12 +175,6 @@ TEST_F(ReviewProgram, NearMissWrongAndOverrideKeys) {
     EXPECT_EQ(occurrences(log, "\n"), 4u);
 }
 
-TEST_F(ReviewProgram, LearningStepsBringAWrongAnswerBack) {
-    const ReviewRun day = run("x\n\nhallo\n\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
-    EXPECT_EQ(occurrences(day.output, "What is the definition of hello"), 3u);
-    EXPECT_NE(day.output.find("Next: in 1 minute\n"), std::string::npos);
-    EXPECT_NE(day.output.find("Due 0  New 0  Learning 1"), std::string::npos);
-}
 
 TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
     writeBytes(folder.at("foreign.sqlite3"), "not a database at all, but a file of text\n");
@@ -403,10 +431,9 @@ TEST_F(ReviewProgram, ReadOnlyDatabasesToldBeforeAQuestion) {
 
 TEST_F(ReviewProgram, TwoSessionsAtOnce) {
     writeBytes(folder.at("notes/other.txt"), "one|eins\ntwo|zwei\nthree|drei");
-    writeBytes(folder.at("in1"), kAllRightTwice);
-    writeBytes(folder.at("in2"), "eins\n\nzwei\n\ndrei\n\neins\n\nzwei\n\ndrei\n\n");
-    // At noon: learning steps that crossed the day's start would end a
-    // session with its cards left for tomorrow.
+    writeBytes(folder.at("in1"), kAllRight);
+    writeBytes(folder.at("in2"), "eins\n\nzwei\n\ndrei\n\n");
+    // At noon: both sessions on one day.
     const std::string session = "TZ=UTC faketime '2026-12-14 12:00:00' " + std::string(BREVLIN_REVIEW_PATH) +
                                 " --database reviews.sqlite3 --ask definitions ";
     const std::string command = "cd " + quoted(folder.path()) + " && (" + session + "german < in1 > out1 & " +
@@ -416,8 +443,8 @@ TEST_F(ReviewProgram, TwoSessionsAtOnce) {
     for (int round = 0; round < 8; ++round) {
         std::system(("cd " + quoted(folder.path()) + " && rm -f reviews.sqlite3*").c_str());
         ASSERT_EQ(std::system(command.c_str()), 0) << "round " << round;
-        EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "12\n") << "round " << round;
-        EXPECT_EQ(sql("SELECT count(*) FROM cards WHERE state = 2"), "6\n") << "round " << round;
+        EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "6\n") << "round " << round;
+        EXPECT_EQ(sql("SELECT count(*) FROM cards WHERE state = 1"), "6\n") << "round " << round;
     }
 }
 
