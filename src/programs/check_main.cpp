@@ -122,7 +122,10 @@ void printVerdict(const std::string& shown, std::optional<size_t> records) {
     else std::cout << shown << ": refused\n";
 }
 
-void printFindings(const std::string& shown, const std::string& bytes, const CompanionCommands& commands) {
+// The findings' commands name the file, as the person types it.
+void printFindings(const std::string& path, const std::string& shown, const std::string& bytes,
+                   CompanionCommands commands) {
+    commands.list = shownText(commandWord(path));
     forEachFinding(
         bytes, [&shown](const Finding& finding) { std::cout << findingLine(shown, finding) << '\n'; }, commands);
 }
@@ -137,7 +140,7 @@ void printExportHint(const std::string& path, const std::string& shown, const st
     const bool inPlace = std::filesystem::path(defaultListPath(path)).lexically_normal() ==
                          std::filesystem::path(path).lexically_normal();
     std::cout << shown << ": this is no Brevlin list but " << formatDescription(*format)
-              << "; make a list of it with: " << commands.import << (inPlace ? " --force " : " ") << commandWord(path)
+              << "; make a list of it with: " << commands.import << (inPlace ? " --force " : " ") << shownText(commandWord(path))
               << '\n';
 }
 
@@ -150,7 +153,7 @@ bool checkRead(const std::string& path, const std::string& shown, std::string by
     printVerdict(shown, records);
     verdictShown = true;
     if (!records) printExportHint(path, shown, bytes, commands);
-    printFindings(shown, bytes, commands);
+    printFindings(path, shown, bytes, commands);
     return records.has_value() && fixed;
 }
 
@@ -178,7 +181,7 @@ int run(const Options& options) {
     if (!options.problem.empty()) return usageError(kTexts, options.problem);
     if (const auto answered = answeredInformation(kTexts, options.help, options.version)) return *answered;
     if (options.files.empty()) return usageError(kTexts, "no file given");
-    const CompanionCommands commands{companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")};
+    const CompanionCommands commands{companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import"), ""};
     bool allAccepted = true;
     for (const std::string& path : options.files) allAccepted = check(path, options.fix, commands) && allAccepted;
     return allAccepted ? kAllAccepted : kSomeRefused;

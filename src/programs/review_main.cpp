@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "case_folding.h"
+#include "command_words.h"
 #include "companion_programs.h"
 #include "database_place.h"
 #include "files.h"
@@ -96,7 +97,8 @@ std::optional<Vocabulary> acceptedList(const std::string& path) {
     const auto tell = [&shown](const Finding& finding) { std::cerr << findingLine(shown, finding) << '\n'; };
     std::cerr << shown << ": refused\n";
     if (outcome != ListRead::Read) tell(unreadFinding(outcome));
-    else forEachFinding(bytes, tell, {companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")});
+    else forEachFinding(bytes, tell, {companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import"),
+                                      shownText(commandWord(path))});
     return std::nullopt;
 }
 
