@@ -32,16 +32,16 @@ const char kProgram[] = "brevlin-check";
 
 const char kUsage[] = "usage: brevlin-check [--fix] FILE...\n";
 const char kHelp[] =
-    "Checks Brevlin vocabulary lists: one term|definition record per line, no line end\n"
-    "after the last. For each FILE it prints whether Brevlin accepts it, then each\n"
-    "finding as FILE:LINE: error: or FILE:LINE: warning: with a hint of the mend.\n"
-    "An error makes Brevlin refuse the list; a warning means it loads, but probably\n"
-    "not as meant.\n"
+    "Checks Brevlin vocabulary lists: one term|definition record per line, no line\n"
+    "end after the last. For each FILE it prints whether Brevlin accepts it, then\n"
+    "each finding as FILE:LINE: error: or FILE:LINE: warning: with a hint of the\n"
+    "mend. An error makes Brevlin refuse the list; a warning means it loads, but\n"
+    "probably not as meant.\n"
     "\n"
     "  --fix      mend what has one sound reading: line ends after the last record,\n"
     "             blank lines, a byte-order mark; the file is changed only if it is\n"
-    "             then accepted, keeping its owner, permissions, attributes and links;\n"
-    "             a file without write permission is left alone\n"
+    "             then accepted, keeping its owner, permissions, attributes and\n"
+    "             links; a file without write permission is left alone\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"

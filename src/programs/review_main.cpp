@@ -37,7 +37,7 @@ enum ExitStatus { kDone = 0, kFailed = 1 };
 
 const char kProgram[] = "brevlin-review";
 const char kUsage[] = "usage: brevlin-review [OPTIONS] [LIST]\n";
-const char kHelp[] =
+const char kHelpStart[] =
     "Reviews a Brevlin list by spaced repetition (FSRS-6): each word is asked when it\n"
     "is about to be forgotten. LIST is a name under notes/ (german is\n"
     "notes/german.txt) or a path; without it, the list data.bin names, else asked.\n"
@@ -46,17 +46,17 @@ const char kHelp[] =
     "  --new N            new cards a day from each list (20)\n"
     "  --retention R      the desired recall when a card falls due (0.9)\n"
     "  --parameters W     FSRS-6's 21 parameters, separated by commas\n"
-    "  --no-fuzz          no spread of intervals: reproducible schedules\n"
-    "  --database FILE    the progress database (~/.local/state/brevlin/reviews.sqlite3)\n"
+    "  --no-fuzz          no spread of intervals: reproducible schedules\n";
+const char kHelpEnd[] =
     "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
     "                     standard output), and end; --force replaces FILE\n"
     "  --stats            show progress (of LIST, else of every card), and end\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
+    "An answer right (a to z in any case) is Good, nearly right Hard, else Again.\n"
     "After each verdict, 1 to 4 rate the answer Again, Hard, Good or Easy instead.\n"
     "Exit status: 0 when done, 1 for a refused list or database, 2 for a usage error.\n";
-const ToolTexts kTexts{kProgram, kUsage, kHelp};
 
 bool isPath(const std::string& list) {
     return list.find('/') != std::string::npos || list.find('\\') != std::string::npos ||
@@ -109,6 +109,17 @@ bool refusedAsNotOurs(StoreProblem problem) {
 
 std::string databasePath(const ReviewOptions& options) {
     return options.database.empty() ? defaultDatabasePath() : options.database;
+}
+
+// The help names the database in force, on a row of its own where the
+// option's row cannot hold it.
+std::string helpText(const ReviewOptions& options) {
+    const std::string path = databasePath(options);
+    const std::string database = path.empty() ? "none: no HOME or XDG_STATE_HOME" : shownText(path);
+    const std::string option = "  --database FILE    the progress database";
+    const std::string oneRow = option + " (now " + database + ")";
+    const std::string rows = oneRow.size() <= 80 ? oneRow : option + ", now\n" + std::string(21, ' ') + database;
+    return kHelpStart + rows + "\n" + kHelpEnd;
 }
 
 // The database, opened for the session, or for reading alone where nothing
@@ -225,8 +236,9 @@ int main(int argc, char** argv) {
     noteProgramArgument(argv[0]);
     std::string problem;
     const auto options = reviewOptionsFrom(argc, argv, problem);
-    if (!options) return usageError(kTexts, problem);
-    if (const auto answered = answeredInformation(kTexts, options->help, options->version))
+    if (!options) return usageError({kProgram, kUsage, ""}, problem);
+    const std::string help = helpText(*options);
+    if (const auto answered = answeredInformation({kProgram, kUsage, help.c_str()}, options->help, options->version))
         return statusAfterOutput(kProgram, *answered);
     return review(*options);
 }
