@@ -159,8 +159,10 @@ TEST(CompanionCommands, TheToolsSuggestCommandsThatRunAsTyped) {
         EXPECT_EQ(sandbox.readFile("notes/odd.txt"), "a|1\nb|2") << c.layout;
 
         const ProgramRun help = runProgram({"sh", "-c", c.programs + "brevlin --help"}, top);
-        EXPECT_NE(help.output.find("\n" + c.programs + "brevlin-check tells why a list is refused; " + c.programs +
-                                   "brevlin-import makes a list of\n"),
+        // Wrapped at blanks to 80 columns, however long the commands.
+        EXPECT_NE(readOffTheScreen(help.output)
+                      .find(" " + c.programs + "brevlin-check tells why a list is refused; " + c.programs +
+                            "brevlin-import makes a list of "),
                   std::string::npos)
             << c.layout << help.output;
     }
