@@ -83,6 +83,14 @@ TEST_F(AtATerminal, ReviewAnswersEditedRatedAndShownInReadableColours) {
     EXPECT_EQ(sql(sandbox, "SELECT rating FROM reviews ORDER BY id"), "1\n2\n");
 }
 
+// Types an answer and, once the key after the verdict is asked for, a key
+// that keeps the verdict.
+void answer(TerminalSession& session, const std::string& typed) {
+    session.type(typed + "\r");
+    ASSERT_TRUE(session.waitFor(kKeyPrompt));
+    session.type(" ");
+}
+
 // A card answered wrong waits for its step of a minute: the time left
 // counts down, and the card is asked once it is due, not before; any key
 // ends the wait and the session. The clock runs sixty times as fast.
@@ -93,14 +101,10 @@ TEST_F(AtATerminal, ReviewWaitsForALearningCardsStepCountingDown) {
                       " --database reviews.sqlite3 --no-fuzz --ask definitions pets";
     TerminalSession session(sandbox.folder(), options);
     ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
-    session.type("x\r");
-    ASSERT_TRUE(session.waitFor(kWrongBand + band("Sorry, that's wrong!") + kNormal));
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    session.type(" ");
+    answer(session, "x");
+    EXPECT_NE(session.output().find(kWrongBand + band("Sorry, that's wrong!") + kNormal), std::string::npos);
     ASSERT_TRUE(session.waitFor("What is the definition of horse: "));
-    session.type("Pferdchen\r");
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    session.type(" ");
+    answer(session, "Pferdchen");
     const size_t waiting = session.mark();
     ASSERT_TRUE(session.waitFor("What is the definition of cat: ", 20000));
     // Counted down, each figure shown once, in seconds in the last minute,
@@ -119,9 +123,7 @@ TEST_F(AtATerminal, ReviewWaitsForALearningCardsStepCountingDown) {
     EXPECT_GE(shown, 2) << countdown;
     EXPECT_EQ(last, 1) << countdown;
     EXPECT_NE(countdown.find("1 second; Enter ends the session"), std::string::npos) << countdown;
-    session.type("Katze\r");
-    ASSERT_TRUE(session.waitFor(kKeyPrompt));
-    session.type(" ");
+    answer(session, "Katze");
     ASSERT_TRUE(session.waitFor(" minutes; Enter ends the session"));
     session.type("q");
     ASSERT_TRUE(session.waitFor("Still learning: 2 cards, the first due again in "));
