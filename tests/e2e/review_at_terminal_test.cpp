@@ -135,6 +135,29 @@ TEST_F(AtATerminal, ReviewWaitsForALearningCardsStepCountingDown) {
               "3|1\n");
 }
 
+// With NO_COLOR the verdicts are told by their words alone: no colour is
+// sent, and the screens are cleared as ever.
+TEST_F(AtATerminal, ReviewWithNoColorTellsTheVerdictsByTheirWords) {
+    sandbox.writeList("pets", kPets);
+    SessionOptions options = reviewing("--ask definitions pets");
+    options.noColor = true;
+    TerminalSession session(sandbox.folder(), options);
+    ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
+    answer(session, "Kater");
+    ASSERT_TRUE(session.waitFor("What is the definition of horse: "));
+    answer(session, "Pferchen");
+    ASSERT_TRUE(session.waitFor("; Enter ends the session"));
+    session.type("\r");
+    expectExitedCleanly(session);
+    const std::string& out = session.output();
+    EXPECT_NE(out.find(band("Sorry, that's wrong!")), std::string::npos);
+    EXPECT_NE(out.find(band("Almost! Counted as hard.")), std::string::npos);
+    EXPECT_NE(out.find("The correct answer was Pfer[d]chen"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[3"), std::string::npos) << "a colour sent";
+    EXPECT_EQ(out.find("\x1b[9"), std::string::npos) << "a colour sent";
+    EXPECT_NE(out.find(kClearing), std::string::npos);
+}
+
 // Ctrl-C while an answer is typed: the answers before it are kept, the one
 // being typed is not, and the terminal is as it was.
 TEST_F(AtATerminal, ReviewEndedByCtrlCKeepsEveryAnswerGivenAndPutsTheTerminalBack) {
