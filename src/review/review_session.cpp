@@ -128,8 +128,9 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
 }
 
 // Only learning cards are left, the first not yet due: at a person's
-// console the time left counts down and the card is asked once due. A key
-// ends the session, as a step beyond the look-ahead does, or no one there.
+// console the time left counts down, and the card is asked once due. False
+// where the session ends instead: a key pressed, a step beyond the
+// look-ahead, or no one at the console to wait.
 bool waitedForStep(const Session& session, const QueueCounts& left) {
     const auto due = firstLearningDue(session.queue);
     const auto millisecondsLeft = [&] { return *due * 1000 - session.clock.unixMilliseconds(); };
@@ -142,7 +143,8 @@ bool waitedForStep(const Session& session, const QueueCounts& left) {
     for (std::int64_t leftMs = millisecondsLeft(); leftMs > 0; leftMs = millisecondsLeft()) {
         const std::string text = stepWaitText(leftMs);
         // Written over the last, a shorter text blanking what is left of it.
-        if (text != shown) std::cout << '\r' << text << std::string(shown.size() - std::min(shown.size(), text.size()), ' ');
+        const size_t blanks = shown.size() - std::min(shown.size(), text.size());
+        if (text != shown) std::cout << '\r' << text << std::string(blanks, ' ');
         shown = text;
         if (waitForKeyWithin(static_cast<int>(std::min<std::int64_t>(leftMs, 1000))) != KeyWait::TimeUp) return false;
     }
