@@ -12,7 +12,7 @@
 constexpr Colour kRightBand{0x20};     // black on green
 constexpr Colour kNearMissBand{0x60};  // black on yellow
 constexpr Colour kWrongBand{0x4F};     // bright white on red
-constexpr Colour kAnswerText = Colour::Normal;
+constexpr Colour kAnswerText = Colour::Normal;  // as after every band
 constexpr Colour kMarkedText{0xF4};    // red on bright white
 constexpr Colour kKeyLine{0xF1};       // blue on bright white: the keys to press
 constexpr Colour kReviewWarningBand{0xE0};  // black on light yellow

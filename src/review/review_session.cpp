@@ -47,6 +47,7 @@ void showVerdict(const Judgement& judgement, const std::string& right) {
     if (judgement.rating == Rating::Good) return showBand(kRightBand, kRightVerdict);
     const bool near = judgement.rating == Rating::Hard;
     showBand(near ? kNearMissBand : kWrongBand, near ? "Almost! Counted as hard." : kWrongVerdict);
+    // A band puts Normal back, the answer's colour.
     showRightAnswer(right, judgement.marked, kAnswerText, kMarkedText);
 }
 

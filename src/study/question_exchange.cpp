@@ -27,7 +27,6 @@ void showCorrection(const std::string& verdict, const std::string& right) {
 }
 
 void showRightAnswer(const std::string& right, const std::vector<MarkedSpan>& marked, Colour text, Colour marks) {
-    useColour(text);
     std::cout << "\nThe correct answer was ";
     size_t at = 0;
     for (const MarkedSpan& span : marked) {

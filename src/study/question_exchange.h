@@ -37,5 +37,6 @@ constexpr const char* kWrongVerdict = "Sorry, that's wrong!";
 void showCorrection(const std::string& verdict, const std::string& right);
 
 // "The correct answer was " and the right answer below a blank line, in
-// text's colour, its marked characters in brackets and in marks' colour.
+// text's colour, which is in force, its marked characters in brackets and
+// in marks' colour.
 void showRightAnswer(const std::string& right, const std::vector<MarkedSpan>& marked, Colour text, Colour marks);
