@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <regex>
 #include <string>
 
 #include "harness.h"
@@ -153,8 +154,7 @@ TEST_F(AtATerminal, ReviewWithNoColorTellsTheVerdictsByTheirWords) {
     EXPECT_NE(out.find(band("Sorry, that's wrong!")), std::string::npos);
     EXPECT_NE(out.find(band("Almost! Counted as hard.")), std::string::npos);
     EXPECT_NE(out.find("The correct answer was Pfer[d]chen"), std::string::npos);
-    EXPECT_EQ(out.find("\x1b[3"), std::string::npos) << "a colour sent";
-    EXPECT_EQ(out.find("\x1b[9"), std::string::npos) << "a colour sent";
+    EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*m"))) << "a colour sent";
     EXPECT_NE(out.find(kClearing), std::string::npos);
 }
 
