@@ -77,7 +77,10 @@ else()
     install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brevlin)
     install(FILES ${brevlin_documents} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brevlin/docs)
-    install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brevlin)
+    # In the .deb alone (cmake/cpack_generators.cmake), as the file lintian looks for.
+    configure_file(packaging/lintian-overrides lintian/brevlin COPYONLY)
+    set(CPACK_BREVLIN_LINTIAN_FOLDER ${CMAKE_CURRENT_BINARY_DIR}/lintian)
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_generators.cmake)
     set(CPACK_GENERATOR TGZ DEB)
 endif()
 

@@ -34,6 +34,8 @@ void showLineAgain(ConsoleState& console, const std::string& lead) {
 }
 
 void showLineAfterResize(ConsoleState& console) {
+    const std::string screen = shownAfterResize(console);
+    if (!screen.empty()) return showLineAgain(console, screen);
     tellWindowWidth(console);
     const ScreenPoint prompt = promptEnd(console, kConsoleColumns);
     const std::string erased = eraseAfterResize(console.editing.editor, kConsoleColumns, prompt.column, prompt.row);
@@ -94,7 +96,8 @@ bool editKeys(ConsoleState& console, History& history, std::string& line) {
         case Wake::Key: break;
         case Wake::Resumed: showLineAgain(console, shownAfterResume(console)); continue;
         case Wake::Resized: showLineAfterResize(console); continue;
-        case Wake::Ended: return false;
+        case Wake::Ended:
+        case Wake::TimedOut: return false;
         }
         const bool tab = isTab(key, bytes) && console.editing.completionNames;
         if (tab) complete(console, tabBefore);

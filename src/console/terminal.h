@@ -56,6 +56,13 @@ void expectReply(Reply reply);
 // input has ended and no key can be read.
 bool waitForKey(char* key = nullptr);
 
+// At a person's console: waits milliseconds for one key, which is taken,
+// printing nothing; a stop or a resize meanwhile shows the screen again and
+// starts the wait anew. Anywhere else it returns Ended at once: no one is
+// there to press a key.
+enum class KeyWait { Pressed, TimeUp, Ended };
+KeyWait waitForKeyWithin(int milliseconds);
+
 // Text from outside (a term, a definition, a path from data.bin, a typed
 // name) as it is to be written: at a POSIX terminal, TERM=dumb included, its
 // control bytes show in caret notation, so that no list can drive the

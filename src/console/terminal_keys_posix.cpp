@@ -110,7 +110,7 @@ DecodedKey typedKey(const ConsoleState& console, bool moreMayFollow) {
 }  // namespace
 
 // A signal that interrupts the wait is never taken as a key.
-Wake readKey(ConsoleState& console, DecodedKey& key, std::string_view& bytes) {
+Wake readKey(ConsoleState& console, DecodedKey& key, std::string_view& bytes, int timeoutMs) {
     TypedBytes& typed = console.typed;
     for (;;) {
         if (signalFlags.resumed || signalFlags.resized) return takeSignal();
@@ -118,10 +118,14 @@ Wake readKey(ConsoleState& console, DecodedKey& key, std::string_view& bytes) {
             key = typedKey(console, true);
             if (key.length > 0) return take(typed, key, bytes);
         }
-        switch (waitForInput(typed, untaken(typed).empty() ? -1 : kEscapeWaitMs)) {
+        const bool keyBegun = !untaken(typed).empty();
+        switch (waitForInput(typed, keyBegun ? kEscapeWaitMs : timeoutMs)) {
         case Readiness::Bytes:
         case Readiness::Signal: break;
-        case Readiness::TimedOut: key = typedKey(console, false); return take(typed, key, bytes);
+        case Readiness::TimedOut:
+            if (!keyBegun) return Wake::TimedOut;
+            key = typedKey(console, false);
+            return take(typed, key, bytes);
         case Readiness::Ended: return Wake::Ended;
         }
     }

@@ -123,3 +123,7 @@ std::string screenAgain(ConsoleState& console) {
 std::string shownAfterResume(ConsoleState& console) {
     return signalFlags.onAlternateScreen ? screenAgain(console) : kFromRowStart + lineOutputAgain(console);
 }
+
+std::string shownAfterResize(ConsoleState& console) {
+    return signalFlags.onAlternateScreen ? screenAgain(console) : "";
+}

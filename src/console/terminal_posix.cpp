@@ -8,6 +8,7 @@
 #include "terminal_common.h"
 #include "terminal_posix_internal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -36,21 +37,24 @@ bool readOneKey(char* key) {
     return pressed;
 }
 
-// While editing: one key from what was typed, ahead of time or now.
-bool takeOneKey(ConsoleState& console, char* key) {
-    std::cout << kKeyPrompt << std::flush;
+// While editing: one key from what was typed, ahead of time or now, or
+// none within timeoutMs (below 0: no end). What a stop or a resize took
+// away meanwhile is shown again.
+Wake nextKey(ConsoleState& console, char* key, int timeoutMs) {
     for (;;) {
         DecodedKey decoded;
         std::string_view bytes;
-        switch (readKey(console, decoded, bytes)) {
-        case Wake::Key:
-            if (key && !bytes.empty()) *key = bytes.front();
-            return true;
-        case Wake::Ended: return false;
-        case Wake::Resumed: writeAll(shownAfterResume(console)); break;
-        case Wake::Resized: break;
-        }
+        const Wake wake = readKey(console, decoded, bytes, timeoutMs);
+        if (wake == Wake::Key && key && !bytes.empty()) *key = bytes.front();
+        if (wake == Wake::Resumed) writeAll(shownAfterResume(console));
+        if (wake == Wake::Resized) writeAll(shownAfterResize(console));
+        if (wake == Wake::Key || wake == Wake::Ended || wake == Wake::TimedOut) return wake;
     }
+}
+
+bool takeOneKey(ConsoleState& console, char* key) {
+    std::cout << kKeyPrompt << std::flush;
+    return nextKey(console, key, -1) == Wake::Key;
 }
 
 // --- Deciding once ---
@@ -164,6 +168,16 @@ bool waitForKey(char* key) {
     const bool pressed = running->terminal.editing ? takeOneKey(*running, key) : readOneKey(key);
     std::cout << '\n';
     return pressed;
+}
+
+KeyWait waitForKeyWithin(int milliseconds) {
+    if (running == nullptr || !running->terminal.editing) return KeyWait::Ended;
+    std::cout.flush();
+    switch (nextKey(*running, nullptr, std::max(0, milliseconds))) {
+    case Wake::Key: return KeyWait::Pressed;
+    case Wake::TimedOut: return KeyWait::TimeUp;
+    default: return KeyWait::Ended;
+    }
 }
 
 std::string visibleText(const std::string& text) {

@@ -135,14 +135,15 @@ void watchResizes();
 void restoreTerminal();
 
 // What the signals since the last look ask of a read: a resume, which shows
-// the read anew whatever the size, or a resize.
-enum class Wake { Key, Resumed, Resized, Ended };
+// the read anew whatever the size, or a resize; or a read's time is up.
+enum class Wake { Key, Resumed, Resized, Ended, TimedOut };
 Wake takeSignal();
 
 // --- Keys from the terminal (terminal_keys_posix.cpp) ---
 
-// The next key, or what came first: a resume, a resize, the terminal gone.
-Wake readKey(ConsoleState& console, DecodedKey& key, std::string_view& bytes);
+// The next key, or what came first: a resume, a resize, the terminal gone,
+// or timeoutMs without a key (below 0: no end).
+Wake readKey(ConsoleState& console, DecodedKey& key, std::string_view& bytes, int timeoutMs = -1);
 // Whether a whole key has been typed already.
 bool keyWaiting(ConsoleState& console);
 // Reads the bytes of one key press in the key mode, none of the rest left
@@ -173,6 +174,10 @@ std::string screenAgain(ConsoleState& console);
 // What a read resumed after a stop shows before itself: the whole screen
 // where the alternate screen was left meanwhile, else the current row.
 std::string shownAfterResume(ConsoleState& console);
+// What a resize shows again: on the alternate screen the whole screen, laid
+// out for the new width at once (a terminal clips the rows it holds there);
+// nothing on the shell's screen, which the terminal reflows itself.
+std::string shownAfterResize(ConsoleState& console);
 // Erases the screen in the window's colours, and its scrollback where it
 // has one (not the alternate screen).
 std::string clearingSequence(bool colours);

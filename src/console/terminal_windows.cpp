@@ -115,6 +115,20 @@ bool waitForKey(char* key) {
     return true;
 }
 
+KeyWait waitForKeyWithin(int milliseconds) {
+    if (running == nullptr || !running->inputIsConsole || !running->outputIsConsole) return KeyWait::Ended;
+    std::cout.flush();
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, milliseconds));
+    while (_kbhit() == 0) {
+        if (GetTickCount64() >= until) return KeyWait::TimeUp;
+        Sleep(20);
+    }
+    // An arrow or a function key comes as two codes, the first 0 or 0xE0.
+    const int code = _getch();
+    if (code == 0 || code == 0xE0) _getch();
+    return KeyWait::Pressed;
+}
+
 // The console edits lines and keeps their history itself.
 void expectReply(Reply) {}
 

@@ -323,6 +323,13 @@ Finding unreadFinding(ListRead outcome) {
     }
 }
 
+namespace {
+
+// The list as the last word of a command, after a blank.
+std::string listWord(const CompanionCommands& commands) { return commands.list.empty() ? "" : " " + commands.list; }
+
+}  // namespace
+
 void forEachFinding(const std::string& bytes, const FindingSink& found, const CompanionCommands& commands) {
     const std::string_view text = withoutByteOrderMark(bytes);
     Outline outline = outlineOf(text);
@@ -346,7 +353,7 @@ void forEachFinding(const std::string& bytes, const FindingSink& found, const Co
             Finding::checked(last + 1, FindingKind::LineEndAfterLastRecord,
                              std::string(": it makes one more, empty record; save without a final line end (vim: :set "
                                          "nofixeol noeol)") +
-                                 (fixMends ? " or run " + commands.check + " --fix" : ""),
+                                 (fixMends ? " or run " + commands.check + " --fix" + listWord(commands) : ""),
                              fixMends));
 }
 

@@ -69,6 +69,7 @@ Finding unreadFinding(ListRead outcome);
 struct CompanionCommands {
     std::string check = "brevlin-check";
     std::string import = "brevlin-import";
+    std::string list;  // the list as one word of those commands; empty: not named
 };
 
 // Tells found every finding in a list of these bytes, in line order, each as

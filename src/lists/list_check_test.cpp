@@ -218,7 +218,7 @@ TEST(Mended, MakesOnlyTheMendsWithOneReading) {
 
 // The hints that name a companion program name it by the command given.
 TEST(FindingsIn, NameTheCompanionProgramsByTheCommandsGiven) {
-    const CompanionCommands commands{"./build/brevlin-check", "'/opt/my apps/brevlin-import'"};
+    const CompanionCommands commands{"./build/brevlin-check", "'/opt/my apps/brevlin-import'", "'my list.txt'"};
     const struct {
         const char* name;
         std::string bytes;
@@ -226,7 +226,7 @@ TEST(FindingsIn, NameTheCompanionProgramsByTheCommandsGiven) {
         std::string hintEnd;
     } cases[] = {
         {"a line end after the last record", "a|1\n", FindingKind::LineEndAfterLastRecord,
-         " or run ./build/brevlin-check --fix"},
+         " or run ./build/brevlin-check --fix 'my list.txt'"},
         {"not UTF-8", "b\xE4r|bear", FindingKind::NotUtf8,
          "convert it with '/opt/my apps/brevlin-import' --encoding NAME"},
     };

@@ -32,16 +32,16 @@ const char kProgram[] = "brevlin-check";
 
 const char kUsage[] = "usage: brevlin-check [--fix] FILE...\n";
 const char kHelp[] =
-    "Checks Brevlin vocabulary lists: one term|definition record per line, no line end\n"
-    "after the last. For each FILE it prints whether Brevlin accepts it, then each\n"
-    "finding as FILE:LINE: error: or FILE:LINE: warning: with a hint of the mend.\n"
-    "An error makes Brevlin refuse the list; a warning means it loads, but probably\n"
-    "not as meant.\n"
+    "Checks Brevlin vocabulary lists: one term|definition record per line, no line\n"
+    "end after the last. For each FILE it prints whether Brevlin accepts it, then\n"
+    "each finding as FILE:LINE: error: or FILE:LINE: warning: with a hint of the\n"
+    "mend. An error makes Brevlin refuse the list; a warning means it loads, but\n"
+    "probably not as meant.\n"
     "\n"
     "  --fix      mend what has one sound reading: line ends after the last record,\n"
     "             blank lines, a byte-order mark; the file is changed only if it is\n"
-    "             then accepted, keeping its owner, permissions, attributes and links;\n"
-    "             a file without write permission is left alone\n"
+    "             then accepted, keeping its owner, permissions, attributes and\n"
+    "             links; a file without write permission is left alone\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
@@ -122,7 +122,10 @@ void printVerdict(const std::string& shown, std::optional<size_t> records) {
     else std::cout << shown << ": refused\n";
 }
 
-void printFindings(const std::string& shown, const std::string& bytes, const CompanionCommands& commands) {
+// The findings' commands name the file, as the person types it.
+void printFindings(const std::string& path, const std::string& shown, const std::string& bytes,
+                   CompanionCommands commands) {
+    commands.list = shownText(commandWord(path));
     forEachFinding(
         bytes, [&shown](const Finding& finding) { std::cout << findingLine(shown, finding) << '\n'; }, commands);
 }
@@ -137,7 +140,7 @@ void printExportHint(const std::string& path, const std::string& shown, const st
     const bool inPlace = std::filesystem::path(defaultListPath(path)).lexically_normal() ==
                          std::filesystem::path(path).lexically_normal();
     std::cout << shown << ": this is no Brevlin list but " << formatDescription(*format)
-              << "; make a list of it with: " << commands.import << (inPlace ? " --force " : " ") << commandWord(path)
+              << "; make a list of it with: " << commands.import << (inPlace ? " --force " : " ") << shownText(commandWord(path))
               << '\n';
 }
 
@@ -150,7 +153,7 @@ bool checkRead(const std::string& path, const std::string& shown, std::string by
     printVerdict(shown, records);
     verdictShown = true;
     if (!records) printExportHint(path, shown, bytes, commands);
-    printFindings(shown, bytes, commands);
+    printFindings(path, shown, bytes, commands);
     return records.has_value() && fixed;
 }
 
@@ -178,7 +181,7 @@ int run(const Options& options) {
     if (!options.problem.empty()) return usageError(kTexts, options.problem);
     if (const auto answered = answeredInformation(kTexts, options.help, options.version)) return *answered;
     if (options.files.empty()) return usageError(kTexts, "no file given");
-    const CompanionCommands commands{companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")};
+    const CompanionCommands commands{companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import"), ""};
     bool allAccepted = true;
     for (const std::string& path : options.files) allAccepted = check(path, options.fix, commands) && allAccepted;
     return allAccepted ? kAllAccepted : kSomeRefused;

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "rows_at_blanks.h"
+
 namespace {
 
 const char kHelpStart[] =
@@ -17,11 +19,17 @@ const char kHelpStart[] =
 
 }  // namespace
 
+std::string inRows(const std::string& text) {
+    std::string rows;
+    for (const std::string& row : rowsAtBlanks(text, 80)) rows += row + '\n';
+    return rows;
+}
+
 std::string programInfo(const std::string& argument, const std::string& checkCommand,
                         const std::string& importCommand) {
-    if (argument == "--help")
-        return kHelpStart + checkCommand + " tells why a list is refused; " + importCommand +
-               " makes a list of\nanother trainer's export (a spreadsheet, Anki, Quizlet, KVTML).\n";
+    if (argument == "--help") return kHelpStart + inRows(checkCommand + " tells why a list is refused; " + importCommand +
+                                                         " makes a list of another trainer's export (a spreadsheet, "
+                                                         "Anki, Quizlet, KVTML).");
     if (argument == "--version") return "brevlin " BREVLIN_VERSION "\n";
     return {};
 }

@@ -11,6 +11,10 @@
 std::string programInfo(const std::string& argument, const std::string& checkCommand,
                         const std::string& importCommand);
 
+// A text in rows of 80 columns at most, broken at blanks (a word longer
+// than a row, such as a long path, keeps a row of its own), each ended.
+std::string inRows(const std::string& text);
+
 // What every command-line tool answers alike: its name, its usage line and
 // the help that follows the usage.
 struct ToolTexts {

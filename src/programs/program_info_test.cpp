@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(ProgramInfo, AnswersHelpAndVersionAndNothingElse) {
@@ -35,7 +37,9 @@ TEST(ProgramInfo, HelpNamesTheCompanionsByTheCommandsGiven) {
     };
     for (const auto& c : cases) {
         const std::string help = programInfo("--help", c.check, c.import);
-        EXPECT_NE(help.find("\n" + c.check + " tells why a list is refused; " + c.import + " makes a list of\n"),
+        std::string joined = help;
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        EXPECT_NE(joined.find(" " + c.check + " tells why a list is refused; " + c.import + " makes a list of "),
                   std::string::npos)
             << help;
     }

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "case_folding.h"
+#include "command_words.h"
 #include "companion_programs.h"
 #include "database_place.h"
 #include "files.h"
@@ -22,6 +23,7 @@
 #include "list_selection.h"
 #include "program_file.h"
 #include "program_info.h"
+#include "review_colours.h"
 #include "review_options.h"
 #include "review_session.h"
 #include "review_stats.h"
@@ -37,7 +39,7 @@ enum ExitStatus { kDone = 0, kFailed = 1 };
 
 const char kProgram[] = "brevlin-review";
 const char kUsage[] = "usage: brevlin-review [OPTIONS] [LIST]\n";
-const char kHelp[] =
+const char kHelpStart[] =
     "Reviews a Brevlin list by spaced repetition (FSRS-6): each word is asked when it\n"
     "is about to be forgotten. LIST is a name under notes/ (german is\n"
     "notes/german.txt) or a path; without it, the list data.bin names, else asked.\n"
@@ -46,8 +48,8 @@ const char kHelp[] =
     "  --new N            new cards a day from each list (20)\n"
     "  --retention R      the desired recall when a card falls due (0.9)\n"
     "  --parameters W     FSRS-6's 21 parameters, separated by commas, for this run\n"
-    "  --no-fuzz          no spread of intervals: reproducible schedules\n"
-    "  --database FILE    the progress database (~/.local/state/brevlin/reviews.sqlite3)\n"
+    "  --no-fuzz          no spread of intervals: reproducible schedules\n";
+const char kHelpEnd[] =
     "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
     "                     standard output), and end; --force replaces FILE\n"
     "  --stats            show progress (of LIST, else of every card), and end\n"
@@ -56,9 +58,10 @@ const char kHelp[] =
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
-    "After each verdict, 1 to 4 rate the answer Again, Hard, Good or Easy instead.\n"
+    "A right answer is Good: one of its meanings is enough, and case never counts.\n"
+    "A near miss is Hard; another record's answer, or anything else, is Again.\n"
+    "After each verdict, press 1 to 4 to rate it Again, Hard, Good or Easy yourself.\n"
     "Exit status: 0 when done, 1 for a refused list or database, 2 for a usage error.\n";
-const ToolTexts kTexts{kProgram, kUsage, kHelp};
 
 bool isPath(const std::string& list) {
     return list.find('/') != std::string::npos || list.find('\\') != std::string::npos ||
@@ -81,7 +84,7 @@ std::string chosenListPath(const std::string& named) {
         // The rest of the name's line is no answer to the first question.
         discardLine();
         if (!std::filesystem::exists(std::filesystem::u8path(path))) {
-            showWarningBand("There is no " + visibleText(path) + "; type another name, or EXIT");
+            showBand(kReviewWarningBand, "There is no " + visibleText(path) + "; type another name, or EXIT");
             continue;
         }
         clearScreen();
@@ -99,7 +102,8 @@ std::optional<Vocabulary> acceptedList(const std::string& path) {
     const auto tell = [&shown](const Finding& finding) { std::cerr << findingLine(shown, finding) << '\n'; };
     std::cerr << shown << ": refused\n";
     if (outcome != ListRead::Read) tell(unreadFinding(outcome));
-    else forEachFinding(bytes, tell, {companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import")});
+    else forEachFinding(bytes, tell, {companionCommandHere("brevlin-check"), companionCommandHere("brevlin-import"),
+                                      shownText(commandWord(path))});
     return std::nullopt;
 }
 
@@ -110,6 +114,17 @@ bool refusedAsNotOurs(StoreProblem problem) {
 
 std::string databasePath(const ReviewOptions& options) {
     return options.database.empty() ? defaultDatabasePath() : options.database;
+}
+
+// The help names the database in force, on a row of its own where the
+// option's row cannot hold it.
+std::string helpText(const ReviewOptions& options) {
+    const std::string path = databasePath(options);
+    const std::string database = path.empty() ? "none: no HOME or XDG_STATE_HOME" : shownText(path);
+    const std::string option = "  --database FILE    the progress database";
+    const std::string oneRow = option + " (now " + database + ")";
+    const std::string rows = oneRow.size() <= 80 ? oneRow : option + ", now\n" + std::string(21, ' ') + database;
+    return kHelpStart + rows + "\n" + kHelpEnd;
 }
 
 // The database, opened for the session, or for reading alone where nothing
@@ -263,8 +278,9 @@ int main(int argc, char** argv) {
     noteProgramArgument(argv[0]);
     std::string problem;
     const auto options = reviewOptionsFrom(argc, argv, problem);
-    if (!options) return usageError(kTexts, problem);
-    if (const auto answered = answeredInformation(kTexts, options->help, options->version))
+    if (!options) return usageError({kProgram, kUsage, ""}, problem);
+    const std::string help = helpText(*options);
+    if (const auto answered = answeredInformation({kProgram, kUsage, help.c_str()}, options->help, options->version))
         return statusAfterOutput(kProgram, *answered);
     return review(*options);
 }

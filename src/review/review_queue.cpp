@@ -130,16 +130,27 @@ ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored,
     return queue;
 }
 
+namespace {
+
+std::vector<size_t>::const_iterator firstLearning(const ReviewQueue& queue) {
+    return std::min_element(queue.learning.begin(), queue.learning.end(),
+                            [&](size_t a, size_t b) { return queue.cards[a].due < queue.cards[b].due; });
+}
+
+}  // namespace
+
 std::optional<size_t> nextCard(ReviewQueue& queue, std::int64_t now) {
-    const auto earliest = std::min_element(queue.learning.begin(), queue.learning.end(), [&](size_t a, size_t b) {
-        return queue.cards[a].due < queue.cards[b].due;
-    });
-    const bool learningWaits = earliest != queue.learning.end();
-    if (learningWaits && queue.cards[*earliest].due <= now) return *earliest;
+    const auto earliest = firstLearning(queue);
+    if (earliest != queue.learning.end() && queue.cards[*earliest].due <= now) return *earliest;
     if (queue.dueTaken < queue.due.size()) return queue.due[queue.dueTaken++];
     if (queue.freshTaken < queue.fresh.size()) return queue.fresh[queue.freshTaken++];
-    if (learningWaits && queue.cards[*earliest].due <= now + kLearningWaitSeconds) return *earliest;
     return std::nullopt;
+}
+
+std::optional<std::int64_t> firstLearningDue(const ReviewQueue& queue) {
+    const auto earliest = firstLearning(queue);
+    if (earliest == queue.learning.end()) return std::nullopt;
+    return queue.cards[*earliest].due;
 }
 
 void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::int64_t due, std::int64_t dayEnds) {

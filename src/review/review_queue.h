@@ -59,8 +59,13 @@ ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored,
 // How long a learning card may be waited for when nothing else is left.
 constexpr std::int64_t kLearningWaitSeconds = 20 * 60;
 
-// The next card to ask at now, or nothing when the session is over.
+// The next card to ask at now: a learning card whose step is over, else a
+// due card, else a new one; nothing when none is left to ask now.
 std::optional<size_t> nextCard(ReviewQueue& queue, std::int64_t now);
+
+// When the first learning card left comes due, if any is left: what a
+// session waits for once nothing else is.
+std::optional<std::int64_t> firstLearningDue(const ReviewQueue& queue);
 
 // Notes a card's new schedule: it comes again in this session if it is due
 // before the day ends, or is on a learning step, which a session asks within

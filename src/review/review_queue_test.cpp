@@ -77,15 +77,21 @@ TEST(ReviewQueue, WrongAnswersComeBackAfterTheirStep) {
     ASSERT_TRUE(first);
     noteAnswer(queue, *first, {CardState::Learning, 0, 0.2, 6, kToday}, kNow + 60, kDayEnds);
     EXPECT_EQ(countsLeft(queue).learning, 1u);
-    // The other new card first; then the learning card, waited for when it is due within 20 minutes.
+    // The other new card first; then the learning card, once its step is over.
     const auto second = nextCard(queue, kNow);
     ASSERT_TRUE(second);
     EXPECT_NE(*second, *first);
     noteAnswer(queue, *second, {CardState::Learning, 1, 2.3, 2, kToday}, kNow + 25 * 60, kDayEnds);
-    EXPECT_EQ(nextCard(queue, kNow), first);
+    EXPECT_EQ(nextCard(queue, kNow), std::nullopt);
+    EXPECT_EQ(firstLearningDue(queue), kNow + 60);
+    EXPECT_EQ(nextCard(queue, kNow + 59), std::nullopt);
+    EXPECT_EQ(nextCard(queue, kNow + 60), first);
     noteAnswer(queue, *first, {CardState::Review, 0, 2.3, 2, kToday}, kNow + 2 * 86400, kDayEnds);
-    EXPECT_EQ(nextCard(queue, kNow), std::nullopt);  // 25 minutes away
-    EXPECT_EQ(nextCard(queue, kNow + 6 * 60), second);
+    EXPECT_EQ(firstLearningDue(queue), kNow + 25 * 60);
+    EXPECT_EQ(nextCard(queue, kNow + 6 * 60), std::nullopt);
+    EXPECT_EQ(nextCard(queue, kNow + 25 * 60), second);
+    noteAnswer(queue, *second, {CardState::Review, 0, 2.3, 2, kToday}, kNow + 2 * 86400, kDayEnds);
+    EXPECT_EQ(firstLearningDue(queue), std::nullopt);
 }
 
 // Every stored card is found by its hash, whatever group it falls in and

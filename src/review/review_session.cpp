@@ -11,6 +11,7 @@
 #include "input.h"
 #include "judging.h"
 #include "question_exchange.h"
+#include "review_colours.h"
 #include "review_texts.h"
 #include "screens.h"
 #include "terminal.h"
@@ -66,27 +67,34 @@ std::string confusedWith(const Session& session, const QueueCard& card, size_t o
            visibleText(std::string(words.shown)) + ".";
 }
 
+// Each verdict in a band of its own colour, told apart by its words too; a
+// band puts Normal back, the answer's colour.
 void showVerdict(const Session& session, const QueueCard& card, const Judgement& judgement, const std::string& typed,
                  const std::string& right) {
     switch (judgement.verdict) {
-    case Verdict::Right: showRightVerdict(); return;
+    case Verdict::Right: showBand(kRightBand, kRightVerdict); return;
     case Verdict::RightInPart:
-        showRightVerdict();
-        useColour(Colour::Message);
+        showBand(kRightBand, kRightVerdict);
         std::cout << "Also: " << visibleText(right) << '\n';
         return;
     case Verdict::NearMiss:
-        showCorrection("Almost! Counted as hard.", right, judgement.marked);
+        showBand(kNearMissBand, "Almost! Counted as hard.");
+        showRightAnswer(right, judgement.marked, kAnswerText, kMarkedText);
         // What was typed too, where it holds more than the right answer.
         if (judgement.typedMarked.empty()) return;
         std::cout << "You typed ";
-        showMarkedText(typed, judgement.typedMarked);
+        showMarkedText(typed, judgement.typedMarked, kAnswerText, kMarkedText);
         return;
     case Verdict::AnotherRecords:
-        showCorrection(std::string(kWrongVerdict) + " " + confusedWith(session, card, judgement.otherRecord), right);
+        showBand(kWrongBand, kWrongVerdict);
+        showRightAnswer(right, {}, kAnswerText, kMarkedText);
+        std::cout << confusedWith(session, card, judgement.otherRecord) << '\n';
         return;
     case Verdict::Wrong:
-    case Verdict::TheWordAsked: showCorrection(kWrongVerdict, right); return;
+    case Verdict::TheWordAsked:
+        showBand(kWrongBand, kWrongVerdict);
+        showRightAnswer(right, {}, kAnswerText, kMarkedText);
+        return;
     }
 }
 
@@ -110,7 +118,7 @@ void showNext(std::int64_t intervalSeconds) {
 std::optional<Rating> overridingRating(const std::array<Scheduled, 4>& choices, Rating judged, bool& ended) {
     std::array<std::int64_t, 4> waits{};
     for (size_t i = 0; i < waits.size(); ++i) waits[i] = choices[i].intervalSeconds;
-    useColour(Colour::System);
+    useColour(kKeyLine);
     std::cout << ratingKeysText(waits, judged) << '\n';
     char key = '\n';
     ended = !waitForKey(&key);
@@ -196,6 +204,37 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }
 
+// Only learning cards are left, the first not yet due: at a person's
+// console the time left counts down, and the card is asked once due. False
+// where the session ends instead: a key pressed, a step beyond the
+// look-ahead, or no one at the console to wait.
+bool waitedForStep(const Session& session, const QueueCounts& left) {
+    const auto due = firstLearningDue(session.queue);
+    const auto millisecondsLeft = [&] { return *due * 1000 - session.clock.unixMilliseconds(); };
+    if (!due || !personAtConsole() || millisecondsLeft() > kLearningWaitSeconds * 1000) return false;
+    showBanner();
+    showCategoryBand(countsText(left));
+    useColour(kKeyLine);
+    std::cout << '\n';
+    std::string shown;
+    for (std::int64_t leftMs = millisecondsLeft(); leftMs > 0; leftMs = millisecondsLeft()) {
+        const std::string text = stepWaitText(leftMs);
+        // Written over the last, a shorter text blanking what is left of it.
+        const size_t blanks = shown.size() - std::min(shown.size(), text.size());
+        if (text != shown) std::cout << '\r' << text << std::string(blanks, ' ');
+        shown = text;
+        if (waitForKeyWithin(static_cast<int>(std::min<std::int64_t>(leftMs, 1000))) != KeyWait::TimeUp) return false;
+    }
+    clearScreen();
+    return true;
+}
+
+// The learning cards that come again after the session, and when.
+std::string learningLeft(const Session& session) {
+    const std::int64_t now = momentAt(session.clock.unixMilliseconds()).seconds;
+    return learningLeftText(countsLeft(session.queue).learning, firstLearningDue(session.queue).value_or(now) - now);
+}
+
 // Cards of the list due tomorrow and within a week, as the database has
 // them now and as the band and the statistics count them.
 bool tallyDue(Session& session) {
@@ -227,6 +266,7 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
         // What is left counts the card about to be asked.
         const QueueCounts left = countsLeft(session.queue);
         const auto card = nextCard(session.queue, momentAt(clock.unixMilliseconds()).seconds);
+        if (!card && waitedForStep(session, left)) continue;
         if (!card) break;
         const CardOutcome outcome = askCard(session, *card, left);
         if (outcome == CardOutcome::NotSaved) return {SessionEnd::CannotWrite, session.failure};
@@ -235,6 +275,6 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
     if (!tallyDue(session)) return {SessionEnd::CannotRead, session.failure};
     // The summary stays on the shell's own screen, to be read after the end.
     endScreens();
-    std::cout << '\n' << tallyText(session.tally);
+    std::cout << '\n' << tallyText(session.tally) << learningLeft(session);
     return {};
 }

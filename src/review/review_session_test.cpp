@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
 #include "temporary_folder.h"
 #include "time_zone.h"
 
@@ -105,22 +106,23 @@ TEST(ReviewSession, AnswersKeysAndTimes) {
          "right the first time: 1."},
         {"another record's answer: wrong, and named", "danke\n\n",
          {"1,t2,1,0,1500"},
-         {"Sorry, that's wrong! That is the definition of thank you.\n\nThe correct answer was hallo\n",
+         {band("Sorry, that's wrong!") + "\nThe correct answer was hallo\nThat is the definition of thank you.\n",
           "Rate it yourself: [1 Again 1m]  2 Hard 6m  3 Good 10m  4 Easy 8d\n"},
          "right the first time: 0."},
         {"near miss", "halo\n\n",
          {"1,t2,2,0,1500"},
-         {"Almost! Counted as hard.\n\nThe correct answer was hal[l]o\n", "Next: in 6 minutes"},
+         {band("Almost! Counted as hard.") + "\nThe correct answer was hal[l]o\n", "Next: in 6 minutes"},
          "Reviewed 1 card, 1 of them new; right the first time: 0."},
         {"wrong, then rated Good by its key", "hullo there\n3\n",
          {"1,t2,3,0,1500"},
-         {"Sorry, that's wrong!\n\nThe correct answer was hallo\n", "Next: in 1 minute"},
+         {band("Sorry, that's wrong!") + "\nThe correct answer was hallo\n", "Next: in 1 minute"},
          "right the first time: 1."},
-        {"wrong, asked again after the next card", "x\n\ndanke\n\nhallo\n\n",
-         {"1,t2,1,0,1500", "2,t4,3,0,1500", "1,t6,3,1,1500"},
+        {"wrong, its step not over when nothing else is left: the end, with no one to wait",
+         "x\n\ndanke\n\nhallo\n\n",
+         {"1,t2,1,0,1500", "2,t4,3,0,1500"},
          {"What is the definition of hello: ", "Sorry, that's wrong!", "What is the definition of thank you: ",
-          "What is the definition of hello: ", "That's correct!"},
-         "Reviewed 2 cards, 2 of them new; right the first time: 1."},
+          "Reviewed 2 cards, 2 of them new; right the first time: 1."},
+         "Still learning: 2 cards, the first due again in 1 minute.\n"},
         {"input ended at the first question", "", {}, {"What is the definition of hello: "},
          "Reviewed 0 cards, 0 of them new"},
     };
@@ -144,6 +146,28 @@ TEST(ReviewSession, AnswersKeysAndTimes) {
             ASSERT_NE(at, std::string::npos) << c.name << ": no " << part << " in order in\n" << output;
         }
         EXPECT_NE(output.find(c.tally), std::string::npos) << c.name << ":\n" << output;
+    }
+}
+
+// A card answered wrong comes again once its step (a minute) is over, and
+// not before: here the clock moves 40 seconds at each reading.
+TEST(ReviewSession, ALearningCardComesAgainOnceItsStepIsOver) {
+    const TimeZone zone("UTC0");
+    TemporaryFolder folder;
+    ReviewStore store = newStore(folder);
+    const Vocabulary list = *vocabularyFrom("hello|hallo\nthank you|danke");
+    std::int64_t readings = 0;
+    const Clock clock{[&readings] { return kStartMs + 40000 * readings++; }, [&readings] { return 40000 * readings; }};
+    ConsoleText console("x\n\ndanke\n\nhallo\n\n");
+    runReviewSession(store, list, definitionsAsked(), clock);
+    const std::string output = console.output();
+    size_t at = 0;
+    for (const std::string part : {"What is the definition of hello: ", "Sorry, that's wrong!",
+                                   "What is the definition of thank you: ", "Next: in 10 minutes",
+                                   "What is the definition of hello: ", "That's correct!",
+                                   "Still learning: 2 cards, the first due again in 7 minutes.\n"}) {
+        at = output.find(part, at);
+        ASSERT_NE(at, std::string::npos) << "no " << part << " in order in\n" << output;
     }
 }
 

@@ -6,11 +6,31 @@
 #include "counted.h"
 #include "local_time.h"
 
-std::string nextReviewText(std::int64_t intervalSeconds) {
-    const double seconds = static_cast<double>(intervalSeconds);
-    if (intervalSeconds < kSecondsPerHour) return "Next: in " + counted(std::max(1LL, std::llround(seconds / 60)), "minute");
-    if (intervalSeconds < kSecondsPerDay) return "Next: in " + counted(std::llround(seconds / kSecondsPerHour), "hour");
-    return "Next: in " + counted(intervalSeconds / kSecondsPerDay, "day");
+std::string fromNowText(std::int64_t seconds) {
+    const double exact = static_cast<double>(seconds);
+    if (seconds < kSecondsPerHour) return "in " + counted(std::max(1LL, std::llround(exact / 60)), "minute");
+    if (seconds < kSecondsPerDay) return "in " + counted(std::llround(exact / kSecondsPerHour), "hour");
+    return "in " + counted(seconds / kSecondsPerDay, "day");
+}
+
+std::string nextReviewText(std::int64_t intervalSeconds) { return "Next: " + fromNowText(intervalSeconds); }
+
+std::string stepWaitText(std::int64_t millisecondsLeft) {
+    constexpr std::int64_t kSecond = 1000, kMinute = 60 * kSecond;
+    const auto roundedUp = [millisecondsLeft](std::int64_t unit) {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(1, (millisecondsLeft + unit - 1) / unit));
+    };
+    // Counted in seconds once fewer than 60 are left.
+    const std::string left = millisecondsLeft > kMinute - kSecond ? counted(roundedUp(kMinute), "minute")
+                                                                  : counted(roundedUp(kSecond), "second");
+    return "Next card in " + left + "; Enter ends the session";
+}
+
+std::string learningLeftText(size_t cards, std::int64_t secondsToFirst) {
+    if (cards == 0) return "";
+    const std::string when = secondsToFirst <= 0 ? "now" : fromNowText(secondsToFirst);
+    return "Still learning: " + counted(cards, "card") + (cards == 1 ? ", due" : ", the first due") +
+           " again " + when + ".\n";
 }
 
 std::string shortWaitText(std::int64_t seconds) {

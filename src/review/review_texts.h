@@ -9,6 +9,9 @@
 #include "fsrs.h"
 #include "review_queue.h"
 
+// "in 10 minutes", "in 3 hours", "in 1 day".
+std::string fromNowText(std::int64_t seconds);
+
 // "Next: in 10 minutes", "Next: in 3 hours", "Next: in 1 day".
 std::string nextReviewText(std::int64_t intervalSeconds);
 
@@ -19,6 +22,15 @@ std::string shortWaitText(std::int64_t seconds);
 // rating's in brackets: "Rate it yourself: 1 Again 10m  [2 Hard 1d]  3 Good
 // 2d  4 Easy 3d". waits[0] is Again's.
 std::string ratingKeysText(const std::array<std::int64_t, 4>& waits, Rating judged);
+
+// While a session waits for a learning card's step: "Next card in 4
+// minutes; Enter ends the session", the minutes rounded up, and the seconds
+// in the last minute.
+std::string stepWaitText(std::int64_t millisecondsLeft);
+
+// The learning cards a session leaves to come: "Still learning: 2 cards,
+// the first due again in 4 minutes."; empty for none.
+std::string learningLeftText(size_t cards, std::int64_t secondsToFirst);
 
 // The band above each question: "Due 12  New 5  Learning 2".
 std::string countsText(const QueueCounts& counts);

@@ -15,6 +15,29 @@ TEST(ReviewTexts, NextReview) {
     for (const auto& c : cases) EXPECT_EQ(nextReviewText(c.seconds), c.text) << c.seconds;
 }
 
+// Counting down to a learning card's step: whole minutes rounded up, then
+// seconds in the last minute, never 0.
+TEST(ReviewTexts, StepWait) {
+    const struct {
+        std::int64_t milliseconds;
+        const char* left;
+    } cases[] = {
+        {240000, "4 minutes"}, {180001, "4 minutes"}, {180000, "3 minutes"}, {60000, "1 minute"},
+        {59001, "1 minute"},   {59000, "59 seconds"}, {1001, "2 seconds"},   {1000, "1 second"},
+        {1, "1 second"},       {0, "1 second"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stepWaitText(c.milliseconds), std::string("Next card in ") + c.left + "; Enter ends the session")
+            << c.milliseconds;
+}
+
+TEST(ReviewTexts, LearningLeft) {
+    EXPECT_EQ(learningLeftText(0, 240), "");
+    EXPECT_EQ(learningLeftText(1, 240), "Still learning: 1 card, due again in 4 minutes.\n");
+    EXPECT_EQ(learningLeftText(3, 600), "Still learning: 3 cards, the first due again in 10 minutes.\n");
+    EXPECT_EQ(learningLeftText(2, 0), "Still learning: 2 cards, the first due again now.\n");
+}
+
 TEST(ReviewTexts, BandAndTally) {
     EXPECT_EQ(countsText({12, 5, 2}), "Due 12  New 5  Learning 2");
     SessionTally tally;

@@ -18,23 +18,28 @@ void showQuestion(const AskedWords& words, bool blankLineFirst) {
               << visibleText(words.shown) << ": ";
 }
 
-void showRightVerdict() { showMessageBand("That's correct!"); }
+void showRightVerdict() { showMessageBand(kRightVerdict); }
 
-void showMarkedText(const std::string& text, const std::vector<MarkedSpan>& marked) {
+void showMarkedText(const std::string& text, const std::vector<MarkedSpan>& marked, Colour textColour,
+                    Colour marks) {
     size_t at = 0;
     for (const MarkedSpan& span : marked) {
         std::cout << visibleText(text.substr(at, span.start - at));
-        useColour(Colour::Urgent);
+        useColour(marks);
         std::cout << '[' << visibleText(text.substr(span.start, span.end - span.start)) << ']';
-        useColour(Colour::Message);
+        useColour(textColour);
         at = span.end;
     }
     std::cout << visibleText(text.substr(at)) << std::endl;
 }
 
-void showCorrection(const std::string& verdict, const std::string& right, const std::vector<MarkedSpan>& marked) {
+void showCorrection(const std::string& verdict, const std::string& right) {
     useColour(Colour::Message);
     std::cout << verdict << std::endl;
+    showRightAnswer(right, {}, Colour::Message, Colour::Urgent);
+}
+
+void showRightAnswer(const std::string& right, const std::vector<MarkedSpan>& marked, Colour text, Colour marks) {
     std::cout << "\nThe correct answer was ";
-    showMarkedText(right, marked);
+    showMarkedText(right, marked, text, marks);
 }

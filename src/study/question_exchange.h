@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asked_words.h"
+#include "screens.h"
 
 // Whether a typed answer is right: every byte as in the right answer, the
 // letters a to z without regard to their case. Pure.
@@ -18,7 +19,9 @@ bool answerIsRight(std::string_view typed, std::string_view right);
 // answer; below a blank line where one sets it apart from a band above.
 void showQuestion(const AskedWords& words, bool blankLineFirst = false);
 
-// "That's correct!", in its band.
+constexpr const char* kRightVerdict = "That's correct!";
+
+// kRightVerdict, in its band.
 void showRightVerdict();
 
 // Bytes [start, end) of a right answer that a near miss got wrong.
@@ -27,13 +30,18 @@ struct MarkedSpan {
     bool operator==(const MarkedSpan& other) const { return start == other.start && end == other.end; }
 };
 
-// The text in the message colour (set before), its marked bytes in brackets
-// and in the urgent colour, and a line end.
-void showMarkedText(const std::string& text, const std::vector<MarkedSpan>& marked);
+// The text in text's colour, which is in force, its marked bytes in
+// brackets and in marks' colour, and a line end.
+void showMarkedText(const std::string& text, const std::vector<MarkedSpan>& marked, Colour textColour,
+                    Colour marks);
 
 constexpr const char* kWrongVerdict = "Sorry, that's wrong!";
 
-// A verdict on an answer that was not right (kWrongVerdict, or a kinder
-// word for a near miss), then the right answer, its marked characters in
-// brackets and in the urgent colour.
-void showCorrection(const std::string& verdict, const std::string& right, const std::vector<MarkedSpan>& marked = {});
+// A verdict on an answer that was not right, then the right answer, as
+// Brevlin shows them.
+void showCorrection(const std::string& verdict, const std::string& right);
+
+// "The correct answer was " and the right answer below a blank line, in
+// text's colour, which is in force, its marked characters in brackets and
+// in marks' colour.
+void showRightAnswer(const std::string& right, const std::vector<MarkedSpan>& marked, Colour text, Colour marks);

@@ -2,9 +2,10 @@
 
 #include <iostream>
 
+#include "rows_at_blanks.h"
 #include "terminal.h"
 
-namespace {
+void useColour(Colour colour) { setTextAttribute(static_cast<int>(colour)); }
 
 void showBand(Colour colour, const std::string& message) {
     useColour(colour);
@@ -13,10 +14,6 @@ void showBand(Colour colour, const std::string& message) {
     if (message.size() < width) std::cout << std::string(width - message.size(), ' ');
     useColour(Colour::Normal);
 }
-
-}  // namespace
-
-void useColour(Colour colour) { setTextAttribute(static_cast<int>(colour)); }
 
 void showHeaderBand(const std::string& message) { showBand(Colour::Header, message); }
 void showBlankHeaderBand() { showBand(Colour::Header, " "); }
@@ -45,18 +42,4 @@ void showMenu() {
                  "3. Take a quiz\n"
                  "4. Take test (all terms)\n"
                  "5. Exit Program\n";
-}
-
-std::vector<std::string> rowsAtBlanks(const std::string& text, size_t width) {
-    std::vector<std::string> rows;
-    size_t start = 0;
-    while (text.size() - start > width) {
-        size_t blank = text.rfind(' ', start + width);
-        if (blank == std::string::npos || blank <= start) blank = text.find(' ', start + width);
-        if (blank == std::string::npos) break;
-        rows.push_back(text.substr(start, blank - start));
-        start = blank + 1;
-    }
-    rows.push_back(text.substr(start));
-    return rows;
 }

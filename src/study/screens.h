@@ -1,9 +1,7 @@
 // Colours, coloured bands and the two fixed screens: the banner and the menu.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 // Console attributes: foreground in the low four bits (blue 1, green 2, red 4,
 // intensity 8), background in the next four.
@@ -31,6 +29,7 @@ void useColour(Colour colour);
 // The band painters: a band is one row of kBandWidth characters in its
 // colour, the message at its left, with Normal put back after it. No line end
 // follows: an 80-column console moves to the next row by itself.
+void showBand(Colour colour, const std::string& message);
 void showHeaderBand(const std::string& message);
 void showBlankHeaderBand();
 void showMessageBand(const std::string& message);
@@ -40,9 +39,6 @@ void showWarningBand(const std::string& message);
 // row of it, broken at blanks.
 void showWarningInRows(const std::string& text);
 
-// A text in rows of at most width bytes, broken at blanks (the blank at a
-// break dropped); a word longer than a row keeps a row of its own, whole.
-std::vector<std::string> rowsAtBlanks(const std::string& text, size_t width);
 
 // The five-row banner, in Header; Normal is in force afterwards.
 void showBanner();

@@ -159,6 +159,25 @@ bool holds(const std::vector<std::string>& rows, const std::string& text) {
     return false;
 }
 
+// Whether the pane begins with the banner as an 80-column console shows it
+// in a window this wide: each of its rows whole, folded into rows of the
+// window's width where the window is narrower.
+auto showsBanner(size_t columns) {
+    const std::string banner = expectedBanner();
+    std::vector<std::string> expected;
+    for (size_t at = 0; at < banner.size(); at += 80) {
+        const std::string row = banner.substr(at, 80);
+        for (size_t part = 0; part < 80; part += std::min<size_t>(columns, 80)) {
+            std::string shown = row.substr(part, columns);
+            shown.erase(shown.find_last_not_of(' ') + 1);
+            expected.push_back(shown);
+        }
+    }
+    return [expected](const std::vector<std::string>& rows) {
+        return rows.size() >= expected.size() && std::equal(expected.begin(), expected.end(), rows.begin());
+    };
+}
+
 }  // namespace
 
 // tmux reflows wrapped lines on a resize and erases the shell's scrollback
@@ -173,28 +192,14 @@ TEST_F(AtATerminal, InTmuxRowsStayWholeThroughResizesAndTheShellsScrollbackSurvi
     ASSERT_EQ(tmux(sandbox.folder(), {"new-session", "-d", "-x", "80", "-y", "24", "-s", "brevlin", "sh", "-c", command})
                   .exitStatus,
               0);
-    const std::string banner = expectedBanner();
-    std::vector<std::string> bannerRows;
-    for (size_t at = 0; at < banner.size(); at += 80) {
-        std::string row = banner.substr(at, 80);
-        row.erase(row.find_last_not_of(' ') + 1);
-        bannerRows.push_back(row);
-    }
-    const auto showsBanner = [&](size_t columns) {
-        return [&bannerRows, columns](const std::vector<std::string>& rows) {
-            if (rows.size() < bannerRows.size()) return false;
-            for (size_t r = 0; r < bannerRows.size(); ++r)
-                if (rows[r] != bannerRows[r].substr(0, columns)) return false;
-            return true;
-        };
-    };
     EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) { return holds(rows, "(no spaces):"); }));
     tmux(sandbox.folder(), {"send-keys", "-t", "brevlin", "capitals", "Enter"});
     EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) { return holds(rows, "5. Exit Program"); }));
     EXPECT_TRUE(paneUntil(sandbox.folder(), showsBanner(80)));
+    // Drawn again at once for the new width, the banner's rows folded at 50.
     for (const size_t columns : {50, 120}) {
         tmux(sandbox.folder(), {"resize-window", "-t", "brevlin", "-x", std::to_string(columns), "-y", "24"});
-        EXPECT_TRUE(paneUntil(sandbox.folder(), showsBanner(std::min<size_t>(columns, 80)))) << columns << " columns";
+        EXPECT_TRUE(paneUntil(sandbox.folder(), showsBanner(columns))) << columns << " columns";
     }
     tmux(sandbox.folder(), {"send-keys", "-t", "brevlin", "5", "Enter"});
     EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) { return holds(rows, "after-brevlin"); }));
@@ -202,6 +207,32 @@ TEST_F(AtATerminal, InTmuxRowsStayWholeThroughResizesAndTheShellsScrollbackSurvi
     for (int line = 1; line <= kBefore; ++line)
         EXPECT_NE(std::find(all.begin(), all.end(), "before-" + std::to_string(line)), all.end()) << "before-" << line << " lost";
     EXPECT_FALSE(holds(all, "Brevlin v")) << "Brevlin's screen left in the shell's";
+    tmux(sandbox.folder(), {"kill-server"});
+}
+
+// A resize while a key is waited for draws the screen again at once, laid
+// out for the new width: narrowed to 50 columns and widened again, the
+// banner is whole, where tmux would clip the rows it holds.
+TEST_F(AtATerminal, InTmuxAResizeDuringAKeyWaitDrawsTheScreenAgain) {
+    if (!BREVLIN_TERMINFO) GTEST_SKIP() << "brevlin is built without terminfo (ncurses): no alternate screen";
+    if (runProgram({"tmux", "-V"}, sandbox.folder()).exitStatus != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::string command = std::string("TZ=UTC faketime '2026-12-14 12:00:00' ") + BREVLIN_REVIEW_PATH +
+                                " --database r.sqlite3 --ask definitions capitals; sleep 60";
+    ASSERT_EQ(tmux(sandbox.folder(), {"new-session", "-d", "-x", "80", "-y", "24", "-s", "brevlin", "sh", "-c", command})
+                  .exitStatus,
+              0);
+    EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) { return holds(rows, "of Portugal:"); }));
+    tmux(sandbox.folder(), {"send-keys", "-t", "brevlin", "Lisbon", "Enter"});
+    EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) {
+        return holds(rows, "Press any key to continue");
+    }));
+    for (const size_t columns : {50, 120}) {
+        tmux(sandbox.folder(), {"resize-window", "-t", "brevlin", "-x", std::to_string(columns), "-y", "24"});
+        EXPECT_TRUE(paneUntil(sandbox.folder(), showsBanner(columns))) << columns << " columns";
+        EXPECT_TRUE(paneUntil(sandbox.folder(), [](const std::vector<std::string>& rows) {
+            return holds(rows, "Press any key to continue");
+        })) << columns << " columns";
+    }
     tmux(sandbox.folder(), {"kill-server"});
 }
 

@@ -137,13 +137,17 @@ TEST(CompanionCommands, TheToolsSuggestCommandsThatRunAsTyped) {
         EXPECT_EQ(import.output, "words.csv: 2 rows read, 2 records written to notes/words.txt, 0 left out\n");
         EXPECT_EQ(sandbox.readFile("notes/words.txt"), "Hund|dog\nKatze|cat") << c.layout;
 
-        sandbox.writeFile("notes/ended.txt", "a|1\n");
-        const ProgramRun finding = runProgram({"sh", "-c", c.programs + "brevlin-check notes/ended.txt"}, top);
-        ASSERT_TRUE(std::regex_search(finding.output, match, std::regex(" or run (.*)\n"))) << finding.output;
-        EXPECT_EQ(match[1].str(), c.programs + "brevlin-check --fix") << c.layout;
-        const ProgramRun fix = runProgram({"sh", "-c", match[1].str() + " notes/ended.txt"}, top);
-        EXPECT_EQ(fix.exitStatus, 0) << c.layout;
-        EXPECT_EQ(sandbox.readFile("notes/ended.txt"), "a|1") << c.layout;
+        // The hint's command names the file, quoted where a shell needs it.
+        for (const auto& [file, word] : {std::pair<std::string, std::string>{"notes/ended.txt", "notes/ended.txt"},
+                                         {"notes/ended list.txt", "'notes/ended list.txt'"}}) {
+            sandbox.writeFile(file, "a|1\n");
+            const ProgramRun finding = runProgram({c.programs + "brevlin-check", file}, top);
+            ASSERT_TRUE(std::regex_search(finding.output, match, std::regex(" or run (.*)\n"))) << finding.output;
+            EXPECT_EQ(match[1].str(), c.programs + "brevlin-check --fix " + word) << c.layout;
+            const ProgramRun fix = runProgram({"sh", "-c", match[1].str()}, top);
+            EXPECT_EQ(fix.exitStatus, 0) << c.layout;
+            EXPECT_EQ(sandbox.readFile(file), "a|1") << c.layout;
+        }
 
         sandbox.writeFile("odd.txt", "a - 1\nb - 2\nc, d\ne\nf\ng");
         sandbox.remove("notes/odd.txt");
@@ -155,8 +159,10 @@ TEST(CompanionCommands, TheToolsSuggestCommandsThatRunAsTyped) {
         EXPECT_EQ(sandbox.readFile("notes/odd.txt"), "a|1\nb|2") << c.layout;
 
         const ProgramRun help = runProgram({"sh", "-c", c.programs + "brevlin --help"}, top);
-        EXPECT_NE(help.output.find("\n" + c.programs + "brevlin-check tells why a list is refused; " + c.programs +
-                                   "brevlin-import makes a list of\n"),
+        // Wrapped at blanks to 80 columns, however long the commands.
+        EXPECT_NE(readOffTheScreen(help.output)
+                      .find(" " + c.programs + "brevlin-check tells why a list is refused; " + c.programs +
+                            "brevlin-import makes a list of "),
                   std::string::npos)
             << c.layout << help.output;
     }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "expected_screens.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -62,17 +63,23 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     return count;
 }
 
-const char kAllRightTwice[] = "hallo\n\ndanke\n\nguten Morgen\n\nhallo\n\ndanke\n\nguten Morgen\n\n";
+const char kAllRight[] = "hallo\n\ndanke\n\nguten Morgen\n\n";
 
 
+// Through a pipe a session ends where it would wait for a learning step;
+// the next session, once the step is over, asks the cards again.
 TEST_F(ReviewProgram, AcrossDaysEachCardWhenDue) {
-    ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--ask definitions german");
+    ReviewRun day = run(kAllRight, "2026-12-14 12:00:00", "--ask definitions german");
     EXPECT_EQ(day.status, 0) << day.errors;
     EXPECT_NE(day.output.find("Due 0  New 3  Learning 0"), std::string::npos);
     EXPECT_NE(day.output.find("What is the definition of hello: That's correct!"), std::string::npos);
     EXPECT_EQ(occurrences(day.output, "Next: in 10 minutes"), 3u);
-    EXPECT_EQ(occurrences(day.output, "Next: in 2 days"), 3u);
     EXPECT_NE(day.output.find("Reviewed 3 cards, 3 of them new; right the first time: 3."), std::string::npos);
+    EXPECT_NE(day.output.find("Still learning: 3 cards, the first due again in 10 minutes.\n"), std::string::npos);
+    day = run(kAllRight, "2026-12-14 12:10:30", "--ask definitions german");
+    EXPECT_NE(day.output.find("Due 0  New 0  Learning 3"), std::string::npos);
+    EXPECT_EQ(occurrences(day.output, "Next: in 2 days"), 3u);
+    EXPECT_EQ(day.output.find("Still learning"), std::string::npos);
 
     day = run("", "2026-12-15 12:00:00", "--ask definitions german");
     EXPECT_EQ(day.status, 0);
@@ -87,12 +94,36 @@ TEST_F(ReviewProgram, AcrossDaysEachCardWhenDue) {
     EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "7\n");
 }
 
-// A step that ends past 4:00 is still asked in the session: the card is not
-// left in learning until tomorrow's session.
+// What the session tells of a learning step is true: the card is not asked
+// before it, and is once it is over.
+TEST_F(ReviewProgram, LearningStepsBringAWrongAnswerBack) {
+    const struct {
+        const char* time;
+        const char* input;
+        size_t asked;       // times hello is asked
+        const char* told;   // of the card to come
+    } cases[] = {
+        {"2026-12-14 12:00:00", "x\n\n", 1, "Still learning: 1 card, due again in 1 minute.\n"},
+        {"2026-12-14 12:00:50", "hallo\n\n", 0, "Still learning: 1 card, due again in 1 minute.\n"},
+        {"2026-12-14 12:01:01", "hallo\n\n", 1, "Still learning: 1 card, due again in 10 minutes.\n"},
+    };
+    for (const auto& c : cases) {
+        const ReviewRun day = run(c.input, c.time, "--new 1 --ask definitions german");
+        EXPECT_EQ(occurrences(day.output, "What is the definition of hello"), c.asked) << c.time;
+        EXPECT_NE(day.output.find(c.told), std::string::npos) << c.time << ": " << day.output;
+        EXPECT_EQ(day.output.find("thank you"), std::string::npos) << c.time;
+    }
+    EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n3\n");
+}
+
+// A step that ends past 4:00 is asked in the new day's first session, as a
+// learning card.
 TEST_F(ReviewProgram, ALearningStepAcrossTheDaysStart) {
-    const ReviewRun late = run("x\n\nhallo\n\n", "2026-12-15 03:59:30", "--new 1 --ask definitions german");
+    const ReviewRun late = run("x\n\n", "2026-12-15 03:59:30", "--new 1 --ask definitions german");
     EXPECT_EQ(late.status, 0) << late.errors;
-    EXPECT_EQ(occurrences(late.output, "What is the definition of hello"), 3u) << late.output;
+    EXPECT_NE(late.output.find("Still learning: 1 card, due again in 1 minute.\n"), std::string::npos) << late.output;
+    const ReviewRun next = run("hallo\n\n", "2026-12-15 04:00:40", "--new 1 --ask definitions german");
+    EXPECT_NE(next.output.find("Due 0  New 1  Learning 1"), std::string::npos) << next.output;
     EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n3\n");
 }
 
@@ -111,9 +142,11 @@ TEST_F(ReviewProgram, AskedForAListItsNameIsNoAnswer) {
 }
 
 TEST_F(ReviewProgram, TheTwoCardsOfARecordNeverOnOneDay) {
-    const ReviewRun day = run(kAllRightTwice, "2026-12-14 12:00:00", "--new 10 german");
+    const ReviewRun day = run(kAllRight, "2026-12-14 12:00:00", "--new 10 german");
     EXPECT_NE(day.output.find("Due 0  New 3  Learning 0"), std::string::npos);
+    const ReviewRun later = run(kAllRight, "2026-12-14 12:10:30", "--new 10 german");
     EXPECT_EQ(day.output.find("What term can be described as"), std::string::npos);
+    EXPECT_EQ(later.output.find("What term can be described as"), std::string::npos);
     const ReviewRun next = run("hello\n\n", "2026-12-15 12:00:00", "--new 10 german");
     EXPECT_NE(next.output.find("What term can be described as hallo: That's correct!"), std::string::npos);
 }
@@ -123,9 +156,12 @@ TEST_F(ReviewProgram, TheTwoCardsOfARecordNeverOnOneDay) {
 // after, as "Due tomorrow", with the reason, and in the forecast.
 TEST_F(ReviewProgram, TheBandTheSummaryAndTheStatisticsCountTheDueAlike) {
     // The two sides answered on one day, by sessions of one side each.
-    run(kAllRightTwice, "2026-12-14 12:00:00", "--ask definitions german");
-    run("hello\n\nthank you\n\ngood morning\n\nhello\n\nthank you\n\ngood morning\n\n", "2026-12-14 13:00:00",
-        "--ask terms german");
+    // Each card's learning step of 10 minutes waited for in a session of its own.
+    const char kTerms[] = "hello\n\nthank you\n\ngood morning\n\n";
+    run(kAllRight, "2026-12-14 12:00:00", "--ask definitions german");
+    run(kAllRight, "2026-12-14 12:10:30", "--ask definitions german");
+    run(kTerms, "2026-12-14 13:00:00", "--ask terms german");
+    run(kTerms, "2026-12-14 13:10:30", "--ask terms german");
     ASSERT_EQ(sql("SELECT count(DISTINCT due) FROM cards"), "1\n");
     const char kHeldBack[] = "Due tomorrow: 3, 3 of them because their other side is asked today";
     const ReviewRun due = run("hallo\n\ndanke\n\nguten Morgen\n\n", "2026-12-16 12:00:00", "german");
@@ -226,17 +262,19 @@ TEST_F(ReviewProgram, StatisticsAgreeWithSqlOverTheDatabase) {
 }
 
 TEST_F(ReviewProgram, DailyNewLimit) {
-    const ReviewRun day = run("hallo\n\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
+    const ReviewRun day = run("hallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
     EXPECT_NE(day.output.find("Due 0  New 1  Learning 0"), std::string::npos);
     EXPECT_EQ(day.output.find("thank you"), std::string::npos);
+    const ReviewRun later = run("hallo\n\n", "2026-12-14 12:10:30", "--new 1 --ask definitions german");
+    EXPECT_EQ(later.output.find("thank you"), std::string::npos);
     const ReviewRun again = run("danke\n\n", "2026-12-14 13:00:00", "--new 1 --ask definitions german");
     EXPECT_EQ(again.output.find("What is"), std::string::npos);
 }
 
 TEST_F(ReviewProgram, NearMissWrongAndOverrideKeys) {
     const ReviewRun day = run("hallo\n1\nDank you\n\nguten morgn\n4\n", "2026-12-14 12:00:00", "--ask definitions german");
-    EXPECT_NE(day.output.find("Sorry, that's wrong!\n\nThe correct answer was danke"), std::string::npos);
-    EXPECT_NE(day.output.find("Almost! Counted as hard.\n\nThe correct answer was guten Morg[e]n"),
+    EXPECT_NE(day.output.find(band("Sorry, that's wrong!") + "\nThe correct answer was danke"), std::string::npos);
+    EXPECT_NE(day.output.find(band("Almost! Counted as hard.") + "\nThe correct answer was guten Morg[e]n"),
               std::string::npos);
     // 1 made the right answer Again, 4 the near miss Easy.
     EXPECT_EQ(sql("SELECT rating FROM reviews ORDER BY id"), "1\n1\n4\n");
@@ -261,8 +299,8 @@ TEST_F(ReviewProgram, JudgedInItsListWithEachKeysWait) {
         "What is the definition of hydrogen: That is the word asked: type its definition.\n"
         "What is the definition of hydrogen: That's correct!",
         "\nNext: in 10 minutes\nRate it yourself: 1 Again 1m  2 Hard 6m  [3 Good 10m]  4 Easy 8d\n",
-        "What is the definition of helium: Sorry, that's wrong! That is the definition of lithium.\n\n"
-        "The correct answer was He\n\nNext: in 1 minute\n"
+        "What is the definition of helium: Sorry, that's wrong!" + std::string(60, ' ') +
+            "\nThe correct answer was He\nThat is the definition of lithium.\n\nNext: in 1 minute\n"
         "Rate it yourself: [1 Again 1m]  2 Hard 6m  3 Good 10m  4 Easy 8d\n",
         "What is the definition of lithium: That's correct!",
         "\nNext: in 10 minutes\nRate it yourself: 1 Again 1m  2 Hard 6m  [3 Good 10m]  4 Easy 8d\n"
@@ -279,13 +317,6 @@ TEST_F(ReviewProgram, JudgedInItsListWithEachKeysWait) {
               "hydrogen|3\nhelium|1\nlithium|4\n");
     EXPECT_EQ(sql("SELECT shown, due - 1797249600 FROM cards WHERE shown = 'lithium'"),
               "lithium|" + std::to_string(8 * 86400 - 12 * 3600 + 4 * 3600) + "\n");
-}
-
-TEST_F(ReviewProgram, LearningStepsBringAWrongAnswerBack) {
-    const ReviewRun day = run("x\n\nhallo\n\nhallo\n\n", "2026-12-14 12:00:00", "--new 1 --ask definitions german");
-    EXPECT_EQ(occurrences(day.output, "What is the definition of hello"), 3u);
-    EXPECT_NE(day.output.find("Next: in 1 minute\n"), std::string::npos);
-    EXPECT_NE(day.output.find("Due 0  New 0  Learning 1"), std::string::npos);
 }
 
 TEST_F(ReviewProgram, RefusedDatabasesAndListsEndWithStatusOne) {
@@ -543,10 +574,9 @@ TEST_F(ReviewProgram, ReadOnlyDatabasesToldBeforeAQuestion) {
 
 TEST_F(ReviewProgram, TwoSessionsAtOnce) {
     writeBytes(folder.at("notes/other.txt"), "one|eins\ntwo|zwei\nthree|drei");
-    writeBytes(folder.at("in1"), kAllRightTwice);
-    writeBytes(folder.at("in2"), "eins\n\nzwei\n\ndrei\n\neins\n\nzwei\n\ndrei\n\n");
-    // At noon: learning steps that crossed the day's start would end a
-    // session with its cards left for tomorrow.
+    writeBytes(folder.at("in1"), kAllRight);
+    writeBytes(folder.at("in2"), "eins\n\nzwei\n\ndrei\n\n");
+    // At noon: both sessions on one day.
     const std::string session = "TZ=UTC faketime '2026-12-14 12:00:00' " + std::string(BREVLIN_REVIEW_PATH) +
                                 " --database reviews.sqlite3 --ask definitions ";
     const std::string command = "cd " + quoted(folder.path()) + " && (" + session + "german < in1 > out1 & " +
@@ -556,8 +586,8 @@ TEST_F(ReviewProgram, TwoSessionsAtOnce) {
     for (int round = 0; round < 8; ++round) {
         std::system(("cd " + quoted(folder.path()) + " && rm -f reviews.sqlite3*").c_str());
         ASSERT_EQ(std::system(command.c_str()), 0) << "round " << round;
-        EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "12\n") << "round " << round;
-        EXPECT_EQ(sql("SELECT count(*) FROM cards WHERE state = 2"), "6\n") << "round " << round;
+        EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "6\n") << "round " << round;
+        EXPECT_EQ(sql("SELECT count(*) FROM cards WHERE state = 1"), "6\n") << "round " << round;
     }
 }
 

@@ -29,7 +29,8 @@ sample_lists=(capitals computing elements german)
 documents=()
 for document in docs/*.md docs/*.svg; do documents+=("$document"); done
 
-# The files an install under prefix (usr/ in the .deb, none for a prefix) holds.
+# The files an install under prefix (usr/ in the .deb, none for a prefix) holds;
+# the .deb adds its lintian override.
 linux_files() {
     local prefix="$1"
     for program in "${programs[@]}"; do
@@ -38,7 +39,6 @@ linux_files() {
     done
     for list in "${sample_lists[@]}"; do echo "${prefix}share/brevlin/notes/$list.txt"; done
     for doc in README.md changelog.gz copyright "${documents[@]}"; do echo "${prefix}share/doc/brevlin/$doc"; done
-    echo "${prefix}share/lintian/overrides/brevlin"
 }
 windows_files() {
     for program in "${programs[@]}"; do echo "$program.exe"; done
@@ -94,7 +94,7 @@ deb="$(ls build-release/packages/brevlin_*.deb)"
 echo "built $deb and $(ls build-release/packages/*.tar.gz)"
 lint_manual_pages
 lint_deb "$deb"
-same_files "$deb" "$(linux_files usr/)" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }')"
+same_files "$deb" "$(linux_files usr/; echo usr/share/lintian/overrides/brevlin)" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }')"
 echo "the .deb and the manual pages: lintian, mandoc and groff silent"
 
 # The .deb, as a user installs it.

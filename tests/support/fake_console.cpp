@@ -14,6 +14,7 @@ void setTextAttribute(int attribute) { attributesSet().push_back(attribute); }
 void clearScreen() {}
 void endScreens() {}
 bool waitForKey(char* key) { return takeOneCharacter(key); }
+KeyWait waitForKeyWithin(int) { return KeyWait::Ended; }
 void expectReply(Reply) {}
 std::string visibleText(const std::string& text) { return text; }
 bool personAtConsole() { return false; }
