@@ -311,6 +311,16 @@ TEST(ImportList, Kvtml) {
          "<!--\nThis is a machine generated file.\n--->\n<kvtml encoding=\"UTF-8\" generator=\"kvoctrain v0.7\">\n"
          "<e m=\"1\"><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e>\n</kvtml>",
          {"Haus|house"}, {"8 warning empty definition"}},
+        {"version 1 as kvoctrain 2.2 wrote it: a comment closed by --, a line end, then >", {},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kvtml SYSTEM \"kvoctrain.dtd\">\n"
+         "<!--\nThis is a machine generated file.\nBe careful when editing here.\n\n"
+         "e          entry of dictionary\n  o        original\n  t        translation\n--\n>\n"
+         "<kvtml\n encoding=\"UTF-8\"\n generator=\"kvoctrain v0.8.2\"\n cols=\"2\"\n lines=\"2\">\n"
+         " <e>\n  <o l=\"en\">house</o>\n  <t l=\"de\">Haus</t>\n </e>\n"
+         " <e>\n  <o>-- not a comment's end</o>\n  <t>--</t>\n </e>\n</kvtml>\n",
+         {"house|Haus", "-- not a comment's end|--"}, {}},
+        {"a comment whose -- is followed by other text runs on to -- and >", {},
+         "<!-- a -- b\n-- \t>\n<kvtml><e><o>a</o><t>1</t></e></kvtml>", {"a|1"}, {}},
         {"an internal subset in the document type, a comment with -- inside", {},
          "<!DOCTYPE kvtml [\n<!ENTITY x \"y\">\n]>\n<!-- a -- b -->\n<kvtml><e><o>a</o><t>1</t></e></kvtml>", {"a|1"}, {}},
         {"the lines of an error past a blanked comment", {}, "<!--\n\n--><kvtml>\n<e><o>a</o></t></kvtml>", {},
