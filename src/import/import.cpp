@@ -91,9 +91,9 @@ void reportDecoding(const DecodedText& decoded, std::vector<Finding>& findings) 
 }
 
 // The text as UTF-8: in the encoding given, else as UTF-8 or UTF-16 where
-// it is, else in the encoding guessed, said in a warning. KVTML declares
-// its own. Text that converts in no way is kept as its bytes, which Brevlin
-// shows as they are.
+// it is (UTF-8 but for a few bytes too), else in the encoding guessed, said
+// in a warning. KVTML declares its own. Text that converts in no way is kept
+// as its bytes, which Brevlin shows as they are.
 std::string utf8Text(std::string bytes, const ImportOptions& options, std::vector<Finding>& findings) {
     std::string converted;
     if (!options.encoding.empty()) {
@@ -107,6 +107,15 @@ std::string utf8Text(std::string bytes, const ImportOptions& options, std::vecto
     reportDecoding(decoded, findings);
     const bool xml = options.format == Format::Kvtml || detectedFormat(decoded.text).format == Format::Kvtml;
     if (hasError(findings) || xml || firstNonUtf8(decoded.text) == std::string::npos) return std::move(decoded.text);
+    // A few stray bytes in UTF-8 text are mended where they stand: the
+    // text around them is right, and a conversion would garble all of it.
+    if (mostlyUtf8(decoded.text)) {
+        for (const size_t line : strayBytesReplaced(decoded.text))
+            findings.push_back(Finding::warningAt(
+                line, "a byte that is not UTF-8, as the rest of the file is: written as U+FFFD; mend the letter",
+                FindingKind::ImportStrayBytes));
+        return std::move(decoded.text);
+    }
     const std::string notUtf8 = decoded.conflict == MarkConflict::Utf8MarkBeforeOtherBytes
                                     ? "a UTF-8 byte-order mark before text that is not UTF-8"
                                     : "not UTF-8";

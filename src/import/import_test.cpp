@@ -81,6 +81,16 @@ Lines germanRecords() {
             "Ich m\xC3\xB6" "chte ein Br\xC3\xB6tchen.|I would like a roll."};
 }
 
+Lines withFirst(std::string first, Lines rest) {
+    rest.insert(rest.begin(), std::move(first));
+    return rest;
+}
+
+Lines withLast(Lines rest, std::string last) {
+    rest.push_back(std::move(last));
+    return rest;
+}
+
 struct ImportCase {
     const char* name;
     ImportOptions options;
@@ -214,10 +224,53 @@ TEST(ImportList, Encodings) {
          {"0 error a UTF-8 byte-order mark before text with NUL bytes"}},
         {"the encoding given", withEncoding("WINDOWS-1252"), "caf\xE9\t\x80 1", {"caf\xC3\xA9|\xE2\x82\xAC 1"}, {}},
         {"Windows-1252 guessed and said", {}, windows1252German(), germanRecords(), {"0 warning not UTF-8: read as "}},
+        {"UTF-8 but for a stray byte: the byte alone mended", {},
+         "Gr\xC3\xBC\xC3\x9F" "e\tgreetings\nK\xF6ln\tCologne\n\xC3\xA9t\xE9\xE9\tsummer\nStra\xC3\x9F" "e\tstreet",
+         {"Gr\xC3\xBC\xC3\x9F" "e|greetings", "K\xEF\xBF\xBDln|Cologne",
+          "\xC3\xA9t\xEF\xBF\xBD\xEF\xBF\xBD|summer", "Stra\xC3\x9F" "e|street"},
+         {"2 warning a byte that is not UTF-8, as the rest of the file is: written as U+FFFD",
+          "3 warning a byte that is not UTF-8"}},
+        {"bytes beyond ASCII none of them UTF-8: the whole read in the encoding guessed", {},
+         windows1252German() + "\nJa\tyes", withLast(germanRecords(), "Ja|yes"),
+         {"0 warning not UTF-8: read as "}},
+        {"more stray bytes than UTF-8 characters: the whole read in the encoding guessed", {},
+         "Gr\xC3\xBC\xC3\x9F" "e\tgreetings\n" + windows1252German(),
+         withFirst("Gr\xC3\x83\xC2\xBC\xC3\x83\xC5\xB8" "e|greetings", germanRecords()),
+         {"0 warning not UTF-8: read as "}},
         {"an encoding unknown", withEncoding("NO-SUCH-CODE-PAGE"), "a\t1", {}, {"0 error not in the encoding NO-SUCH"}},
         {"bytes not in the encoding given", withEncoding("UTF-8"), "a\xFF\t1", {}, {"0 error not in the encoding UTF-8"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
+}
+
+// Far beyond any buffer: the text is judged and mended as a whole.
+TEST(ImportList, EncodingsOfAMegabyteAndMore) {
+    constexpr size_t kRows = 40000;  // about 1.2 MB
+    const auto rows = [](const char* street, const char* lastStreet) {
+        std::string text;
+        for (size_t row = 1; row <= kRows; ++row)
+            text += std::string(row == kRows ? lastStreet : street) + " " + std::to_string(row) + "\tstreet\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* lastRecord;
+        Lines findings;
+    } cases[] = {
+        {"Latin-1 throughout", rows("Stra\xDF" "e", "Stra\xDF" "e"), "Stra\xC3\x9F" "e 40000|street",
+         {"0 warning not UTF-8: read as "}},
+        {"UTF-8 with a stray byte on the first line and the last", "K\xF6ln\tCologne\n" + rows("Stra\xC3\x9F" "e", "Stra\xDF" "e"),
+         "Stra\xEF\xBF\xBD" "e 40000|street",
+         {"1 warning a byte that is not UTF-8", "40001 warning a byte that is not UTF-8"}},
+    };
+    for (const auto& c : cases) {
+        const Imported imported = importList(c.bytes, {});
+        const Lines records = recordsOf(imported);
+        EXPECT_EQ(records.back(), c.lastRecord) << c.name;
+        EXPECT_EQ(records.size(), imported.rowsRead) << c.name;
+        expectLineStarts(described(imported.findings), c.findings, c.name);
+    }
 }
 
 TEST(ImportList, Anki) {
