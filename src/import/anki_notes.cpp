@@ -91,7 +91,7 @@ struct Reading {
     size_t unknownType = 0;
     size_t imageOcclusions = 0;
     bool updateNotice = false;
-    size_t notesLeftOut = 0;  // of every kind
+    LeftOut notesLeftOut;
 };
 
 std::string fieldText(std::string_view field, Furigana furigana, size_t& mediaRemoved) {
@@ -111,12 +111,12 @@ void readNote(const Note& note, size_t number, TypeCount& type, const ImportOpti
     const std::vector<std::string_view> fields = split(note.fields);
     if (startsWith(fields[0], 0, kUpdateNotice)) {
         reading.updateNotice = true;
-        ++reading.notesLeftOut;
+        reading.notesLeftOut.add(LeftOutReason::UpdateNotice);
         return;
     }
     if (!type.columns || std::max(type.columns->term, type.columns->definition) >= fields.size()) {
         ++type.leftOut;
-        ++reading.notesLeftOut;
+        reading.notesLeftOut.add(LeftOutReason::NoteTypeWithoutFields);
         return;
     }
     // The media of a field no record holds are not counted as removed.
@@ -128,7 +128,7 @@ void readNote(const Note& note, size_t number, TypeCount& type, const ImportOpti
     const ClozeNote cloze = type.type->cloze ? clozeNote(term, definition) : ClozeNote();
     if (cloze.imageOcclusion) {
         ++reading.imageOcclusions;
-        ++reading.notesLeftOut;
+        reading.notesLeftOut.add(LeftOutReason::ImageOcclusion);
     } else if (cloze.records.empty()) {
         reading.mediaRemoved += termMedia + definitionMedia;
         reading.entries.push_back({number, std::move(term), std::move(definition)});
@@ -234,7 +234,7 @@ std::optional<Columns> fieldColumns(const NoteType& type, const ImportOptions& o
 }
 
 std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
-                                     std::vector<Finding>& findings, size_t& notesLeftOut) {
+                                     std::vector<Finding>& findings, LeftOut& notesLeftOut) {
     std::set<int64_t> decks;
     if (options.deck) {
         decks = decksUnder(collection.decks, *options.deck);
@@ -261,6 +261,7 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
         else readNote(note, at + 1, type->second, options, reading);
     }
     report(reading, types, options, findings);
-    notesLeftOut = reading.notesLeftOut + reading.unknownType;
+    notesLeftOut = reading.notesLeftOut;
+    notesLeftOut.add(LeftOutReason::UnknownNoteType, reading.unknownType);
     return std::move(reading.entries);
 }

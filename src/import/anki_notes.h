@@ -36,4 +36,4 @@ std::optional<Columns> fieldColumns(const NoteType& type, const ImportOptions& o
 // collection (from 1), in the order the notes were made. notesLeftOut counts
 // the chosen notes that give none, each kind named by a finding.
 std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
-                                     std::vector<Finding>& findings, size_t& notesLeftOut);
+                                     std::vector<Finding>& findings, LeftOut& notesLeftOut);

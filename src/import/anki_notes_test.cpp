@@ -188,10 +188,10 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
     };
     for (const auto& c : cases) {
         std::vector<Finding> findings;
-        size_t notesLeftOut = 0;
+        LeftOut notesLeftOut;
         EXPECT_EQ(records(collectionEntries(kCollection, c.options, findings, notesLeftOut)), c.records) << c.name;
         EXPECT_EQ(described(findings), c.findings) << c.name;
-        EXPECT_EQ(notesLeftOut, c.notesLeftOut) << c.name;
+        EXPECT_EQ(notesLeftOut.total(), c.notesLeftOut) << c.name;
     }
 }
 
@@ -241,10 +241,11 @@ TEST(AnkiNotes, ReadsClozeNotesAsTheTextExport) {
     };
     for (const auto& c : cases) {
         std::vector<Finding> findings;
-        size_t notesLeftOut = 0;
+        LeftOut notesLeftOut;
         EXPECT_EQ(records(collectionEntries(kClozeNotes, c.options, findings, notesLeftOut)), c.records) << c.name;
         EXPECT_EQ(described(findings), c.findings) << c.name;
-        EXPECT_EQ(notesLeftOut, 1U) << c.name;
+        EXPECT_EQ(notesLeftOut.of(LeftOutReason::ImageOcclusion), 1U) << c.name;
+        EXPECT_EQ(notesLeftOut.total(), 1U) << c.name;
     }
 }
 

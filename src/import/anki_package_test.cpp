@@ -133,7 +133,8 @@ TEST_F(AnkiPackage, LeavesOutANoteThatRepeatsARecord) {
                          "3 warning the same term as on line 1, with another definition: both kept; merge the two "
                          "or tell the terms apart"}))
             << static_cast<int>(layout);
-        EXPECT_EQ(package.leftOut, 1U) << static_cast<int>(layout);
+        EXPECT_EQ(package.leftOut.of(LeftOutReason::SameRecord), 1U) << static_cast<int>(layout);
+        EXPECT_EQ(package.leftOut.total(), 1U) << static_cast<int>(layout);
     }
 }
 
@@ -163,7 +164,8 @@ TEST_F(AnkiPackage, TakesANoteOnceWhateverItsCards) {
         EXPECT_EQ(recordsOf(all), (Lines{"cat|Katze", "dog|Hund"})) << static_cast<int>(layout);
         EXPECT_EQ(described(all.findings), Lines{}) << static_cast<int>(layout);
         EXPECT_EQ(all.rowsRead, 2U) << static_cast<int>(layout);
-        EXPECT_EQ(all.leftOut, 0U) << static_cast<int>(layout);
+        EXPECT_EQ(all.rowsWritten, 2U) << static_cast<int>(layout);
+        EXPECT_EQ(all.leftOut.total(), 0U) << static_cast<int>(layout);
     }
 }
 

@@ -157,22 +157,29 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     }
     // About a record a line. The list may be written over the text as it is read.
     ListMaker list(findings, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, text);
-    const EntryVisitor add = [&list](size_t line, std::string_view term, std::string_view definition) {
-        list.add(line, term, definition);
-    };
+    const EntryVisitor add = [&list](size_t line, std::string_view term, std::string_view definition,
+                                     bool ofRowBefore) { list.add(line, term, definition, ofRowBefore); };
     SourceCounts source;
     if (package) {
-        // A package's cards are its rows, and so are the notes that give none.
+        // A package's notes are its rows: those that give cards, each card
+        // numbered as its note, and those that give none.
         const std::vector<Entry> cards = ankiPackageEntries(bytes, options, findings, source.leftOut);
-        for (const Entry& card : cards) add(card.line, card.term, card.definition);
-        source.rows = cards.size() + source.leftOut;
+        source.rows = source.leftOut.total();
+        for (size_t card = 0; card < cards.size(); ++card) {
+            const bool ofRowBefore = card > 0 && cards[card].line == cards[card - 1].line;
+            if (!ofRowBefore) ++source.rows;
+            add(cards[card].line, cards[card].term, cards[card].definition, ofRowBefore);
+        }
     } else {
         source = readEntries(text, options, imported, add);
     }
     imported.list = list.finished();
     imported.records = list.records();
+    imported.notes = package;
     imported.rowsRead = source.rows;
-    imported.leftOut = source.leftOut + list.leftOut();
+    imported.rowsWritten = list.rowsWritten();
+    imported.leftOut = source.leftOut;
+    imported.leftOut += list.leftOut();
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     if (imported.records == 0 && !hasError(findings))

@@ -124,13 +124,15 @@ void addClozeEntries(size_t line, std::string_view term, std::string_view defini
         return;
     }
     if (note.records.empty()) {
-        add(line, term, definition);
+        add(line, term, definition, false);
         return;
     }
     if (hasText(note.leftOut))
         findings.push_back(
-            Finding::warningAt(line, "cloze note: its other field left out: " + std::string(note.leftOut)));
-    for (const ClozeRecord& record : note.records) add(line, record.term, record.definition);
+            Finding::warningAt(line, "cloze note: its other field left out: " + std::string(note.leftOut),
+                               FindingKind::ImportClozeOtherField));
+    for (const ClozeRecord& record : note.records)
+        add(line, record.term, record.definition, &record != &note.records.front());
 }
 
 }  // namespace
@@ -149,10 +151,10 @@ SourceCounts ankiEntries(const std::string& text, const ImportOptions& options, 
     const RowReading reading{fieldNames(header), isCloze, header.separator};
     size_t imageOcclusions = 0;
     SourceCounts counts = pickedEntries(notes, surveyed(notes, isCloze), options, reading, findings,
-                                        [&](size_t line, std::string_view term, std::string_view definition) {
+                                        [&](size_t line, std::string_view term, std::string_view definition, bool) {
                                             addClozeEntries(line, term, definition, add, imageOcclusions, findings);
                                         });
     if (imageOcclusions > 0) findings.push_back(Finding::warningAt(0, imageOcclusionsLeftOut(imageOcclusions)));
-    counts.leftOut += imageOcclusions;
+    counts.leftOut.add(LeftOutReason::ImageOcclusion, imageOcclusions);
     return counts;
 }

@@ -21,8 +21,8 @@ void prefetch(const void* address) {
 
 bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
-void warn(std::vector<Finding>& findings, size_t line, std::string text) {
-    findings.push_back(Finding::warningAt(line, std::move(text)));
+void warn(std::vector<Finding>& findings, size_t line, FindingKind kind, std::string text) {
+    findings.push_back(Finding::warningAt(line, std::move(text), kind));
 }
 
 // Each run of line breaks, with the blanks around it, becomes one blank;
@@ -63,9 +63,9 @@ std::string_view mendedField(std::string_view field, std::string& joined, const 
                              std::vector<Finding>& findings) {
     if (joinLines(field, joined)) {
         field = joined;
-        warn(findings, line, std::string("line break inside the ") + name + ": joined on one line");
+        warn(findings, line, FindingKind::ImportLineBreak, std::string("line break inside the ") + name + ": joined on one line");
     }
-    if (trim(field)) warn(findings, line, std::string("blanks at an end of the ") + name + ": trimmed");
+    if (trim(field)) warn(findings, line, FindingKind::ImportBlanksAtEnds, std::string("blanks at an end of the ") + name + ": trimmed");
     return field;
 }
 
@@ -80,12 +80,22 @@ bool replaceBars(std::string& term) {
     return changed;
 }
 
-// Whether the entry is left out for a part it lacks.
-bool lacksAPart(size_t line, std::string_view term, std::string_view definition, std::vector<Finding>& findings) {
-    if (term.empty() && definition.empty()) warn(findings, line, "empty record: left out");
-    else if (term.empty()) warn(findings, line, "empty term: record left out");
-    else if (definition.empty()) warn(findings, line, "empty definition: record left out");
-    return term.empty() || definition.empty();
+// Why the entry is left out for a part it lacks; none when it lacks none.
+std::optional<LeftOutReason> lackedPart(size_t line, std::string_view term, std::string_view definition,
+                                        std::vector<Finding>& findings) {
+    if (term.empty() && definition.empty()) {
+        warn(findings, line, FindingKind::ImportEmptyRecord, "empty record: left out");
+        return LeftOutReason::EmptyRecord;
+    }
+    if (term.empty()) {
+        warn(findings, line, FindingKind::ImportEmptyTerm, "empty term: record left out");
+        return LeftOutReason::EmptyTerm;
+    }
+    if (definition.empty()) {
+        warn(findings, line, FindingKind::ImportEmptyDefinition, "empty definition: record left out");
+        return LeftOutReason::EmptyDefinition;
+    }
+    return std::nullopt;
 }
 
 size_t tableSizeFor(size_t records) {
@@ -95,6 +105,17 @@ size_t tableSizeFor(size_t records) {
 }
 
 }  // namespace
+
+size_t LeftOut::total() const {
+    size_t all = 0;
+    for (const size_t count : rows) all += count;
+    return all;
+}
+
+LeftOut& LeftOut::operator+=(const LeftOut& other) {
+    for (size_t reason = 0; reason < kLeftOutReasons; ++reason) rows[reason] += other.rows[reason];
+    return *this;
+}
 
 ListMaker::ListMaker(std::vector<Finding>& findings, size_t expectedRecords, std::string& text)
     : findings_(findings), text_(text) {
@@ -158,7 +179,7 @@ void ListMaker::noteReaderPassed(std::string_view field) {
         readerPassed_ = std::max(readerPassed_, static_cast<size_t>(field.data() - start) + field.size());
 }
 
-void ListMaker::add(size_t line, std::string_view term, std::string_view definition) {
+void ListMaker::add(size_t line, std::string_view term, std::string_view definition, bool ofRowBefore) {
     // The oldest is settled before the new entry's fields count as passed:
     // its record may take the text up to the fields handed on before, never
     // these, which are yet to be copied.
@@ -168,30 +189,44 @@ void ListMaker::add(size_t line, std::string_view term, std::string_view definit
     // Copied, as the caller's texts may be gone when the entry is settled.
     Pending& entry = pending_[(firstWaiting_ + waiting_) % kLookAhead];
     entry.line = line;
+    entry.ofRowBefore = ofRowBefore;
     entry.term.assign(mendedField(term, joined_, "term", line, findings_));
-    if (replaceBars(entry.term)) warn(findings_, line, "| in the term: written as /");
+    if (replaceBars(entry.term)) warn(findings_, line, FindingKind::ImportBarInTerm, "| in the term: written as /");
     entry.definition.assign(mendedField(definition, joined_, "definition", line, findings_));
-    if (lacksAPart(line, entry.term, entry.definition, findings_)) {
-        ++leftOut_;
-        return;
-    }
+    // Waits too, so that its row is counted in order.
+    entry.lacking = lackedPart(line, entry.term, entry.definition, findings_);
     entry.hash = std::hash<std::string_view>{}(entry.term);
-    prefetch(&firstWithTerm_[entry.hash & (firstWithTerm_.size() - 1)]);
+    if (!entry.lacking) prefetch(&firstWithTerm_[entry.hash & (firstWithTerm_.size() - 1)]);
     ++waiting_;
 }
 
+// A row counts once its last entry is settled: written, or left out.
+void ListMaker::tally(const Pending& entry, std::optional<LeftOutReason> reason) {
+    if (!entry.ofRowBefore) closeRow();
+    rowOpen_ = true;
+    if (reason) rowReason_ = *reason;
+    else rowKept_ = true;
+}
+
+void ListMaker::closeRow() {
+    if (!rowOpen_) return;
+    if (rowKept_) ++rowsWritten_;
+    else leftOut_.add(rowReason_);
+    rowOpen_ = rowKept_ = false;
+}
+
 void ListMaker::settle(const Pending& entry) {
+    if (entry.lacking) return tally(entry, entry.lacking);
     makeRoomForTerms(kept_.size() + 1);
     TermSlot& slot = slotOfTerm(entry.term, entry.hash);
     if (slot.record != 0) {
         const size_t first = slot.record - 1;
         const std::string firstLine = std::to_string(kept_[first].line);
         if (definitionOf(first) == entry.definition) {
-            warn(findings_, entry.line, "the same record as on line " + firstLine + ": left out");
-            ++leftOut_;
-            return;
+            warn(findings_, entry.line, FindingKind::ImportSameRecord, "the same record as on line " + firstLine + ": left out");
+            return tally(entry, LeftOutReason::SameRecord);
         }
-        warn(findings_, entry.line,
+        warn(findings_, entry.line, FindingKind::ImportSameTerm,
              "the same term as on line " + firstLine + ", with another definition: both kept; merge the two or "
              "tell the terms apart");
     } else {
@@ -201,6 +236,7 @@ void ListMaker::settle(const Pending& entry) {
     const size_t start = kept_.empty() ? 0 : list().size() + 1;
     kept_.push_back({start, entry.line});
     write(entry.term, entry.definition);
+    tally(entry, std::nullopt);
 }
 
 // The record goes over the text where the reader has passed it, else, from
@@ -229,8 +265,9 @@ void ListMaker::write(std::string_view term, std::string_view definition) {
 std::string ListMaker::finished() {
     readerPassed_ = text_.size();  // the reader is done
     for (; waiting_ > 0; --waiting_) settle(pending_[firstWaiting_++ % kLookAhead]);
+    closeRow();
     if (barredDefinitions_ > 0)
-        warn(findings_, firstBarredLine_,
+        warn(findings_, firstBarredLine_, FindingKind::Import,
              "the definition holds | (" + std::to_string(barredDefinitions_) +
                  (barredDefinitions_ == 1 ? " record" : " records") + ", the first here): kept; Brevlin shows it as written");
     if (!inText_) return std::move(ownList_);

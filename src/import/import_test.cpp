@@ -10,6 +10,7 @@
 #include "described_findings.h"
 #include "imported_records.h"
 #include "header_words.h"
+#include "import_report.h"
 #include "line_starts.h"
 #include "vocabulary.h"
 
@@ -467,27 +468,38 @@ TEST(ImportList, WhenTheFormatCannotBeToldTheLikeliestOptions) {
     }
 }
 
-TEST(ImportList, CountsTheRowsReadAndLeftOut) {
+// Every row read is written or left out, each reason counted once, the
+// commonest first; a row of cloze deletions is written as a record a card.
+TEST(ImportList, CountsTheRowsReadWrittenAndLeftOut) {
     const struct {
         const char* name;
         ImportOptions options;
         std::string bytes;
-        size_t rowsRead;
-        size_t written;
-        size_t leftOut;
+        const char* counts;
     } cases[] = {
-        {"all written", as(Format::Tsv), "a\t1\nb\t2", 2, 2, 0},
-        {"a header, a short row, an empty term, a repeat", {}, "Term,Definition\na,1\nb\n,2\na,1\nc,3", 6, 2, 4},
-        {"a cloze note gives more records than rows", as(Format::Anki), "{{c1::a}} {{c2::b}}\t\nc\t3", 2, 3, 0},
-        {"an Image Occlusion note is left out", as(Format::Anki), "{{c1::image-occlusion:rect:left=.1}}\t\nc\t3", 2,
-         1, 1},
-        {"nothing to import", as(Format::Tsv), "a\t\nb\t", 2, 0, 2},
+        {"all written", as(Format::Tsv), "a\t1\nb\t2", "2 rows read, 2 written to out.txt, 0 left out"},
+        {"a header, a short row, an empty term, a repeat, an empty definition twice", {},
+         "Term,Definition\na,1\nb\n,2\na,1\nc,3\nd,\ne,", 
+         "8 rows read, 2 written to out.txt, 6 left out: 2 with an empty definition, 1 header row, "
+         "1 with too few columns, 2 for other reasons"},
+        {"a cloze note gives more records than rows", as(Format::Anki), "{{c1::a}} {{c2::b}}\t\nc\t3",
+         "2 rows read, 2 written to out.txt as 3 records, 0 left out"},
+        {"an Image Occlusion note is left out", as(Format::Anki), "{{c1::image-occlusion:rect:left=.1}}\t\nc\t3",
+         "2 rows read, 1 written to out.txt, 1 left out: 1 Image Occlusion"},
+        {"a cloze row is written when one of its cards is", as(Format::Anki),
+         "{{c1::a}}\tx\n{{c1::a}} {{c2::b}}\tx\n{{c1::a}}\tx",
+         "3 rows read, 2 written to out.txt as 3 records, 1 left out: 1 repeating an earlier record"},
+        {"columns without text in most rows", as(Format::Tsv), "a\t\nb\t\nc\t3",
+         "3 rows read, 1 written to out.txt, 2 left out: 2 with no text in the chosen columns"},
+        {"one entry a line in KVTML written on one line", as(Format::Kvtml),
+         "<kvtml><e><o>a</o><t>1</t></e><e><o>b</o><t>2</t></e><e><o>c</o><t></t></e></kvtml>",
+         "3 rows read, 2 written to out.txt, 1 left out: 1 with an empty definition"},
     };
     for (const auto& c : cases) {
+        if (c.options.format == Format::Kvtml && !BREVLIN_KVTML) continue;
         const Imported imported = importList(c.bytes, c.options);
-        EXPECT_EQ(imported.rowsRead, c.rowsRead) << c.name;
-        EXPECT_EQ(imported.records, c.written) << c.name;
-        EXPECT_EQ(imported.leftOut, c.leftOut) << c.name;
+        EXPECT_EQ(importedCounts(imported, "out.txt"), c.counts) << c.name;
+        EXPECT_EQ(imported.rowsRead, imported.rowsWritten + imported.leftOut.total()) << c.name;
     }
 }
 

@@ -32,7 +32,7 @@ TEST_F(Import, WritesAListThatBrevlinLoads) {
     EXPECT_EQ(run.errors,
               "German words.csv:1: warning: header row (Term, Definition): left out; --no-header keeps it\n"
               "German words.csv:3: warning: line break inside the definition: joined on one line\n");
-    EXPECT_EQ(run.output, "German words.csv: 3 rows read, 2 records written to notes/German_words.txt, 1 left out\n");
+    EXPECT_EQ(run.output, "German words.csv: 3 rows read, 2 written to notes/German_words.txt, 1 left out: 1 header row\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("notes/German_words.txt"), "Hund, der|dog\nKatze|cat (pet)");
     // The name written is one that Brevlin's one-word prompt takes.
@@ -65,7 +65,7 @@ TEST_F(Import, NamesTheListSoThatBrevlinsPromptTakesIt) {
                                          std::pair{"EXIT.tsv", "notes/EXIT_.txt"}}) {
         sandbox.writeFile(input, "a\t1");
         const ProgramRun run = import({input});
-        EXPECT_EQ(run.output, std::string(input) + ": 1 row read, 1 record written to " + written + ", 0 left out\n");
+        EXPECT_EQ(run.output, std::string(input) + ": 1 row read, 1 written to " + written + ", 0 left out\n");
         EXPECT_EQ(sandbox.readFile(written), "a|1") << input;
     }
 }
@@ -132,7 +132,7 @@ TEST_F(Import, ReadsStandardInput) {
         {"sh", "-c", std::string("exec '") + BREVLIN_IMPORT_PATH +
                          "' --format quizlet --separator ' - ' --record-separator ';' - list.txt < export.txt"},
         sandbox.folder());
-    EXPECT_EQ(run.output, "-: 2 rows read, 2 records written to list.txt, 0 left out\n");
+    EXPECT_EQ(run.output, "-: 2 rows read, 2 written to list.txt, 0 left out\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("list.txt"), "a|1\nb|2");
 }
@@ -212,7 +212,7 @@ TEST_F(Import, ExitStatusesAndUsage) {
         std::string outputStart;
         std::string errorsStart;
     } cases[] = {
-        {{"good.tsv", "out.txt"}, 0, "good.tsv: 1 row read, 1 record written to out.txt, 0 left out\n", ""},
+        {{"good.tsv", "out.txt"}, 0, "good.tsv: 1 row read, 1 written to out.txt, 0 left out\n", ""},
         {{"--help"}, 0, "usage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n", ""},
         {{"--version"}, 0, "brevlin-import " BREVLIN_VERSION "\n", ""},
         {{}, 2, "", "brevlin-import: no input file given\nusage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n"},
@@ -284,7 +284,9 @@ TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
     if (!BREVLIN_KVTML) GTEST_SKIP() << "brevlin-import is built without pugixml: no KVTML";
     const Lines files = packageFiles("kdeedu-kvtml-data", ".kvtml");
     if (files.empty()) GTEST_SKIP() << "kdeedu-kvtml-data is not installed (apt-get install kdeedu-kvtml-data)";
-    const std::regex written(R"(: \d+ rows? read, (\d+) records? written to (list\d+\.txt), \d+ left out\n$)");
+    // Every row read is written or left out.
+    const std::regex written(
+        R"(: (\d+) rows? read, (\d+) written to (list\d+\.txt)(?: as (\d+) records?)?, (\d+) left out(?:: .*)?\n$)");
     bool notWellFormedSeen = false;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string output = "list" + std::to_string(i) + ".txt";
@@ -298,9 +300,11 @@ TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
         } else if (holdsAPair(fileText(files[i]))) {
             EXPECT_EQ(run.exitStatus, 0) << files[i];
             ASSERT_TRUE(std::regex_search(run.output, match, written)) << files[i] << run.output;
+            EXPECT_EQ(std::stoul(match[1]), std::stoul(match[2]) + std::stoul(match[5])) << files[i] << run.output;
+            const std::string records = match[4].matched ? match[4].str() : match[2].str();
             const ProgramRun check = runProgram({BREVLIN_CHECK_PATH, output}, sandbox.folder());
             EXPECT_EQ(check.output.substr(0, check.output.find('\n')),
-                      output + ": accepted, " + match[1].str() + (match[1] == "1" ? " record" : " records"))
+                      output + ": accepted, " + records + (records == "1" ? " record" : " records"))
                 << files[i];
         } else {
             // No entry with both: the columns chosen are empty in every row, one error that says which.
