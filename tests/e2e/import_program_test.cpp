@@ -39,6 +39,34 @@ TEST_F(Import, WritesAListThatBrevlinLoads) {
     EXPECT_EQ(sandbox.run("German_words\n").output, namePrompt() + menuScreen());
 }
 
+// An Anki text export whose every note has a line break and blanks at an
+// end: each kind said once with its count and first lines, every one with
+// --verbose.
+TEST_F(Import, SaysAKindOfFindingOnManyLinesOnce) {
+    std::string notes = "#separator:tab\n#html:true\n";
+    for (int note = 1; note <= 2000; ++note)
+        notes += " word" + std::to_string(note) + "\tmeaning<br>more" + (note == 3 || note == 4 ? "\ttagged" : "") + "\n";
+    notes += " word1\tmeaning<br>more\n";
+    sandbox.writeFile("export.txt", notes);
+    const ProgramRun run = import({"export.txt", "words.txt"});
+    EXPECT_EQ(run.errors,
+              "export.txt:3: warning: blanks at an end of a field on 2001 lines (3, 4, 5, 6, 7, ...): trimmed\n"
+              "export.txt:3: warning: line breaks inside a field on 2001 lines (3, 4, 5, 6, 7, ...): joined on one "
+              "line\n"
+              "export.txt:5: warning: more fields than the other rows have on 2 lines (5, 6): the fields beyond not "
+              "in the list; quote a field that holds the separator\n"
+              "export.txt:2003: warning: the same record as on line 3: left out\n");
+    EXPECT_EQ(run.output, "export.txt: 2001 rows read, 2000 written to words.txt, 1 left out: 1 repeating an earlier "
+                          "record\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    const ProgramRun verbose = import({"--verbose", "--force", "export.txt", "words.txt"});
+    EXPECT_EQ(occurrences(verbose.errors, "\n"), 2001u * 2 + 2 + 1);
+    EXPECT_NE(verbose.errors.find("export.txt:5: warning: 3 fields where the other rows have 2: not in the list: "
+                                  "tagged; quote a field that holds the separator\n"),
+              std::string::npos);
+    EXPECT_EQ(verbose.output, run.output);
+}
+
 TEST_F(Import, NamesTheListSoThatBrevlinsPromptTakesIt) {
     sandbox.writeFile("a.tsv", "a\t1");
     const struct {
