@@ -20,18 +20,6 @@ bool startsWith(std::string_view text, size_t at, std::string_view start) {
 
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-// Where the media reference at at ends, after it; 0 where none starts there.
-size_t mediaEnd(std::string_view field, size_t at) {
-    if (startsWith(field, at, "[sound:")) {
-        const size_t close = field.find(']', at);
-        return close == std::string_view::npos ? 0 : close + 1;
-    }
-    const bool image = field.size() > at + 4 && lettersInLowerCase(std::string(field.substr(at, 4))) == "<img" &&
-                       std::string_view(" \t\r\n/>").find(field[at + 4]) != std::string_view::npos;
-    const size_t close = image ? field.find('>', at) : std::string_view::npos;
-    return close == std::string_view::npos ? 0 : close + 1;
-}
-
 std::vector<std::string_view> split(std::string_view fields) {
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {
@@ -165,9 +153,7 @@ void report(const Reading& reading, const std::map<int64_t, TypeCount>& types, c
                                                          " of the note type " + type.type->name + ": the field " +
                                                          type.otherField + " left out"));
     if (reading.mediaRemoved > 0)
-        findings.push_back(Finding::warningAt(
-            0, counted(reading.mediaRemoved, "sound or image reference", "sound and image references") +
-                   " removed: a list holds text only"));
+        findings.push_back(Finding::warningAt(0, mediaRemovedText(reading.mediaRemoved)));
 }
 
 }  // namespace
@@ -194,21 +180,6 @@ std::string furiganaText(std::string_view text, Furigana shown) {
     }
     out.append(text.substr(copied));
     return out;
-}
-
-std::string withoutMedia(std::string_view field, size_t& removed) {
-    std::string kept;
-    size_t copied = 0;
-    for (size_t at = field.find_first_of("[<"); at != std::string_view::npos; at = field.find_first_of("[<", at + 1)) {
-        const size_t end = mediaEnd(field, at);
-        if (end == 0) continue;
-        kept.append(field.substr(copied, at - copied));
-        ++removed;
-        copied = end;
-        at = end - 1;
-    }
-    kept.append(field.substr(copied));
-    return kept;
 }
 
 std::set<int64_t> decksUnder(const std::vector<Deck>& decks, const std::string& name) {

@@ -19,10 +19,6 @@
 // ASCII character (array[i]) is no furigana and stays as written.
 std::string furiganaText(std::string_view text, Furigana shown);
 
-// The field without its [sound:...] references and <img> tags; removed
-// counts them.
-std::string withoutMedia(std::string_view field, size_t& removed);
-
 // The ids of the deck named name and its subdecks, names compared without
 // regard to the case of a to z; empty where no deck has the name.
 std::set<int64_t> decksUnder(const std::vector<Deck>& decks, const std::string& name);

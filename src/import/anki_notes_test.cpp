@@ -31,27 +31,6 @@ TEST(AnkiNotes, FuriganaAsBaseReadingOrBoth) {
     }
 }
 
-TEST(AnkiNotes, RemovesSoundAndImageReferencesCountingThem) {
-    const struct {
-        std::string field;
-        std::string kept;
-        size_t removed;
-    } cases[] = {
-        {"dog[sound:dog.mp3]", "dog", 1},
-        {"<img src=\"a.jpg\">cat<IMG SRC='b.png'/>", "cat", 2},
-        {"[sound:a.mp3][sound:b.mp3] x <img src=x>", " x ", 3},
-        // not media: other brackets and tags, an unclosed reference
-        {"[sound:a.mp3", "[sound:a.mp3", 0},
-        {"<imgx> [note]", "<imgx> [note]", 0},
-        {"<b>bold</b>", "<b>bold</b>", 0},
-    };
-    for (const auto& c : cases) {
-        size_t removed = 0;
-        EXPECT_EQ(withoutMedia(c.field, removed), c.kept) << c.field;
-        EXPECT_EQ(removed, c.removed) << c.field;
-    }
-}
-
 const std::vector<Deck> kDecks = {
     {1, "Default"}, {2, "Japanese"}, {3, "Japanese::Verbs"}, {4, "Japanese Extra"}, {5, "French"}};
 

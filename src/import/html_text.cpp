@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "blanks.h"
 #include "case_folding.h"
+#include "counted.h"
 #include "unicode_text.h"
 
 namespace {
@@ -96,6 +98,29 @@ size_t decodeReference(std::string_view text, size_t at, size_t semicolon, std::
     return semicolon + 1 - at;
 }
 
+bool startsWith(std::string_view text, size_t at, std::string_view start) {
+    return text.compare(at, start.size(), start) == 0;
+}
+
+// Where the media reference at at ends, after it; 0 where none starts there.
+size_t mediaEnd(std::string_view field, size_t at) {
+    if (startsWith(field, at, "[sound:")) {
+        const size_t close = field.find(']', at);
+        return close == std::string_view::npos ? 0 : close + 1;
+    }
+    const bool image = field.size() > at + 4 && lettersInLowerCase(std::string(field.substr(at, 4))) == "<img" &&
+                       std::string_view(" \t\r\n/>").find(field[at + 4]) != std::string_view::npos;
+    const size_t close = image ? field.find('>', at) : std::string_view::npos;
+    return close == std::string_view::npos ? 0 : close + 1;
+}
+
+// Whether the field may hold a reference: most fields hold none of these.
+bool mayHoldReferences(std::string_view field) {
+    for (const char c : field)
+        if (c == '[' || c == '<' || c == '&') return true;
+    return false;
+}
+
 }  // namespace
 
 std::string htmlText(std::string_view html) {
@@ -132,4 +157,46 @@ std::string htmlText(std::string_view html) {
         }
     }
     return text;
+}
+
+std::string withoutMedia(std::string_view field, size_t& removed) {
+    std::string kept;
+    size_t copied = 0;
+    for (size_t at = field.find_first_of("[<"); at != std::string_view::npos; at = field.find_first_of("[<", at + 1)) {
+        const size_t end = mediaEnd(field, at);
+        if (end == 0) continue;
+        kept.append(field.substr(copied, at - copied));
+        ++removed;
+        copied = end;
+        // The blanks that parted it from the words go with it.
+        if (end == field.size() || isBlank(field[end]))
+            while (!kept.empty() && isBlank(kept.back())) kept.pop_back();
+        if (kept.empty())
+            while (copied < field.size() && isBlank(field[copied])) ++copied;
+        at = copied - 1;
+    }
+    kept.append(field.substr(copied));
+    return kept;
+}
+
+bool withoutReferences(std::string_view field, std::string& plain, size_t& removed) {
+    if (!mayHoldReferences(field)) return false;
+    constexpr std::string_view kNoBreakSpace = "&nbsp;";
+    const std::string kept = withoutMedia(field, removed);
+    std::string text;
+    for (size_t at = 0; at < kept.size();) {
+        const size_t reference = kept.find(kNoBreakSpace, at);
+        text.append(kept, at, reference == std::string::npos ? std::string::npos : reference - at);
+        if (reference == std::string::npos) break;
+        text += ' ';
+        at = reference + kNoBreakSpace.size();
+    }
+    if (text.size() == field.size()) return false;
+    plain = std::move(text);
+    return true;
+}
+
+std::string mediaRemovedText(size_t removed) {
+    return counted(removed, "sound or image reference", "sound and image references") +
+           " removed: a list holds text only";
 }

@@ -1,6 +1,8 @@
-// The text that HTML shows, as Anki keeps fields with HTML on. Pure.
+// The text that HTML shows, as Anki keeps fields with HTML on, and the
+// references to sound and images that no list can hold. Pure.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,3 +11,16 @@
 // and numeric, decoded to UTF-8 (&nbsp; as a plain blank, which anyone can
 // type in an answer). An unknown or malformed reference stays as written.
 std::string htmlText(std::string_view html);
+
+// The field without its [sound:...] references and <img> tags; removed
+// counts them.
+std::string withoutMedia(std::string_view field, size_t& removed);
+
+// The field of any format without its sound and image references (counted
+// in removed) and with &nbsp; as a blank, into plain; false, and plain
+// untouched, where it holds neither. Told without a copy for most fields.
+bool withoutReferences(std::string_view field, std::string& plain, size_t& removed);
+
+// What an import says of them: "3 sound and image references removed: a
+// list holds text only".
+std::string mediaRemovedText(size_t removed);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "blanks.h"
+#include "counted.h"
+#include "html_text.h"
 #include "large_buffers.h"
 
 namespace {
@@ -57,16 +59,19 @@ bool trim(std::string_view& field) {
     return field.size() != size;
 }
 
-// The field with its line breaks joined (in joined, where it has any) and
-// its ends trimmed.
-std::string_view mendedField(std::string_view field, std::string& joined, const char* name, size_t line,
-                             std::vector<Finding>& findings) {
-    if (joinLines(field, joined)) {
-        field = joined;
-        warn(findings, line, FindingKind::ImportLineBreak, std::string("line break inside the ") + name + ": joined on one line");
+// Each run of blanks inside the field made one blank, into single; false,
+// and single untouched, where it has none.
+bool singleBlanks(std::string_view field, std::string& single) {
+    const auto runAt = [&field](size_t at) { return isBlank(field[at]) && isBlank(field[at + 1]); };
+    size_t at = 0;
+    while (at + 1 < field.size() && !runAt(at)) ++at;
+    if (at + 1 >= field.size()) return false;
+    single.assign(field.substr(0, at));
+    for (; at < field.size(); ++at) {
+        if (!isBlank(field[at])) single += field[at];
+        else if (single.empty() || single.back() != ' ') single += ' ';
     }
-    if (trim(field)) warn(findings, line, FindingKind::ImportBlanksAtEnds, std::string("blanks at an end of the ") + name + ": trimmed");
-    return field;
+    return true;
 }
 
 // A term holds no |, so that the first one of a record ends it.
@@ -179,6 +184,24 @@ void ListMaker::noteReaderPassed(std::string_view field) {
         readerPassed_ = std::max(readerPassed_, static_cast<size_t>(field.data() - start) + field.size());
 }
 
+// The field without the references a list cannot hold, with its line
+// breaks joined, its ends trimmed and its runs of blanks made one.
+std::string_view ListMaker::mendedField(std::string_view field, const char* name, size_t line) {
+    if (withoutReferences(field, plain_, mediaRemoved_)) field = plain_;
+    if (joinLines(field, joined_)) {
+        field = joined_;
+        warn(findings_, line, FindingKind::ImportLineBreak,
+             std::string("line break inside the ") + name + ": joined on one line");
+    }
+    if (trim(field))
+        warn(findings_, line, FindingKind::ImportBlanksAtEnds, std::string("blanks at an end of the ") + name + ": trimmed");
+    if (singleBlanks(field, single_)) {
+        field = single_;
+        if (fieldsWithBlankRuns_++ == 0) firstBlankRunLine_ = line;
+    }
+    return field;
+}
+
 void ListMaker::add(size_t line, std::string_view term, std::string_view definition, bool ofRowBefore) {
     // The oldest is settled before the new entry's fields count as passed:
     // its record may take the text up to the fields handed on before, never
@@ -190,9 +213,9 @@ void ListMaker::add(size_t line, std::string_view term, std::string_view definit
     Pending& entry = pending_[(firstWaiting_ + waiting_) % kLookAhead];
     entry.line = line;
     entry.ofRowBefore = ofRowBefore;
-    entry.term.assign(mendedField(term, joined_, "term", line, findings_));
+    entry.term.assign(mendedField(term, "term", line));
     if (replaceBars(entry.term)) warn(findings_, line, FindingKind::ImportBarInTerm, "| in the term: written as /");
-    entry.definition.assign(mendedField(definition, joined_, "definition", line, findings_));
+    entry.definition.assign(mendedField(definition, "definition", line));
     // Waits too, so that its row is counted in order.
     entry.lacking = lackedPart(line, entry.term, entry.definition, findings_);
     entry.hash = std::hash<std::string_view>{}(entry.term);
@@ -266,6 +289,11 @@ std::string ListMaker::finished() {
     readerPassed_ = text_.size();  // the reader is done
     for (; waiting_ > 0; --waiting_) settle(pending_[firstWaiting_++ % kLookAhead]);
     closeRow();
+    if (mediaRemoved_ > 0) warn(findings_, 0, FindingKind::Import, mediaRemovedText(mediaRemoved_));
+    if (fieldsWithBlankRuns_ > 0)
+        warn(findings_, firstBlankRunLine_, FindingKind::Import,
+             "runs of blanks inside " + counted(fieldsWithBlankRuns_, "field") +
+                 " (the first here): made one blank, as an answer is typed");
     if (barredDefinitions_ > 0)
         warn(findings_, firstBarredLine_, FindingKind::Import,
              "the definition holds | (" + std::to_string(barredDefinitions_) +

@@ -64,8 +64,9 @@ struct SourceCounts {
     LeftOut leftOut;
 };
 
-// The list, made one entry at a time: line breaks inside a field joined
-// with a blank, blanks at either end trimmed, a | in a term written as /,
+// The list, made one entry at a time: sound and image references removed,
+// &nbsp; a blank, line breaks inside a field joined with a blank, blanks at
+// either end trimmed, runs of blanks made one, a | in a term written as /,
 // entries with an empty term or definition left out, and an entry that
 // repeats an earlier one left out; each mend is reported. A row is written
 // when one of its entries is, else left out for the last one's reason. The list is term|
@@ -118,6 +119,7 @@ private:
         uint32_t check = 0;   // high bits of the term's hash
     };
 
+    std::string_view mendedField(std::string_view field, const char* name, size_t line);
     std::string_view list() const;
     void noteReaderPassed(std::string_view field);
     void write(std::string_view term, std::string_view definition);
@@ -147,7 +149,13 @@ private:
     LeftOutReason rowReason_ = LeftOutReason::EmptyRecord;  // else why
     size_t barredDefinitions_ = 0;
     size_t firstBarredLine_ = 0;
-    std::string joined_;  // a field with its line breaks joined
+    size_t mediaRemoved_ = 0;
+    size_t fieldsWithBlankRuns_ = 0;
+    size_t firstBlankRunLine_ = 0;
+    // A field as each mend leaves it, where it changes it.
+    std::string plain_;   // its sound and image references removed
+    std::string joined_;  // its line breaks joined
+    std::string single_;  // its runs of blanks made one
     Pending pending_[kLookAhead];
     size_t firstWaiting_ = 0;  // counts on, taken modulo kLookAhead
     size_t waiting_ = 0;
