@@ -59,6 +59,27 @@ bool trim(std::string_view& field) {
     return field.size() != size;
 }
 
+// The bytes that may start a mend inside a field: a blank (when another
+// follows), a line break, and what may start a reference.
+struct MendStarts {
+    bool byByte[256] = {};
+    constexpr MendStarts() {
+        for (const char c : {' ', '\t', '\n', '\r', '[', '<', '&'}) byByte[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr MendStarts kMendStarts;
+
+// Whether the field may need more than its ends trimmed: told in one
+// pass of a lookup a byte, as a million fields need nothing.
+bool mayNeedMending(std::string_view field) {
+    for (size_t at = 0; at < field.size(); ++at) {
+        const char c = field[at];
+        if (!kMendStarts.byByte[static_cast<unsigned char>(c)]) continue;
+        if (!isBlank(c) || (at + 1 < field.size() && isBlank(field[at + 1]))) return true;
+    }
+    return false;
+}
+
 // Each run of blanks inside the field made one blank, into single; false,
 // and single untouched, where it has none.
 bool singleBlanks(std::string_view field, std::string& single) {
@@ -187,6 +208,10 @@ void ListMaker::noteReaderPassed(std::string_view field) {
 // The field without the references a list cannot hold, with its line
 // breaks joined, its ends trimmed and its runs of blanks made one.
 std::string_view ListMaker::mendedField(std::string_view field, const char* name, size_t line) {
+    if (!mayNeedMending(field)) {
+        if (trim(field)) warn(findings_, line, FindingKind::ImportBlanksAtEnds, std::string("blanks at an end of the ") + name + ": trimmed");
+        return field;
+    }
     if (withoutReferences(field, plain_, mediaRemoved_)) field = plain_;
     if (joinLines(field, joined_)) {
         field = joined_;
