@@ -179,16 +179,17 @@ std::string withoutMedia(std::string_view field, size_t& removed) {
     return kept;
 }
 
-bool withoutReferences(std::string_view field, std::string& plain, size_t& removed) {
+bool withoutReferences(std::string_view field, std::string& plain, References& found) {
     if (!mayHoldReferences(field)) return false;
     constexpr std::string_view kNoBreakSpace = "&nbsp;";
-    const std::string kept = withoutMedia(field, removed);
+    const std::string kept = withoutMedia(field, found.media);
     std::string text;
     for (size_t at = 0; at < kept.size();) {
         const size_t reference = kept.find(kNoBreakSpace, at);
         text.append(kept, at, reference == std::string::npos ? std::string::npos : reference - at);
         if (reference == std::string::npos) break;
         text += ' ';
+        ++found.noBreakSpaces;
         at = reference + kNoBreakSpace.size();
     }
     if (text.size() == field.size()) return false;

@@ -16,10 +16,16 @@ std::string htmlText(std::string_view html);
 // counts them.
 std::string withoutMedia(std::string_view field, size_t& removed);
 
-// The field of any format without its sound and image references (counted
-// in removed) and with &nbsp; as a blank, into plain; false, and plain
+// What withoutReferences took out of fields, for one finding each.
+struct References {
+    size_t media = 0;          // sound and image references removed
+    size_t noBreakSpaces = 0;  // &nbsp; written as a blank
+};
+
+// The field of any format without its sound and image references and with
+// &nbsp; as a blank, into plain, each counted in found; false, and plain
 // untouched, where it holds neither. Told without a copy for most fields.
-bool withoutReferences(std::string_view field, std::string& plain, size_t& removed);
+bool withoutReferences(std::string_view field, std::string& plain, References& found);
 
 // What an import says of them: "3 sound and image references removed: a
 // list holds text only".

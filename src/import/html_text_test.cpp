@@ -34,20 +34,21 @@ TEST(HtmlText, FieldsOfAnyFormatWithoutReferences) {
         std::string field;
         bool changed;
         std::string plain;
-        size_t removed;
+        size_t media, noBreakSpaces;
     } cases[] = {
-        {"the cat [sound:gato.mp3]", true, "the cat", 1},
-        {"the &nbsp;house&nbsp;", true, "the  house ", 0},
-        {"<img src=\"cat.jpg\">gato&nbsp;&nbsp;", true, "gato  ", 1},
-        {"plain words", false, "", 0},
-        {"a & b; [note] <b>", false, "", 0},
-        {"&NBSP; &nbsp", false, "", 0},
+        {"the cat [sound:gato.mp3]", true, "the cat", 1, 0},
+        {"the &nbsp;house&nbsp;", true, "the  house ", 0, 2},
+        {"<img src=\"cat.jpg\">gato&nbsp;&nbsp;", true, "gato  ", 1, 2},
+        {"plain words", false, "", 0, 0},
+        {"a & b; [note] <b>", false, "", 0, 0},
+        {"&NBSP; &nbsp", false, "", 0, 0},
     };
     for (const auto& c : cases) {
         std::string plain;
-        size_t removed = 0;
-        EXPECT_EQ(withoutReferences(c.field, plain, removed), c.changed) << c.field;
+        References found;
+        EXPECT_EQ(withoutReferences(c.field, plain, found), c.changed) << c.field;
         EXPECT_EQ(plain, c.plain) << c.field;
-        EXPECT_EQ(removed, c.removed) << c.field;
+        EXPECT_EQ(found.media, c.media) << c.field;
+        EXPECT_EQ(found.noBreakSpaces, c.noBreakSpaces) << c.field;
     }
 }

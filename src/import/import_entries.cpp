@@ -6,7 +6,6 @@
 
 #include "blanks.h"
 #include "counted.h"
-#include "html_text.h"
 #include "large_buffers.h"
 
 namespace {
@@ -212,7 +211,7 @@ std::string_view ListMaker::mendedField(std::string_view field, const char* name
         if (trim(field)) warn(findings_, line, FindingKind::ImportBlanksAtEnds, std::string("blanks at an end of the ") + name + ": trimmed");
         return field;
     }
-    if (withoutReferences(field, plain_, mediaRemoved_)) field = plain_;
+    if (withoutReferences(field, plain_, references_)) field = plain_;
     if (joinLines(field, joined_)) {
         field = joined_;
         warn(findings_, line, FindingKind::ImportLineBreak,
@@ -314,11 +313,14 @@ std::string ListMaker::finished() {
     readerPassed_ = text_.size();  // the reader is done
     for (; waiting_ > 0; --waiting_) settle(pending_[firstWaiting_++ % kLookAhead]);
     closeRow();
-    if (mediaRemoved_ > 0) warn(findings_, 0, FindingKind::Import, mediaRemovedText(mediaRemoved_));
+    // Said once for the file, each of them.
+    if (references_.media > 0) warn(findings_, 0, FindingKind::Import, mediaRemovedText(references_.media));
+    if (references_.noBreakSpaces > 0)
+        warn(findings_, 0, FindingKind::Import, counted(references_.noBreakSpaces, "&nbsp;", "&nbsp;s") + " written as a blank");
     if (fieldsWithBlankRuns_ > 0)
-        warn(findings_, firstBlankRunLine_, FindingKind::Import,
-             "runs of blanks inside " + counted(fieldsWithBlankRuns_, "field") +
-                 " (the first here): made one blank, as an answer is typed");
+        warn(findings_, 0, FindingKind::Import,
+             "runs of blanks inside " + counted(fieldsWithBlankRuns_, "field") + ", the first on line " +
+                 std::to_string(firstBlankRunLine_) + ": made one blank, as an answer is typed");
     if (barredDefinitions_ > 0)
         warn(findings_, firstBarredLine_, FindingKind::Import,
              "the definition holds | (" + std::to_string(barredDefinitions_) +

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "html_text.h"
 #include "list_check.h"
 
 struct Entry {
@@ -149,7 +150,7 @@ private:
     LeftOutReason rowReason_ = LeftOutReason::EmptyRecord;  // else why
     size_t barredDefinitions_ = 0;
     size_t firstBarredLine_ = 0;
-    size_t mediaRemoved_ = 0;
+    References references_;  // removed and replaced, in every field
     size_t fieldsWithBlankRuns_ = 0;
     size_t firstBlankRunLine_ = 0;
     // A field as each mend leaves it, where it changes it.
