@@ -8,6 +8,7 @@
 
 #include "described_findings.h"
 #include "format_detection.h"
+#include "import_report.h"
 #include "imported_records.h"
 
 #include "anki_packages.h"
@@ -136,6 +137,20 @@ TEST_F(AnkiPackage, LeavesOutANoteThatRepeatsARecord) {
         EXPECT_EQ(package.leftOut.of(LeftOutReason::SameRecord), 1U) << static_cast<int>(layout);
         EXPECT_EQ(package.leftOut.total(), 1U) << static_cast<int>(layout);
     }
+}
+
+// A line break in every note, as a shared deck's definitions often hold
+// one: said once, by the notes it stands in, and the notes counted.
+TEST_F(AnkiPackage, SaysAFindingOfEveryNoteOnce) {
+    PackageContents notes = {{basicType(), clozeType()}, {{1, "Default"}}, {}, {}};
+    for (int note = 1; note <= 7; ++note)
+        notes.notes.push_back({1, {"word" + std::to_string(note), "one<br>two"}, 1, 1});
+    notes.notes.push_back({4, {"{{c1::Paris}} is in {{c2::France}}", ""}, 1, 1});
+    const Imported package =
+        imported(writeAnkiPackage(folder.path(), "breaks.apkg", notes, PackageLayout::Anki21b));
+    EXPECT_EQ(described(summarizedFindings(package.findings, package.notes, kFindingsOnAScreen)),
+              (Lines{"1 warning line breaks inside a field on 7 notes (1, 2, 3, 4, 5, ...): joined on one line"}));
+    EXPECT_EQ(importedCounts(package, "list.txt"), "8 notes read, 8 written to list.txt as 9 records, 0 left out");
 }
 
 TEST_F(AnkiPackage, IsToldFromItsContent) {
