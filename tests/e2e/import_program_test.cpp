@@ -67,6 +67,34 @@ TEST_F(Import, SaysAKindOfFindingOnManyLinesOnce) {
     EXPECT_EQ(verbose.output, run.output);
 }
 
+// Files as others' programs leave them: UTF-8 with one stray byte, which
+// stays UTF-8 around it; KVTML 1 whose header comment kvoctrain 2.2 closed
+// with --, a line end, then >.
+TEST_F(Import, ReadsTextAsItsWritersLeftIt) {
+    sandbox.writeFile("german.tsv", "Gr\xC3\xBC\xC3\x9F" "e\tgreetings\nK\xF6ln\tCologne\nStra\xC3\x9F" "e\tstreet\n");
+    const ProgramRun stray = import({"german.tsv", "german.txt"});
+    EXPECT_EQ(stray.errors, "german.tsv:2: warning: a byte that is not UTF-8, as the rest of the file is: written as "
+                            "U+FFFD; mend the letter\n");
+    EXPECT_EQ(stray.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("german.txt"),
+              "Gr\xC3\xBC\xC3\x9F" "e|greetings\nK\xEF\xBF\xBDln|Cologne\nStra\xC3\x9F" "e|street");
+    if (!BREVLIN_KVTML) return;
+    std::string kvtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kvtml SYSTEM \"kvoctrain.dtd\">\n"
+                        "<!--\nThis is a machine generated file.\nBe careful when editing here.\n--\n>\n"
+                        "<kvtml\n encoding=\"UTF-8\"\n generator=\"kvoctrain v0.8.2\"\n cols=\"2\"\n lines=\"20\">\n";
+    std::string list;
+    for (int entry = 1; entry <= 20; ++entry) {
+        const std::string n = std::to_string(entry);
+        kvtml += " <e>\n  <o l=\"en\">word " + n + "</o>\n  <t l=\"de\">Wort " + n + "</t>\n </e>\n";
+        list += (entry == 1 ? "" : "\n") + ("word " + n + "|Wort " + n);
+    }
+    sandbox.writeFile("old.kvtml", kvtml + "</kvtml>\n");
+    const ProgramRun old = import({"old.kvtml", "old.txt"});
+    EXPECT_EQ(old.errors, "");
+    EXPECT_EQ(old.output, "old.kvtml: 20 rows read, 20 written to old.txt, 0 left out\n");
+    EXPECT_EQ(sandbox.readFile("old.txt"), list);
+}
+
 TEST_F(Import, NamesTheListSoThatBrevlinsPromptTakesIt) {
     sandbox.writeFile("a.tsv", "a\t1");
     const struct {
