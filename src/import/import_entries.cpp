@@ -207,19 +207,16 @@ void ListMaker::noteReaderPassed(std::string_view field) {
 // The field without the references a list cannot hold, with its line
 // breaks joined, its ends trimmed and its runs of blanks made one.
 std::string_view ListMaker::mendedField(std::string_view field, const char* name, size_t line) {
-    if (!mayNeedMending(field)) {
-        if (trim(field)) warn(findings_, line, FindingKind::ImportBlanksAtEnds, std::string("blanks at an end of the ") + name + ": trimmed");
-        return field;
-    }
-    if (withoutReferences(field, plain_, references_)) field = plain_;
-    if (joinLines(field, joined_)) {
+    const bool inside = mayNeedMending(field);
+    if (inside && withoutReferences(field, plain_, references_)) field = plain_;
+    if (inside && joinLines(field, joined_)) {
         field = joined_;
         warn(findings_, line, FindingKind::ImportLineBreak,
              std::string("line break inside the ") + name + ": joined on one line");
     }
     if (trim(field))
         warn(findings_, line, FindingKind::ImportBlanksAtEnds, std::string("blanks at an end of the ") + name + ": trimmed");
-    if (singleBlanks(field, single_)) {
+    if (inside && singleBlanks(field, single_)) {
         field = single_;
         if (fieldsWithBlankRuns_++ == 0) firstBlankRunLine_ = line;
     }
@@ -263,15 +260,20 @@ void ListMaker::closeRow() {
 }
 
 void ListMaker::settle(const Pending& entry) {
-    if (entry.lacking) return tally(entry, entry.lacking);
+    if (entry.lacking) {
+        tally(entry, entry.lacking);
+        return;
+    }
     makeRoomForTerms(kept_.size() + 1);
     TermSlot& slot = slotOfTerm(entry.term, entry.hash);
     if (slot.record != 0) {
         const size_t first = slot.record - 1;
         const std::string firstLine = std::to_string(kept_[first].line);
         if (definitionOf(first) == entry.definition) {
-            warn(findings_, entry.line, FindingKind::ImportSameRecord, "the same record as on line " + firstLine + ": left out");
-            return tally(entry, LeftOutReason::SameRecord);
+            warn(findings_, entry.line, FindingKind::ImportSameRecord,
+                 "the same record as on line " + firstLine + ": left out");
+            tally(entry, LeftOutReason::SameRecord);
+            return;
         }
         warn(findings_, entry.line, FindingKind::ImportSameTerm,
              "the same term as on line " + firstLine + ", with another definition: both kept; merge the two or "
@@ -316,7 +318,8 @@ std::string ListMaker::finished() {
     // Said once for the file, each of them.
     if (references_.media > 0) warn(findings_, 0, FindingKind::Import, mediaRemovedText(references_.media));
     if (references_.noBreakSpaces > 0)
-        warn(findings_, 0, FindingKind::Import, counted(references_.noBreakSpaces, "&nbsp;", "&nbsp;s") + " written as a blank");
+        warn(findings_, 0, FindingKind::Import,
+             counted(references_.noBreakSpaces, "&nbsp;", "&nbsp;s") + " written as a blank");
     if (fieldsWithBlankRuns_ > 0)
         warn(findings_, 0, FindingKind::Import,
              "runs of blanks inside " + counted(fieldsWithBlankRuns_, "field") + ", the first on line " +
