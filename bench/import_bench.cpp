@@ -39,6 +39,14 @@ std::string unclosedClozes(size_t size) {
     return bytes + "\tx\n";
 }
 
+// A field of size bytes of sound and image references opened and never
+// closed, in plain tab-separated text, where they are removed too.
+std::string unclosedMedia(size_t size) {
+    std::string bytes = "term\t";
+    while (bytes.size() < size) bytes += "[sound:<img ";
+    return bytes + "x\n";
+}
+
 std::string shape(int which, size_t size) {
     switch (which) {
     case 0: return plainTsv(size);
@@ -47,6 +55,7 @@ std::string shape(int which, size_t size) {
     case 3: return oneField("", ' ', size);              // blanks before the definition
     case 5: return mostlyEmptyColumn(size);
     case 6: return unclosedClozes(size);
+    case 7: return unclosedMedia(size);
     default: return oneField("", 'x', size);             // one long field
     }
 }
@@ -70,6 +79,7 @@ void importLeadingBlanks(benchmark::State& state) { importShape(state, 3); }
 void importOneLongField(benchmark::State& state) { importShape(state, 4); }
 void importMostlyEmptyColumn(benchmark::State& state) { importShape(state, 5); }
 void importUnclosedClozes(benchmark::State& state) { importShape(state, 6); }
+void importUnclosedMedia(benchmark::State& state) { importShape(state, 7); }
 
 }  // namespace
 
@@ -78,5 +88,6 @@ BENCHMARK(importUnclosedTags)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importUnclosedReferences)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importLeadingBlanks)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importUnclosedClozes)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(importUnclosedMedia)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importOneLongField)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(importMostlyEmptyColumn)->Arg(50 << 20)->Unit(benchmark::kMillisecond);

@@ -21,18 +21,6 @@ bool startsWith(std::string_view text, size_t at, std::string_view start) {
 
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-// Where the media reference at at ends, after it; 0 where none starts there.
-size_t mediaEnd(std::string_view field, size_t at) {
-    if (startsWith(field, at, "[sound:")) {
-        const size_t close = field.find(']', at);
-        return close == std::string_view::npos ? 0 : close + 1;
-    }
-    const bool image = field.size() > at + 4 && lettersInLowerCase(std::string(field.substr(at, 4))) == "<img" &&
-                       std::string_view(" \t\r\n/>").find(field[at + 4]) != std::string_view::npos;
-    const size_t close = image ? field.find('>', at) : std::string_view::npos;
-    return close == std::string_view::npos ? 0 : close + 1;
-}
-
 std::vector<std::string_view> split(std::string_view fields) {
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {
@@ -93,7 +81,7 @@ struct Reading {
     size_t unknownType = 0;
     size_t imageOcclusions = 0;
     bool updateNotice = false;
-    size_t notesLeftOut = 0;  // of every kind
+    LeftOut notesLeftOut;
 };
 
 std::string fieldText(std::string_view field, Furigana furigana, size_t& mediaRemoved) {
@@ -113,18 +101,18 @@ void readNote(const Note& note, size_t number, TypeCount& type, const ImportOpti
     const std::vector<std::string_view> fields = split(note.fields);
     if (startsWith(fields[0], 0, kUpdateNotice)) {
         reading.updateNotice = true;
-        ++reading.notesLeftOut;
+        reading.notesLeftOut.add(LeftOutReason::UpdateNotice);
         return;
     }
     if (!type.columns || std::max(type.columns->term, type.columns->definition) >= fields.size()) {
         ++type.leftOut;
-        ++reading.notesLeftOut;
+        reading.notesLeftOut.add(LeftOutReason::NoteTypeWithoutFields);
         return;
     }
     // Where most notes lack the text, the one finding tells of them all.
     if (type.columnsWithoutText &&
         (!hasText(fields[type.columns->term]) || !hasText(fields[type.columns->definition]))) {
-        ++reading.notesLeftOut;
+        reading.notesLeftOut.add(LeftOutReason::ColumnsWithoutText);
         return;
     }
     // The media of a field no record holds are not counted as removed.
@@ -136,7 +124,7 @@ void readNote(const Note& note, size_t number, TypeCount& type, const ImportOpti
     const ClozeNote cloze = type.type->cloze ? clozeNote(term, definition) : ClozeNote();
     if (cloze.imageOcclusion) {
         ++reading.imageOcclusions;
-        ++reading.notesLeftOut;
+        reading.notesLeftOut.add(LeftOutReason::ImageOcclusion);
     } else if (cloze.records.empty()) {
         reading.mediaRemoved += termMedia + definitionMedia;
         reading.entries.push_back({number, std::move(term), std::move(definition)});
@@ -173,9 +161,7 @@ void report(const Reading& reading, const std::map<int64_t, TypeCount>& types, c
                                                          " of the note type " + type.type->name + ": the field " +
                                                          type.otherField + " left out"));
     if (reading.mediaRemoved > 0)
-        findings.push_back(Finding::warningAt(
-            0, counted(reading.mediaRemoved, "sound or image reference", "sound and image references") +
-                   " removed: a list holds text only"));
+        findings.push_back(Finding::warningAt(0, mediaRemovedText(reading.mediaRemoved)));
 }
 
 }  // namespace
@@ -202,21 +188,6 @@ std::string furiganaText(std::string_view text, Furigana shown) {
     }
     out.append(text.substr(copied));
     return out;
-}
-
-std::string withoutMedia(std::string_view field, size_t& removed) {
-    std::string kept;
-    size_t copied = 0;
-    for (size_t at = field.find_first_of("[<"); at != std::string_view::npos; at = field.find_first_of("[<", at + 1)) {
-        const size_t end = mediaEnd(field, at);
-        if (end == 0) continue;
-        kept.append(field.substr(copied, at - copied));
-        ++removed;
-        copied = end;
-        at = end - 1;
-    }
-    kept.append(field.substr(copied));
-    return kept;
 }
 
 std::set<int64_t> decksUnder(const std::vector<Deck>& decks, const std::string& name) {
@@ -286,7 +257,7 @@ TypeCount typeCount(const NoteType& type, const RowSurvey& survey, const ImportO
 }  // namespace
 
 std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
-                                     std::vector<Finding>& findings, size_t& notesLeftOut) {
+                                     std::vector<Finding>& findings, LeftOut& notesLeftOut) {
     std::set<int64_t> decks;
     if (options.deck) {
         decks = decksUnder(collection.decks, *options.deck);
@@ -315,6 +286,7 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
         else readNote(note, at + 1, type->second, options, reading);
     }
     report(reading, types, options, findings);
-    notesLeftOut = reading.notesLeftOut + reading.unknownType;
+    notesLeftOut = reading.notesLeftOut;
+    notesLeftOut.add(LeftOutReason::UnknownNoteType, reading.unknownType);
     return std::move(reading.entries);
 }

@@ -19,10 +19,6 @@
 // ASCII character (array[i]) is no furigana and stays as written.
 std::string furiganaText(std::string_view text, Furigana shown);
 
-// The field without its [sound:...] references and <img> tags; removed
-// counts them.
-std::string withoutMedia(std::string_view field, size_t& removed);
-
 // The ids of the deck named name and its subdecks, names compared without
 // regard to the case of a to z; empty where no deck has the name.
 std::set<int64_t> decksUnder(const std::vector<Deck>& decks, const std::string& name);
@@ -36,4 +32,4 @@ std::optional<Columns> fieldColumns(const NoteType& type, const ImportOptions& o
 // collection (from 1), in the order the notes were made. notesLeftOut counts
 // the chosen notes that give none, each kind named by a finding.
 std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
-                                     std::vector<Finding>& findings, size_t& notesLeftOut);
+                                     std::vector<Finding>& findings, LeftOut& notesLeftOut);

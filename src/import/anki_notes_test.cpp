@@ -31,27 +31,6 @@ TEST(AnkiNotes, FuriganaAsBaseReadingOrBoth) {
     }
 }
 
-TEST(AnkiNotes, RemovesSoundAndImageReferencesCountingThem) {
-    const struct {
-        std::string field;
-        std::string kept;
-        size_t removed;
-    } cases[] = {
-        {"dog[sound:dog.mp3]", "dog", 1},
-        {"<img src=\"a.jpg\">cat<IMG SRC='b.png'/>", "cat", 2},
-        {"[sound:a.mp3][sound:b.mp3] x <img src=x>", " x ", 3},
-        // not media: other brackets and tags, an unclosed reference
-        {"[sound:a.mp3", "[sound:a.mp3", 0},
-        {"<imgx> [note]", "<imgx> [note]", 0},
-        {"<b>bold</b>", "<b>bold</b>", 0},
-    };
-    for (const auto& c : cases) {
-        size_t removed = 0;
-        EXPECT_EQ(withoutMedia(c.field, removed), c.kept) << c.field;
-        EXPECT_EQ(removed, c.removed) << c.field;
-    }
-}
-
 const std::vector<Deck> kDecks = {
     {1, "Default"}, {2, "Japanese"}, {3, "Japanese::Verbs"}, {4, "Japanese Extra"}, {5, "French"}};
 
@@ -191,10 +170,10 @@ TEST(AnkiNotes, MakesNotesIntoEntries) {
     };
     for (const auto& c : cases) {
         std::vector<Finding> findings;
-        size_t notesLeftOut = 0;
+        LeftOut notesLeftOut;
         EXPECT_EQ(records(collectionEntries(kCollection, c.options, findings, notesLeftOut)), c.records) << c.name;
         EXPECT_EQ(described(findings), c.findings) << c.name;
-        EXPECT_EQ(notesLeftOut, c.notesLeftOut) << c.name;
+        EXPECT_EQ(notesLeftOut.total(), c.notesLeftOut) << c.name;
     }
 }
 
@@ -244,10 +223,11 @@ TEST(AnkiNotes, ReadsClozeNotesAsTheTextExport) {
     };
     for (const auto& c : cases) {
         std::vector<Finding> findings;
-        size_t notesLeftOut = 0;
+        LeftOut notesLeftOut;
         EXPECT_EQ(records(collectionEntries(kClozeNotes, c.options, findings, notesLeftOut)), c.records) << c.name;
         EXPECT_EQ(described(findings), c.findings) << c.name;
-        EXPECT_EQ(notesLeftOut, 1U) << c.name;
+        EXPECT_EQ(notesLeftOut.of(LeftOutReason::ImageOcclusion), 1U) << c.name;
+        EXPECT_EQ(notesLeftOut.total(), 1U) << c.name;
     }
 }
 

@@ -135,7 +135,7 @@ bool collectionBytes(zip_t* archive, std::string& bytes, std::string& name, std:
 }  // namespace
 
 std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOptions& options,
-                                      std::vector<Finding>& findings, size_t& notesLeftOut) {
+                                      std::vector<Finding>& findings, LeftOut& notesLeftOut) {
     const Archive archive = openedArchive(bytes, findings);
     std::string database;
     std::string name;

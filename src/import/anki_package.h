@@ -16,4 +16,4 @@ constexpr uint64_t kLargestCollection = uint64_t{256} << 20;
 // them, and how many notes gave none. Nothing, with an error naming what is
 // wrong, for a package that is damaged, hostile, or not built in.
 std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOptions& options,
-                                      std::vector<Finding>& findings, size_t& notesLeftOut);
+                                      std::vector<Finding>& findings, LeftOut& notesLeftOut);

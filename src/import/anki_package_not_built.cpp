@@ -3,7 +3,7 @@
 #include "anki_package.h"
 
 std::vector<Entry> ankiPackageEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings,
-                                      size_t&) {
+                                      LeftOut&) {
     findings.push_back(
         Finding::errorAt(0,
                          "Anki packages (.apkg, .colpkg) are not built into this brevlin-import: it was built "

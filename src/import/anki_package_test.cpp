@@ -8,6 +8,7 @@
 
 #include "described_findings.h"
 #include "format_detection.h"
+#include "import_report.h"
 #include "imported_records.h"
 
 #include "anki_packages.h"
@@ -136,8 +137,23 @@ TEST_F(AnkiPackage, LeavesOutANoteThatRepeatsARecord) {
                          "3 warning the same term as on line 1, with another definition: both kept; merge the two "
                          "or tell the terms apart"}))
             << static_cast<int>(layout);
-        EXPECT_EQ(package.leftOut, 1U) << static_cast<int>(layout);
+        EXPECT_EQ(package.leftOut.of(LeftOutReason::SameRecord), 1U) << static_cast<int>(layout);
+        EXPECT_EQ(package.leftOut.total(), 1U) << static_cast<int>(layout);
     }
+}
+
+// A line break in every note, as a shared deck's definitions often hold
+// one: said once, by the notes it stands in, and the notes counted.
+TEST_F(AnkiPackage, SaysAFindingOfEveryNoteOnce) {
+    PackageContents notes = {{basicType(), clozeType()}, {{1, "Default"}}, {}, {}};
+    for (int note = 1; note <= 7; ++note)
+        notes.notes.push_back({1, {"word" + std::to_string(note), "one<br>two"}, 1, 1});
+    notes.notes.push_back({4, {"{{c1::Paris}} is in {{c2::France}}", ""}, 1, 1});
+    const Imported package =
+        imported(writeAnkiPackage(folder.path(), "breaks.apkg", notes, PackageLayout::Anki21b));
+    EXPECT_EQ(described(summarizedFindings(package.findings, package.notes, kFindingsOnAScreen)),
+              (Lines{"1 warning line breaks inside a field on 7 notes (1, 2, 3, 4, 5, ...): joined on one line"}));
+    EXPECT_EQ(importedCounts(package, "list.txt"), "8 notes read, 8 written to list.txt as 9 records, 0 left out");
 }
 
 TEST_F(AnkiPackage, IsToldFromItsContent) {
@@ -166,7 +182,8 @@ TEST_F(AnkiPackage, TakesANoteOnceWhateverItsCards) {
         EXPECT_EQ(recordsOf(all), (Lines{"cat|Katze", "dog|Hund"})) << static_cast<int>(layout);
         EXPECT_EQ(described(all.findings), Lines{}) << static_cast<int>(layout);
         EXPECT_EQ(all.rowsRead, 2U) << static_cast<int>(layout);
-        EXPECT_EQ(all.leftOut, 0U) << static_cast<int>(layout);
+        EXPECT_EQ(all.rowsWritten, 2U) << static_cast<int>(layout);
+        EXPECT_EQ(all.leftOut.total(), 0U) << static_cast<int>(layout);
     }
 }
 
@@ -358,7 +375,7 @@ TEST_F(AnkiPackage, TakesTheFieldsWithTheWords) {
                      "0 warning 2 sound and image references removed: a list holds text only",
                      "8 warning empty definition: record left out", "9 warning empty definition: record left out"}));
     EXPECT_EQ(given.rowsRead, 9U);
-    EXPECT_EQ(given.leftOut, 4U);
+    EXPECT_EQ(given.leftOut.total(), 4U);
 }
 
 }  // namespace

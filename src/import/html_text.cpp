@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "blanks.h"
 #include "case_folding.h"
+#include "counted.h"
 #include "unicode_text.h"
 
 namespace {
@@ -96,6 +98,71 @@ size_t decodeReference(std::string_view text, size_t at, size_t semicolon, std::
     return semicolon + 1 - at;
 }
 
+bool startsWith(std::string_view text, size_t at, std::string_view start) {
+    return text.compare(at, start.size(), start) == 0;
+}
+
+// The first of a character at or after a place, found again only once
+// passed: a field of references never closed is searched once, not once
+// per reference.
+class NextOf {
+public:
+    NextOf(std::string_view text, char c) : text_(text), c_(c), at_(text.find(c)) {}
+
+    size_t from(size_t place) {
+        if (at_ != std::string_view::npos && at_ < place) at_ = text_.find(c_, place);
+        return at_;
+    }
+
+private:
+    std::string_view text_;
+    char c_;
+    size_t at_;
+};
+
+// Where the media reference at at ends, after it; 0 where none starts there.
+size_t mediaEnd(std::string_view field, size_t at, NextOf& bracket, NextOf& close) {
+    if (field[at] == '[') {
+        if (!startsWith(field, at, "[sound:")) return 0;
+        const size_t end = bracket.from(at);
+        return end == std::string_view::npos ? 0 : end + 1;
+    }
+    // Compared a character at a time: a field may hold millions of <.
+    const auto letterAt = [&field, at](size_t offset, char lower) {
+        return (field[at + offset] | 0x20) == lower;
+    };
+    const bool image = field.size() > at + 4 && letterAt(1, 'i') && letterAt(2, 'm') && letterAt(3, 'g') &&
+                       std::string_view(" \t\r\n/>").find(field[at + 4]) != std::string_view::npos;
+    const size_t end = image ? close.from(at) : std::string_view::npos;
+    return end == std::string_view::npos ? 0 : end + 1;
+}
+
+// Where the next [ or < stands at or after from: a loop rather than
+// find_first_of, which looks each byte up in the set with a call of its own.
+size_t nextMediaStart(std::string_view field, size_t from) {
+    for (size_t at = from; at < field.size(); ++at)
+        if (field[at] == '[' || field[at] == '<') return at;
+    return std::string_view::npos;
+}
+
+constexpr std::string_view kNoBreakSpace = "&nbsp;";
+
+// Where the next &nbsp; starts at or after from, found by its ;, which is
+// rarer in text than & is: a field of & never closed is passed over at once.
+size_t nextNoBreakSpace(std::string_view text, size_t from) {
+    const size_t length = kNoBreakSpace.size();
+    for (size_t end = text.find(';', from + length - 1); end != std::string_view::npos; end = text.find(';', end + 1))
+        if (text.compare(end + 1 - length, length, kNoBreakSpace) == 0) return end + 1 - length;
+    return std::string_view::npos;
+}
+
+// Whether the field may hold a reference: most fields hold none of these.
+bool mayHoldReferences(std::string_view field) {
+    for (const char c : field)
+        if (c == '[' || c == '<' || c == '&') return true;
+    return false;
+}
+
 }  // namespace
 
 std::string htmlText(std::string_view html) {
@@ -132,4 +199,49 @@ std::string htmlText(std::string_view html) {
         }
     }
     return text;
+}
+
+std::string withoutMedia(std::string_view field, size_t& removed) {
+    std::string kept;
+    size_t copied = 0;
+    NextOf bracket(field, ']');
+    NextOf close(field, '>');
+    for (size_t at = nextMediaStart(field, 0); at != std::string_view::npos; at = nextMediaStart(field, at + 1)) {
+        const size_t end = mediaEnd(field, at, bracket, close);
+        if (end == 0) continue;
+        kept.append(field.substr(copied, at - copied));
+        ++removed;
+        copied = end;
+        // The blanks that parted it from the words go with it.
+        if (end == field.size() || isBlank(field[end]))
+            while (!kept.empty() && isBlank(kept.back())) kept.pop_back();
+        if (kept.empty())
+            while (copied < field.size() && isBlank(field[copied])) ++copied;
+        at = copied - 1;
+    }
+    kept.append(field.substr(copied));
+    return kept;
+}
+
+bool withoutReferences(std::string_view field, std::string& plain, References& found) {
+    if (!mayHoldReferences(field)) return false;
+    const size_t mediaBefore = found.media;
+    const std::string kept = withoutMedia(field, found.media);
+    if (found.media == mediaBefore && nextNoBreakSpace(kept, 0) == std::string::npos) return false;
+    std::string text;
+    for (size_t at = 0; at < kept.size();) {
+        const size_t reference = nextNoBreakSpace(kept, at);
+        text.append(kept, at, reference == std::string::npos ? std::string::npos : reference - at);
+        if (reference == std::string::npos) break;
+        text += ' ';
+        ++found.noBreakSpaces;
+        at = reference + kNoBreakSpace.size();
+    }
+    plain = std::move(text);
+    return true;
+}
+
+std::string mediaRemovedText(size_t removed) {
+    return counted(removed, "sound or image reference", "sound and image references") +
+           " removed: a list holds text only";
 }

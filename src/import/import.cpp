@@ -91,9 +91,9 @@ void reportDecoding(const DecodedText& decoded, std::vector<Finding>& findings) 
 }
 
 // The text as UTF-8: in the encoding given, else as UTF-8 or UTF-16 where
-// it is, else in the encoding guessed, said in a warning. KVTML declares
-// its own. Text that converts in no way is kept as its bytes, which Brevlin
-// shows as they are.
+// it is (UTF-8 but for a few bytes too), else in the encoding guessed, said
+// in a warning. KVTML declares its own. Text that converts in no way is kept
+// as its bytes, which Brevlin shows as they are.
 std::string utf8Text(std::string bytes, const ImportOptions& options, std::vector<Finding>& findings) {
     std::string converted;
     if (!options.encoding.empty()) {
@@ -107,6 +107,15 @@ std::string utf8Text(std::string bytes, const ImportOptions& options, std::vecto
     reportDecoding(decoded, findings);
     const bool xml = options.format == Format::Kvtml || detectedFormat(decoded.text).format == Format::Kvtml;
     if (hasError(findings) || xml || firstNonUtf8(decoded.text) == std::string::npos) return std::move(decoded.text);
+    // A few stray bytes in UTF-8 text are mended where they stand: the
+    // text around them is right, and a conversion would garble all of it.
+    if (mostlyUtf8(decoded.text)) {
+        for (const size_t line : strayBytesReplaced(decoded.text))
+            findings.push_back(Finding::warningAt(
+                line, "a byte that is not UTF-8, as the rest of the file is: written as U+FFFD; mend the letter",
+                FindingKind::ImportStrayBytes));
+        return std::move(decoded.text);
+    }
     const std::string notUtf8 = decoded.conflict == MarkConflict::Utf8MarkBeforeOtherBytes
                                     ? "a UTF-8 byte-order mark before text that is not UTF-8"
                                     : "not UTF-8";
@@ -144,22 +153,29 @@ Imported importList(std::string bytes, const ImportOptions& options) {
     }
     // About a record a line. The list may be written over the text as it is read.
     ListMaker list(findings, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, text);
-    const EntryVisitor add = [&list](size_t line, std::string_view term, std::string_view definition) {
-        list.add(line, term, definition);
-    };
+    const EntryVisitor add = [&list](size_t line, std::string_view term, std::string_view definition,
+                                     bool ofRowBefore) { list.add(line, term, definition, ofRowBefore); };
     SourceCounts source;
     if (package) {
-        // A package's cards are its rows, and so are the notes that give none.
+        // A package's notes are its rows: those that give cards, each card
+        // numbered as its note, and those that give none.
         const std::vector<Entry> cards = ankiPackageEntries(bytes, options, findings, source.leftOut);
-        for (const Entry& card : cards) add(card.line, card.term, card.definition);
-        source.rows = cards.size() + source.leftOut;
+        source.rows = source.leftOut.total();
+        for (size_t card = 0; card < cards.size(); ++card) {
+            const bool ofRowBefore = card > 0 && cards[card].line == cards[card - 1].line;
+            if (!ofRowBefore) ++source.rows;
+            add(cards[card].line, cards[card].term, cards[card].definition, ofRowBefore);
+        }
     } else {
         source = readEntries(text, options, imported, add);
     }
     imported.list = list.finished();
     imported.records = list.records();
+    imported.notes = package;
     imported.rowsRead = source.rows;
-    imported.leftOut = source.leftOut + list.leftOut();
+    imported.rowsWritten = list.rowsWritten();
+    imported.leftOut = source.leftOut;
+    imported.leftOut += list.leftOut();
     imported.columns = source.columns;
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });

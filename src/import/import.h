@@ -35,8 +35,12 @@ struct Imported {
     size_t records = 0;              // in the list
     std::vector<Finding> findings;   // every mend and doubt, by line (0: the whole file); an error when
                                      // nothing is imported
-    size_t rowsRead = 0;             // the source's rows (notes, KVTML entries), a header among them
-    size_t leftOut = 0;              // rows and records left out, each named by a finding
+    // The source's rows (notes, KVTML entries), a header among them: each
+    // written, as one record or more, or left out, named by a finding.
+    size_t rowsRead = 0;
+    size_t rowsWritten = 0;
+    LeftOut leftOut;
+    bool notes = false;  // the rows are a package's notes, numbered in place of lines
     std::vector<std::string> suggestions;  // when the format cannot be told: the options most likely to work
     std::optional<Columns> columns;  // where the file's rows have columns: the term's and the definition's
 };

@@ -80,21 +80,25 @@ AnkiHeader readHeader(const std::string& text, std::vector<Finding>& findings) {
     return header;
 }
 
-// The fields of a row that hold the note's fields, as text.
-void takeFields(const std::vector<std::string_view>& row, const AnkiHeader& header, std::vector<std::string>& fields) {
+// The fields of a row that hold the note's fields, as text: as HTML shows
+// it, without the sound and image references, counted in mediaRemoved.
+void takeFields(const std::vector<std::string_view>& row, const AnkiHeader& header, std::vector<std::string>& fields,
+                size_t& mediaRemoved) {
     fields.clear();
     for (size_t column = 0; column < row.size(); ++column)
         if (header.columnsNotFields.count(column) == 0)
-            fields.push_back(header.html ? htmlText(row[column]) : std::string(row[column]));
+            fields.push_back(header.html ? htmlText(withoutMedia(row[column], mediaRemoved)) : std::string(row[column]));
 }
 
-// The notes: each row with only the columns that hold its fields.
-RowSource notesOf(std::string_view text, const AnkiHeader& header) {
-    return [text, &header](const RowVisitor& visit) {
+// The notes: each row with only the columns that hold its fields, and in
+// noteMedia, the media removed from the note being visited.
+RowSource notesOf(std::string_view text, const AnkiHeader& header, size_t& noteMedia) {
+    return [text, &header, &noteMedia](const RowVisitor& visit) {
         std::vector<std::string> fields;
         RowView note;
         forEachQuotedRow(text.substr(header.end), header.separator, {}, [&](const RowView& row) {
-            takeFields(row.fields, header, fields);
+            noteMedia = 0;
+            takeFields(row.fields, header, fields, noteMedia);
             note.line = row.line + header.lines;
             note.fields.assign(fields.begin(), fields.end());
             visit(note);
@@ -106,31 +110,33 @@ RowSource notesOf(std::string_view text, const AnkiHeader& header) {
 // fields.
 std::vector<std::string> fieldNames(const AnkiHeader& header) {
     std::vector<std::string> names;
+    size_t uncounted = 0;
     const std::vector<Row> named = quotedRows(header.columns, header.separator);
     if (!named.empty())
         takeFields(std::vector<std::string_view>(named.front().fields.begin(), named.front().fields.end()), header,
-                   names);
+                   names, uncounted);
     return names;
 }
 
 // A cloze note's records, one a cloze number: the text with that deletion
 // hidden, and its answer. The cloze may stand in either column (--swap);
 // the answer takes the other one's place, whose own text is reported.
-void addClozeEntries(size_t line, std::string_view term, std::string_view definition, const EntryVisitor& add,
-                     size_t& imageOcclusions, std::vector<Finding>& findings) {
+// False for an Image Occlusion note, which gives none.
+bool addClozeEntries(size_t line, std::string_view term, std::string_view definition, const EntryVisitor& add,
+                     std::vector<Finding>& findings) {
     const ClozeNote note = clozeNote(term, definition);
-    if (note.imageOcclusion) {
-        ++imageOcclusions;
-        return;
-    }
+    if (note.imageOcclusion) return false;
     if (note.records.empty()) {
-        add(line, term, definition);
-        return;
+        add(line, term, definition, false);
+        return true;
     }
     if (hasText(note.leftOut))
         findings.push_back(
-            Finding::warningAt(line, "cloze note: its other field left out: " + std::string(note.leftOut)));
-    for (const ClozeRecord& record : note.records) add(line, record.term, record.definition);
+            Finding::warningAt(line, "cloze note: its other field left out: " + std::string(note.leftOut),
+                               FindingKind::ImportClozeOtherField));
+    for (const ClozeRecord& record : note.records)
+        add(line, record.term, record.definition, &record != &note.records.front());
+    return true;
 }
 
 }  // namespace
@@ -139,7 +145,8 @@ SourceCounts ankiEntries(const std::string& text, const ImportOptions& options, 
                          const EntryVisitor& add) {
     AnkiHeader header = readHeader(text, findings);
     if (options.separator.size() == 1) header.separator = options.separator[0];
-    const RowSource notes = notesOf(text, header);
+    size_t noteMedia = 0;
+    const RowSource notes = notesOf(text, header, noteMedia);
     // Columns not given yet are chosen with a cloze column first: a note
     // with a cloze anywhere stands alone.
     const Columns picked = pickedColumns(options);
@@ -153,11 +160,17 @@ SourceCounts ankiEntries(const std::string& text, const ImportOptions& options, 
     };
     const RowReading reading{fieldNames(header), isCloze, header.separator};
     size_t imageOcclusions = 0;
+    // The media of the notes that give records, whose text they stood in.
+    size_t mediaRemoved = 0;
     SourceCounts counts = pickedEntries(notes, surveyed(notes, isCloze), options, reading, findings,
-                                        [&](size_t line, std::string_view term, std::string_view definition) {
-                                            addClozeEntries(line, term, definition, add, imageOcclusions, findings);
+                                        [&](size_t line, std::string_view term, std::string_view definition, bool) {
+                                            if (addClozeEntries(line, term, definition, add, findings))
+                                                mediaRemoved += noteMedia;
+                                            else
+                                                ++imageOcclusions;
                                         });
     if (imageOcclusions > 0) findings.push_back(Finding::warningAt(0, imageOcclusionsLeftOut(imageOcclusions)));
-    counts.leftOut += imageOcclusions;
+    if (mediaRemoved > 0) findings.push_back(Finding::warningAt(0, mediaRemovedText(mediaRemoved)));
+    counts.leftOut.add(LeftOutReason::ImageOcclusion, imageOcclusions);
     return counts;
 }

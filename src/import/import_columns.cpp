@@ -82,7 +82,15 @@ void reportExtraFields(const RowView& row, char separator, size_t kept, size_t u
     for (size_t i = kept + 1; i < row.fields.size(); ++i) extra.append(1, separator).append(row.fields[i]);
     findings.push_back(Finding::warningAt(
         row.line, std::to_string(row.fields.size()) + " fields where the other rows have " + std::to_string(usual) +
-                      ": not in the list: " + extra + "; quote a field that holds the separator"));
+                      ": not in the list: " + extra + "; quote a field that holds the separator",
+        FindingKind::ImportExtraFields));
+}
+
+// Fields beyond those kept that are all empty lose nothing: a row that
+// ends in separators.
+bool hasTextBeyond(const RowView& row, size_t kept) {
+    return std::any_of(row.fields.begin() + static_cast<long>(kept), row.fields.end(),
+                       [](std::string_view field) { return hasText(field); });
 }
 
 bool hasTextInBoth(const RowView& row, Columns picked) {
@@ -92,7 +100,8 @@ bool hasTextInBoth(const RowView& row, Columns picked) {
 void reportTooFewColumns(const RowView& row, size_t needed, std::vector<Finding>& findings) {
     findings.push_back(
         Finding::warningAt(row.line, "only " + std::to_string(row.fields.size()) + " of " + std::to_string(needed) +
-                                         " columns: record left out; check the separator and --columns"));
+                                         " columns: record left out; check the separator and --columns",
+                           FindingKind::ImportTooFewColumns));
 }
 
 std::optional<size_t> columnNamed(const std::vector<std::string>& names, const std::string& name) {
@@ -200,18 +209,18 @@ SourceCounts pickedEntries(const RowSource& rows, const RowSurvey& survey, const
     // is left out as the one finding tells.
     rows([&](const RowView& row) {
         ++counts.rows;
-        if (reading.separator && row.fields.size() > kept)
+        if (reading.separator && row.fields.size() > kept && hasTextBeyond(row, kept))
             reportExtraFields(row, *reading.separator, kept, usual, findings);
         const bool inRange = needed <= row.fields.size();
         if (columnsHaveText && !inRange) reportTooFewColumns(row, needed, findings);
         const bool told = !columnsHaveText && !(inRange && hasTextInBoth(row, picked)) &&
                           !standsAloneIn(row, reading.standsAlone);
         if (!inRange || told) {
-            ++counts.leftOut;
+            counts.leftOut.add(columnsHaveText ? LeftOutReason::TooFewColumns : LeftOutReason::ColumnsWithoutText);
             return;
         }
         ++taken;
-        add(row.line, row.fields[picked.term], row.fields[picked.definition]);
+        add(row.line, row.fields[picked.term], row.fields[picked.definition], false);
     });
     if (!columnsHaveText)
         findings.push_back(columnsWithoutTextFinding(survey, options, reading.columnNames, taken == 0));

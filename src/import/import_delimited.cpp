@@ -99,7 +99,7 @@ SourceCounts entriesBelowHeader(const RowSource& rows, const RowSurvey& survey, 
     SourceCounts counts =
         pickedEntries(withoutFirstRow(rows), withoutFirstRow(survey), options, reading, findings, add);
     ++counts.rows;
-    ++counts.leftOut;
+    counts.leftOut.add(LeftOutReason::HeaderRow);
     return counts;
 }
 
@@ -131,7 +131,8 @@ RowSurvey surveyMendingQuotes(std::vector<size_t>& plainQuotes, const RowSource&
         findings.push_back(Finding::warningAt(
             survey.unclosedQuoteLine,
             "a quote opened here is never closed: read as an ordinary character, and the lines after "
-            "it as rows"));
+            "it as rows",
+            FindingKind::ImportUnclosedQuote));
         plainQuotes.push_back(survey.unclosedQuoteAt);
         survey = surveyed(rows);
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "blanks.h"
+#include "counted.h"
 #include "large_buffers.h"
 
 namespace {
@@ -21,8 +22,8 @@ void prefetch(const void* address) {
 
 bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
-void warn(std::vector<Finding>& findings, size_t line, std::string text) {
-    findings.push_back(Finding::warningAt(line, std::move(text)));
+void warn(std::vector<Finding>& findings, size_t line, FindingKind kind, std::string text) {
+    findings.push_back(Finding::warningAt(line, std::move(text), kind));
 }
 
 // Each run of line breaks, with the blanks around it, becomes one blank;
@@ -57,16 +58,40 @@ bool trim(std::string_view& field) {
     return field.size() != size;
 }
 
-// The field with its line breaks joined (in joined, where it has any) and
-// its ends trimmed.
-std::string_view mendedField(std::string_view field, std::string& joined, const char* name, size_t line,
-                             std::vector<Finding>& findings) {
-    if (joinLines(field, joined)) {
-        field = joined;
-        warn(findings, line, std::string("line break inside the ") + name + ": joined on one line");
+// The bytes that may start a mend inside a field: a blank (when another
+// follows), a line break, and what may start a reference.
+struct MendStarts {
+    bool byByte[256] = {};
+    constexpr MendStarts() {
+        for (const char c : {' ', '\t', '\n', '\r', '[', '<', '&'}) byByte[static_cast<unsigned char>(c)] = true;
     }
-    if (trim(field)) warn(findings, line, std::string("blanks at an end of the ") + name + ": trimmed");
-    return field;
+};
+constexpr MendStarts kMendStarts;
+
+// Whether the field may need more than its ends trimmed: told in one
+// pass of a lookup a byte, as a million fields need nothing.
+bool mayNeedMending(std::string_view field) {
+    for (size_t at = 0; at < field.size(); ++at) {
+        const char c = field[at];
+        if (!kMendStarts.byByte[static_cast<unsigned char>(c)]) continue;
+        if (!isBlank(c) || (at + 1 < field.size() && isBlank(field[at + 1]))) return true;
+    }
+    return false;
+}
+
+// Each run of blanks inside the field made one blank, into single; false,
+// and single untouched, where it has none.
+bool singleBlanks(std::string_view field, std::string& single) {
+    const auto runAt = [&field](size_t at) { return isBlank(field[at]) && isBlank(field[at + 1]); };
+    size_t at = 0;
+    while (at + 1 < field.size() && !runAt(at)) ++at;
+    if (at + 1 >= field.size()) return false;
+    single.assign(field.substr(0, at));
+    for (; at < field.size(); ++at) {
+        if (!isBlank(field[at])) single += field[at];
+        else if (single.empty() || single.back() != ' ') single += ' ';
+    }
+    return true;
 }
 
 // A term holds no |, so that the first one of a record ends it.
@@ -80,12 +105,22 @@ bool replaceBars(std::string& term) {
     return changed;
 }
 
-// Whether the entry is left out for a part it lacks.
-bool lacksAPart(size_t line, std::string_view term, std::string_view definition, std::vector<Finding>& findings) {
-    if (term.empty() && definition.empty()) warn(findings, line, "empty record: left out");
-    else if (term.empty()) warn(findings, line, "empty term: record left out");
-    else if (definition.empty()) warn(findings, line, "empty definition: record left out");
-    return term.empty() || definition.empty();
+// Why the entry is left out for a part it lacks; none when it lacks none.
+std::optional<LeftOutReason> lackedPart(size_t line, std::string_view term, std::string_view definition,
+                                        std::vector<Finding>& findings) {
+    if (term.empty() && definition.empty()) {
+        warn(findings, line, FindingKind::ImportEmptyRecord, "empty record: left out");
+        return LeftOutReason::EmptyRecord;
+    }
+    if (term.empty()) {
+        warn(findings, line, FindingKind::ImportEmptyTerm, "empty term: record left out");
+        return LeftOutReason::EmptyTerm;
+    }
+    if (definition.empty()) {
+        warn(findings, line, FindingKind::ImportEmptyDefinition, "empty definition: record left out");
+        return LeftOutReason::EmptyDefinition;
+    }
+    return std::nullopt;
 }
 
 size_t tableSizeFor(size_t records) {
@@ -95,6 +130,17 @@ size_t tableSizeFor(size_t records) {
 }
 
 }  // namespace
+
+size_t LeftOut::total() const {
+    size_t all = 0;
+    for (const size_t count : rows) all += count;
+    return all;
+}
+
+LeftOut& LeftOut::operator+=(const LeftOut& other) {
+    for (size_t reason = 0; reason < kLeftOutReasons; ++reason) rows[reason] += other.rows[reason];
+    return *this;
+}
 
 ListMaker::ListMaker(std::vector<Finding>& findings, size_t expectedRecords, std::string& text)
     : findings_(findings), text_(text) {
@@ -158,7 +204,26 @@ void ListMaker::noteReaderPassed(std::string_view field) {
         readerPassed_ = std::max(readerPassed_, static_cast<size_t>(field.data() - start) + field.size());
 }
 
-void ListMaker::add(size_t line, std::string_view term, std::string_view definition) {
+// The field without the references a list cannot hold, with its line
+// breaks joined, its ends trimmed and its runs of blanks made one.
+std::string_view ListMaker::mendedField(std::string_view field, const char* name, size_t line) {
+    const bool inside = mayNeedMending(field);
+    if (inside && withoutReferences(field, plain_, references_)) field = plain_;
+    if (inside && joinLines(field, joined_)) {
+        field = joined_;
+        warn(findings_, line, FindingKind::ImportLineBreak,
+             std::string("line break inside the ") + name + ": joined on one line");
+    }
+    if (trim(field))
+        warn(findings_, line, FindingKind::ImportBlanksAtEnds, std::string("blanks at an end of the ") + name + ": trimmed");
+    if (inside && singleBlanks(field, single_)) {
+        field = single_;
+        if (fieldsWithBlankRuns_++ == 0) firstBlankRunLine_ = line;
+    }
+    return field;
+}
+
+void ListMaker::add(size_t line, std::string_view term, std::string_view definition, bool ofRowBefore) {
     // The oldest is settled before the new entry's fields count as passed:
     // its record may take the text up to the fields handed on before, never
     // these, which are yet to be copied.
@@ -168,30 +233,49 @@ void ListMaker::add(size_t line, std::string_view term, std::string_view definit
     // Copied, as the caller's texts may be gone when the entry is settled.
     Pending& entry = pending_[(firstWaiting_ + waiting_) % kLookAhead];
     entry.line = line;
-    entry.term.assign(mendedField(term, joined_, "term", line, findings_));
-    if (replaceBars(entry.term)) warn(findings_, line, "| in the term: written as /");
-    entry.definition.assign(mendedField(definition, joined_, "definition", line, findings_));
-    if (lacksAPart(line, entry.term, entry.definition, findings_)) {
-        ++leftOut_;
-        return;
-    }
+    entry.ofRowBefore = ofRowBefore;
+    entry.term.assign(mendedField(term, "term", line));
+    if (replaceBars(entry.term)) warn(findings_, line, FindingKind::ImportBarInTerm, "| in the term: written as /");
+    entry.definition.assign(mendedField(definition, "definition", line));
+    // Waits too, so that its row is counted in order.
+    entry.lacking = lackedPart(line, entry.term, entry.definition, findings_);
     entry.hash = std::hash<std::string_view>{}(entry.term);
-    prefetch(&firstWithTerm_[entry.hash & (firstWithTerm_.size() - 1)]);
+    if (!entry.lacking) prefetch(&firstWithTerm_[entry.hash & (firstWithTerm_.size() - 1)]);
     ++waiting_;
 }
 
+// A row counts once its last entry is settled: written, or left out.
+void ListMaker::tally(const Pending& entry, std::optional<LeftOutReason> reason) {
+    if (!entry.ofRowBefore) closeRow();
+    rowOpen_ = true;
+    if (reason) rowReason_ = *reason;
+    else rowKept_ = true;
+}
+
+void ListMaker::closeRow() {
+    if (!rowOpen_) return;
+    if (rowKept_) ++rowsWritten_;
+    else leftOut_.add(rowReason_);
+    rowOpen_ = rowKept_ = false;
+}
+
 void ListMaker::settle(const Pending& entry) {
+    if (entry.lacking) {
+        tally(entry, entry.lacking);
+        return;
+    }
     makeRoomForTerms(kept_.size() + 1);
     TermSlot& slot = slotOfTerm(entry.term, entry.hash);
     if (slot.record != 0) {
         const size_t first = slot.record - 1;
         const std::string firstLine = std::to_string(kept_[first].line);
         if (definitionOf(first) == entry.definition) {
-            warn(findings_, entry.line, "the same record as on line " + firstLine + ": left out");
-            ++leftOut_;
+            warn(findings_, entry.line, FindingKind::ImportSameRecord,
+                 "the same record as on line " + firstLine + ": left out");
+            tally(entry, LeftOutReason::SameRecord);
             return;
         }
-        warn(findings_, entry.line,
+        warn(findings_, entry.line, FindingKind::ImportSameTerm,
              "the same term as on line " + firstLine + ", with another definition: both kept; merge the two or "
              "tell the terms apart");
     } else {
@@ -201,6 +285,7 @@ void ListMaker::settle(const Pending& entry) {
     const size_t start = kept_.empty() ? 0 : list().size() + 1;
     kept_.push_back({start, entry.line});
     write(entry.term, entry.definition);
+    tally(entry, std::nullopt);
 }
 
 // The record goes over the text where the reader has passed it, else, from
@@ -229,8 +314,18 @@ void ListMaker::write(std::string_view term, std::string_view definition) {
 std::string ListMaker::finished() {
     readerPassed_ = text_.size();  // the reader is done
     for (; waiting_ > 0; --waiting_) settle(pending_[firstWaiting_++ % kLookAhead]);
+    closeRow();
+    // Said once for the file, each of them.
+    if (references_.media > 0) warn(findings_, 0, FindingKind::Import, mediaRemovedText(references_.media));
+    if (references_.noBreakSpaces > 0)
+        warn(findings_, 0, FindingKind::Import,
+             counted(references_.noBreakSpaces, "&nbsp;", "&nbsp;s") + " written as a blank");
+    if (fieldsWithBlankRuns_ > 0)
+        warn(findings_, 0, FindingKind::Import,
+             "runs of blanks inside " + counted(fieldsWithBlankRuns_, "field") + ", the first on line " +
+                 std::to_string(firstBlankRunLine_) + ": made one blank, as an answer is typed");
     if (barredDefinitions_ > 0)
-        warn(findings_, firstBarredLine_,
+        warn(findings_, firstBarredLine_, FindingKind::Import,
              "the definition holds | (" + std::to_string(barredDefinitions_) +
                  (barredDefinitions_ == 1 ? " record" : " records") + ", the first here): kept; Brevlin shows it as written");
     if (!inText_) return std::move(ownList_);

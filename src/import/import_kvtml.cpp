@@ -58,16 +58,28 @@ void blankOut(std::string& text, size_t start, size_t end) {
         if (text[at] != '\n') text[at] = ' ';
 }
 
+// Where the comment whose text starts at start ends, after its >: at the
+// first -- followed by nothing but blanks and line ends, then >. kvoctrain
+// 2.2 closed its header comment with --, a line end, then >.
+size_t commentEnd(const std::string& text, size_t start) {
+    for (size_t dashes = text.find("--", start); dashes != std::string::npos; dashes = text.find("--", dashes + 1)) {
+        const size_t next = text.find_first_not_of(" \t\r\n", dashes + 2);
+        if (next == std::string::npos) return next;
+        if (text[next] == '>') return next + 1;
+    }
+    return std::string::npos;
+}
+
 // The text without its comments and document type, which only the reader
 // of a DTD needs. kvoctrain wrote <!doctype in lower case, and comments
-// that end in --->, both of which the KDE programs read and strict XML
-// does not.
+// that end in ---> or in -- and > apart, all of which the KDE programs read
+// and strict XML does not.
 std::string withoutCommentsAndDocumentType(std::string text) {
     for (size_t at = text.find("<!"); at != std::string::npos; at = text.find("<!", at + 1)) {
         if (text.compare(at, 4, "<!--") == 0) {
-            const size_t end = text.find("-->", at + 4);
+            const size_t end = commentEnd(text, at + 4);
             if (end == std::string::npos) break;
-            blankOut(text, at, end + 3);
+            blankOut(text, at, end);
         } else if (lettersInLowerCase(text.substr(at + 2, 7)) == "doctype") {
             // An internal subset in [...] may hold > of its own.
             const size_t bracket = text.find_first_of("[>", at);

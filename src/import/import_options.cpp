@@ -87,6 +87,7 @@ void takeFlag(ImportCommand& command, const std::string& option) {
     else if (option == "--no-header") command.import.noHeader = true;
     else if (option == "--swap") command.import.swap = true;
     else if (option == "--force") command.force = true;
+    else if (option == "--verbose") command.verbose = true;
     else if (option == "--help") command.help = true;
     else command.version = true;
 }
@@ -105,7 +106,7 @@ std::string usageProblem(const ImportCommand& command) {
 }  // namespace
 
 std::optional<ImportCommand> importCommandFrom(int argc, const char* const* argv, std::string& problem) {
-    const OptionNames names{{"--header", "--no-header", "--swap", "--force", "--help", "--version"},
+    const OptionNames names{{"--header", "--no-header", "--swap", "--force", "--verbose", "--help", "--version"},
                             {"--format", "--encoding", "--separator", "--record-separator", "--columns", "--deck",
                              "--furigana"}};
     CommandLine line = commandLineOf(argc, argv, names);

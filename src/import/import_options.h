@@ -11,6 +11,7 @@ struct ImportCommand {
     ImportOptions import;
     std::vector<std::string> files;  // INPUT, then OUTPUT when given
     bool force = false;              // replace OUTPUT if it exists
+    bool verbose = false;            // every finding, not one a kind
     bool help = false, version = false;
 };
 

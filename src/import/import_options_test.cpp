@@ -28,6 +28,7 @@ std::string given(const ImportCommand& command) {
                                    {"no header", options.noHeader},
                                    {"swap", options.swap},
                                    {"force", command.force},
+                                   {"verbose", command.verbose},
                                    {"help", command.help},
                                    {"version", command.version}})
         if (on) text += std::string(", ") + flag;
@@ -66,6 +67,7 @@ TEST(ImportCommand, Accepted) {
          "deck Japanese::Verbs, furigana 2, file d.apkg"},
         {{"--furigana=reading", "--no-header", "--force", "a.txt"},
          plain + ", furigana 1, no header, force, file a.txt"},
+        {{"--verbose", "a.txt"}, plain + ", furigana 0, verbose, file a.txt"},
         {{"--help"}, plain + ", furigana 0, help"},
         {{"--version", "a", "b", "c"}, plain + ", furigana 0, version, file a, file b, file c"},
         {{"--", "--swap"}, plain + ", furigana 0, file --swap"},

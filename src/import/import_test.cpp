@@ -10,6 +10,7 @@
 #include "described_findings.h"
 #include "imported_records.h"
 #include "header_words.h"
+#include "import_report.h"
 #include "line_starts.h"
 #include "vocabulary.h"
 
@@ -79,6 +80,16 @@ Lines germanRecords() {
             "Die Stra\xC3\x9F" "e ist gr\xC3\xBC" "n.|The street is green.",
             "Sch\xC3\xB6nes Wetter heute.|Nice weather today.",
             "Ich m\xC3\xB6" "chte ein Br\xC3\xB6tchen.|I would like a roll."};
+}
+
+Lines withFirst(std::string first, Lines rest) {
+    rest.insert(rest.begin(), std::move(first));
+    return rest;
+}
+
+Lines withLast(Lines rest, std::string last) {
+    rest.push_back(std::move(last));
+    return rest;
 }
 
 struct ImportCase {
@@ -154,6 +165,8 @@ TEST(ImportList, SpreadsheetText) {
           "\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x86\xD9\x87\xD8\xA7\xD9\x8A\xD8\xA9\xD8\x8C \xD9\x83\xD9\x84|In the end",
           "b|2"},
          {"2 warning 4 fields where the other rows have 2: not in the list:  everything, changes.; quote"}},
+        {"fields beyond the usual that are all empty lose nothing: no finding", as(Format::Tsv),
+         "a\t1\nb\t2\t\t \nc\t3", {"a|1", "b|2", "c|3"}, {}},
         {"fields beyond the usual that the columns take are in the list", withColumns(Format::Tsv, {0, 2}),
          "a\tx\nb\ty\t2\tz\nc\tw", {"b|2"},
          {"0 warning column 3 is empty in 2 of 3 rows", "2 warning 4 fields where the other rows have 2: not in the list: z;"}},
@@ -182,6 +195,11 @@ TEST(ImportList, WhatARecordCannotHoldIsMendedAndReported) {
           "15 warning the same term as on line 2, with another definition"}},
         {"a byte-order mark inside a field", as(Format::Tsv), "a\t1\n\xEF\xBB\xBF" "b\t2", {"a|1", "b|2"},
          {"2 warning blanks at an end of the term"}},
+        {"sound, images and &nbsp; in spreadsheet text too, runs of blanks one", as(Format::Tsv),
+         "perro [sound:perro.mp3]\tdog\ncasa\tthe&nbsp;house\ngato\t<img src=\"gato.jpg\">the  cat",
+         {"perro|dog", "casa|the house", "gato|the cat"},
+         {"0 warning 2 sound and image references removed: a list holds text only",
+          "0 warning 1 &nbsp; written as a blank", "0 warning runs of blanks inside 1 field, the first on line 3"}},
         {"nothing left", as(Format::Tsv), "a\t\n\tb", {},
          {"1 warning empty definition", "2 warning empty term",
           "0 error no record with both a term and a definition"}},
@@ -214,10 +232,53 @@ TEST(ImportList, Encodings) {
          {"0 error a UTF-8 byte-order mark before text with NUL bytes"}},
         {"the encoding given", withEncoding("WINDOWS-1252"), "caf\xE9\t\x80 1", {"caf\xC3\xA9|\xE2\x82\xAC 1"}, {}},
         {"Windows-1252 guessed and said", {}, windows1252German(), germanRecords(), {"0 warning not UTF-8: read as "}},
+        {"UTF-8 but for a stray byte: the byte alone mended", {},
+         "Gr\xC3\xBC\xC3\x9F" "e\tgreetings\nK\xF6ln\tCologne\n\xC3\xA9t\xE9\xE9\tsummer\nStra\xC3\x9F" "e\tstreet",
+         {"Gr\xC3\xBC\xC3\x9F" "e|greetings", "K\xEF\xBF\xBDln|Cologne",
+          "\xC3\xA9t\xEF\xBF\xBD\xEF\xBF\xBD|summer", "Stra\xC3\x9F" "e|street"},
+         {"2 warning a byte that is not UTF-8, as the rest of the file is: written as U+FFFD",
+          "3 warning a byte that is not UTF-8"}},
+        {"bytes beyond ASCII none of them UTF-8: the whole read in the encoding guessed", {},
+         windows1252German() + "\nJa\tyes", withLast(germanRecords(), "Ja|yes"),
+         {"0 warning not UTF-8: read as "}},
+        {"more stray bytes than UTF-8 characters: the whole read in the encoding guessed", {},
+         "Gr\xC3\xBC\xC3\x9F" "e\tgreetings\n" + windows1252German(),
+         withFirst("Gr\xC3\x83\xC2\xBC\xC3\x83\xC5\xB8" "e|greetings", germanRecords()),
+         {"0 warning not UTF-8: read as "}},
         {"an encoding unknown", withEncoding("NO-SUCH-CODE-PAGE"), "a\t1", {}, {"0 error not in the encoding NO-SUCH"}},
         {"bytes not in the encoding given", withEncoding("UTF-8"), "a\xFF\t1", {}, {"0 error not in the encoding UTF-8"}},
     };
     for (const ImportCase& c : cases) expectImported(c);
+}
+
+// Far beyond any buffer: the text is judged and mended as a whole.
+TEST(ImportList, EncodingsOfAMegabyteAndMore) {
+    constexpr size_t kRows = 40000;  // about 1.2 MB
+    const auto rows = [](const char* street, const char* lastStreet) {
+        std::string text;
+        for (size_t row = 1; row <= kRows; ++row)
+            text += std::string(row == kRows ? lastStreet : street) + " " + std::to_string(row) + "\tstreet\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* lastRecord;
+        Lines findings;
+    } cases[] = {
+        {"Latin-1 throughout", rows("Stra\xDF" "e", "Stra\xDF" "e"), "Stra\xC3\x9F" "e 40000|street",
+         {"0 warning not UTF-8: read as "}},
+        {"UTF-8 with a stray byte on the first line and the last", "K\xF6ln\tCologne\n" + rows("Stra\xC3\x9F" "e", "Stra\xDF" "e"),
+         "Stra\xEF\xBF\xBD" "e 40000|street",
+         {"1 warning a byte that is not UTF-8", "40001 warning a byte that is not UTF-8"}},
+    };
+    for (const auto& c : cases) {
+        const Imported imported = importList(c.bytes, {});
+        const Lines records = recordsOf(imported);
+        EXPECT_EQ(records.back(), c.lastRecord) << c.name;
+        EXPECT_EQ(records.size(), imported.rowsRead) << c.name;
+        expectLineStarts(described(imported.findings), c.findings, c.name);
+    }
 }
 
 TEST(ImportList, Anki) {
@@ -230,6 +291,12 @@ TEST(ImportList, Anki) {
          {"bold word|one two three", "caf\xC3\xA9 & co|\xE2\x82\xAC" "A<&unknown;"},
          {"3 warning line break inside the definition: joined"}},
         {"HTML off keeps the tags", {}, "#html:false\n<b>a</b>\t1", {"<b>a</b>|1"}, {}},
+        {"sound and images removed and counted once, &nbsp; a blank, a run of blanks one", {},
+         "#separator:tab\n#html:true\nthe cat [sound:gato.mp3]\tel gato <img src=\"gato.jpg\">\n"
+         "the &nbsp;house\tla casa\n<img src=\"a.png\">\t[sound:a.mp3]",
+         {"the cat|el gato", "the house|la casa"},
+         {"0 warning 4 sound and image references removed: a list holds text only",
+          "0 warning runs of blanks inside 1 field, the first on line 4: made one blank", "5 warning empty record"}},
         {"separator by name", {}, "#separator:Semicolon\na;1", {"a|1"}, {}},
         {"separator as a character", {}, "#separator:|\na|1", {"a|1"}, {}},
         {"columns that are no fields are skipped", {},
@@ -312,6 +379,16 @@ TEST(ImportList, Kvtml) {
          "<!--\nThis is a machine generated file.\n--->\n<kvtml encoding=\"UTF-8\" generator=\"kvoctrain v0.7\">\n"
          "<e m=\"1\"><o>Haus</o><t>house</t></e>\n<e><o>Hund</o><t></t></e>\n</kvtml>",
          {"Haus|house"}, {"8 warning empty definition"}},
+        {"version 1 as kvoctrain 2.2 wrote it: a comment closed by --, a line end, then >", {},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kvtml SYSTEM \"kvoctrain.dtd\">\n"
+         "<!--\nThis is a machine generated file.\nBe careful when editing here.\n\n"
+         "e          entry of dictionary\n  o        original\n  t        translation\n--\n>\n"
+         "<kvtml\n encoding=\"UTF-8\"\n generator=\"kvoctrain v0.8.2\"\n cols=\"2\"\n lines=\"2\">\n"
+         " <e>\n  <o l=\"en\">house</o>\n  <t l=\"de\">Haus</t>\n </e>\n"
+         " <e>\n  <o>-- not a comment's end</o>\n  <t>--</t>\n </e>\n</kvtml>\n",
+         {"house|Haus", "-- not a comment's end|--"}, {}},
+        {"a comment whose -- is followed by other text runs on to -- and >", {},
+         "<!-- a -- b\n-- \t>\n<kvtml><e><o>a</o><t>1</t></e></kvtml>", {"a|1"}, {}},
         {"an internal subset in the document type, a comment with -- inside", {},
          "<!DOCTYPE kvtml [\n<!ENTITY x \"y\">\n]>\n<!-- a -- b -->\n<kvtml><e><o>a</o><t>1</t></e></kvtml>", {"a|1"}, {}},
         {"the lines of an error past a blanked comment", {}, "<!--\n\n--><kvtml>\n<e><o>a</o></t></kvtml>", {},
@@ -406,27 +483,38 @@ TEST(ImportList, WhenTheFormatCannotBeToldTheLikeliestOptions) {
     }
 }
 
-TEST(ImportList, CountsTheRowsReadAndLeftOut) {
+// Every row read is written or left out, each reason counted once, the
+// commonest first; a row of cloze deletions is written as a record a card.
+TEST(ImportList, CountsTheRowsReadWrittenAndLeftOut) {
     const struct {
         const char* name;
         ImportOptions options;
         std::string bytes;
-        size_t rowsRead;
-        size_t written;
-        size_t leftOut;
+        const char* counts;
     } cases[] = {
-        {"all written", as(Format::Tsv), "a\t1\nb\t2", 2, 2, 0},
-        {"a header, a short row, an empty term, a repeat", {}, "Term,Definition\na,1\nb\n,2\na,1\nc,3", 6, 2, 4},
-        {"a cloze note gives more records than rows", as(Format::Anki), "{{c1::a}} {{c2::b}}\t\nc\t3", 2, 3, 0},
-        {"an Image Occlusion note is left out", as(Format::Anki), "{{c1::image-occlusion:rect:left=.1}}\t\nc\t3", 2,
-         1, 1},
-        {"nothing to import", as(Format::Tsv), "a\t\nb\t", 2, 0, 2},
+        {"all written", as(Format::Tsv), "a\t1\nb\t2", "2 rows read, 2 written to out.txt, 0 left out"},
+        {"a header, a short row, an empty term, a repeat, an empty definition twice", {},
+         "Term,Definition\na,1\nb\n,2\na,1\nc,3\nd,\ne,", 
+         "8 rows read, 2 written to out.txt, 6 left out: 2 with an empty definition, 1 header row, "
+         "1 with too few columns, 2 for other reasons"},
+        {"a cloze note gives more records than rows", as(Format::Anki), "{{c1::a}} {{c2::b}}\t\nc\t3",
+         "2 rows read, 2 written to out.txt as 3 records, 0 left out"},
+        {"an Image Occlusion note is left out", as(Format::Anki), "{{c1::image-occlusion:rect:left=.1}}\t\nc\t3",
+         "2 rows read, 1 written to out.txt, 1 left out: 1 Image Occlusion"},
+        {"a cloze row is written when one of its cards is", as(Format::Anki),
+         "{{c1::a}}\tx\n{{c1::a}} {{c2::b}}\tx\n{{c1::a}}\tx",
+         "3 rows read, 2 written to out.txt as 3 records, 1 left out: 1 repeating an earlier record"},
+        {"columns without text in most rows", as(Format::Tsv), "a\t\nb\t\nc\t3",
+         "3 rows read, 1 written to out.txt, 2 left out: 2 with no text in the chosen columns"},
+        {"one entry a line in KVTML written on one line", as(Format::Kvtml),
+         "<kvtml><e><o>a</o><t>1</t></e><e><o>b</o><t>2</t></e><e><o>c</o><t></t></e></kvtml>",
+         "3 rows read, 2 written to out.txt, 1 left out: 1 with an empty definition"},
     };
     for (const auto& c : cases) {
+        if (c.options.format == Format::Kvtml && !BREVLIN_KVTML) continue;
         const Imported imported = importList(c.bytes, c.options);
-        EXPECT_EQ(imported.rowsRead, c.rowsRead) << c.name;
-        EXPECT_EQ(imported.records, c.written) << c.name;
-        EXPECT_EQ(imported.leftOut, c.leftOut) << c.name;
+        EXPECT_EQ(importedCounts(imported, "out.txt"), c.counts) << c.name;
+        EXPECT_EQ(imported.rowsRead, imported.rowsWritten + imported.leftOut.total()) << c.name;
     }
 }
 

@@ -277,7 +277,20 @@ std::string findingSubject(FindingKind kind) {
     switch (kind) {
     case FindingKind::Import:
     case FindingKind::ImportColumnsWithoutText:
-    case FindingKind::ImportColumnsChosen: break;
+    case FindingKind::ImportColumnsChosen:
+    case FindingKind::ImportStrayBytes:
+    case FindingKind::ImportLineBreak:
+    case FindingKind::ImportBlanksAtEnds:
+    case FindingKind::ImportBarInTerm:
+    case FindingKind::ImportEmptyRecord:
+    case FindingKind::ImportEmptyTerm:
+    case FindingKind::ImportEmptyDefinition:
+    case FindingKind::ImportSameRecord:
+    case FindingKind::ImportSameTerm:
+    case FindingKind::ImportExtraFields:
+    case FindingKind::ImportTooFewColumns:
+    case FindingKind::ImportClozeOtherField:
+    case FindingKind::ImportUnclosedQuote: break;  // an import's, told by their text
     case FindingKind::EmptyFile: return "the file is empty";
     case FindingKind::NoRecords: return "no records, only blank lines";
     case FindingKind::LastRecordWithoutBar: return "the last record has no |";

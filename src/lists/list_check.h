@@ -10,12 +10,27 @@
 
 #include "list_file.h"
 
-// What a finding is about. The checker's findings name their kind; an
-// import's mends and doubts are told by their text alone.
+// What a finding is about. The checker's findings name their kind, and so
+// do an import's that may stand on many lines; an import's others are told
+// by their text alone.
 enum class FindingKind {
     Import,
     ImportColumnsWithoutText,  // an import's chosen columns are empty or missing in most rows
     ImportColumnsChosen,       // the columns an import took, told by what they hold
+    // an import's mends and doubts of a line, which many lines of a file may share
+    ImportStrayBytes,
+    ImportLineBreak,
+    ImportBlanksAtEnds,
+    ImportBarInTerm,
+    ImportEmptyRecord,
+    ImportEmptyTerm,
+    ImportEmptyDefinition,
+    ImportSameRecord,
+    ImportSameTerm,
+    ImportExtraFields,
+    ImportTooFewColumns,
+    ImportClozeOtherField,
+    ImportUnclosedQuote,
     // errors: why Brevlin refuses the list
     EmptyFile,
     NoRecords,

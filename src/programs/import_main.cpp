@@ -12,10 +12,10 @@
 
 #include "command_words.h"
 #include "companion_programs.h"
-#include "counted.h"
 #include "files.h"
 #include "import.h"
 #include "import_options.h"
+#include "import_report.h"
 #include "list_file.h"
 #include "list_folder.h"
 #include "program_file.h"
@@ -60,6 +60,8 @@ const char kHelp[] =
     "                          default), reading or both\n"
     "  --swap                  exchange term and definition\n"
     "  --force                 replace OUTPUT if it exists\n"
+    "  --verbose               every finding on its line; without it, a kind of\n"
+    "                          finding on many lines is said once\n"
     "  --help                  show this help\n"
     "  --version               show the version\n"
     "\n"
@@ -89,9 +91,13 @@ bool outputTaken(const std::string& output) {
 
 // Findings and errors go to standard error, the closing line alone to
 // standard output, so that a script reads the result apart from the doubts.
-void printFindings(const std::string& input, const std::vector<Finding>& findings) {
+// A kind of finding on many lines is said once, and a screenful at most,
+// unless every one is asked for.
+void printFindings(const std::string& input, const Imported& imported, bool verbose) {
+    const std::vector<Finding> said =
+        verbose ? imported.findings : summarizedFindings(imported.findings, imported.notes, kFindingsOnAScreen);
     // The name is shown already; the line's control bytes are made visible as the name's were.
-    for (const Finding& finding : findings) std::cerr << shownText(findingLine(input, finding)) << '\n';
+    for (const Finding& finding : said) std::cerr << shownText(findingLine(input, finding)) << '\n';
 }
 
 void printSuggestions(const std::string& input, const std::vector<std::string>& suggestions) {
@@ -121,7 +127,7 @@ int import(const ImportCommand& options) {
     if (read == ListRead::TooLarge) return failure(shownName(input) + ": " + kTooLarge);
     if (read != ListRead::Read) return failure(shownName(input) + ": cannot be read; name a readable file");
     const Imported imported = importList(std::move(bytes), options.import);
-    printFindings(shownName(input), imported.findings);
+    printFindings(shownName(input), imported, options.verbose);
     printSuggestions(input, imported.suggestions);
     if (imported.records == 0) return kNothingImported;
     if (options.files.size() > 1) warnOfUnreachableName(output);
@@ -134,9 +140,7 @@ int import(const ImportCommand& options) {
         return failure(shownName(output) + ": not written: Brevlin would not load it");
     const Rewrite written = options.force ? replaceFile(output, list) : createFile(output, list);
     if (written != Rewrite::Done) return failure(shownName(output) + ": not written: " + whyNotWritten(written, output));
-    std::cout << shownName(input) << ": " << counted(imported.rowsRead, "row") << " read, "
-              << counted(imported.records, "record") << " written to " << shownName(output) << ", "
-              << imported.leftOut << " left out\n";
+    std::cout << shownName(input) << ": " << importedCounts(imported, shownName(output)) << '\n';
     return kWritten;
 }
 

@@ -101,22 +101,72 @@ void appendUtf8(std::string& text, char32_t codePoint) {
     }
 }
 
+namespace {
+
+// Where the first byte beyond ASCII stands at or after from; the size when none.
+size_t firstNonAscii(std::string_view text, size_t from) {
+    size_t i = from;
+    while (i + 8 <= text.size() && !byte_words::hasHighByte(byte_words::wordAt(text.data() + i))) i += 8;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
+}
+
+// Calls stray(at) for each byte that is no part of well-formed UTF-8 and
+// character() for each character beyond ASCII; ASCII is passed over, eight
+// bytes at a time.
+template <typename Stray, typename Character>
+void forEachByteBeyondAscii(std::string_view text, Stray stray, Character character) {
+    for (size_t i = firstNonAscii(text, 0); i < text.size(); i = firstNonAscii(text, i)) {
+        const size_t length = utf8Length(text.substr(i));
+        if (length <= 1) {
+            stray(i++);
+        } else {
+            character();
+            i += length;
+        }
+    }
+}
+
+}  // namespace
+
 size_t firstNonUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        if (i + 8 <= text.size() && !byte_words::hasHighByte(byte_words::wordAt(text.data() + i))) {
-            i += 8;  // ASCII
-            continue;
-        }
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (size_t i = firstNonAscii(text, 0); i < text.size(); i = firstNonAscii(text, i)) {
         const size_t length = utf8Length(text.substr(i));
         // One byte above 0x7F starts no sequence; none at all ends unfinished.
         if (length <= 1) return i;
         i += length;
     }
     return std::string_view::npos;
+}
+
+bool mostlyUtf8(std::string_view text) {
+    size_t strays = 0;
+    size_t characters = 0;
+    forEachByteBeyondAscii(text, [&](size_t) { ++strays; }, [&] { ++characters; });
+    return characters > strays;
+}
+
+std::vector<size_t> strayBytesReplaced(std::string& text) {
+    std::string mended;
+    std::vector<size_t> lines;
+    size_t copied = 0;  // text before it is in mended
+    size_t line = 1;
+    size_t counted = 0;  // line counts the line feeds before it
+    forEachByteBeyondAscii(
+        text,
+        [&](size_t at) {
+            line += static_cast<size_t>(std::count(text.begin() + static_cast<long>(counted),
+                                                   text.begin() + static_cast<long>(at), '\n'));
+            counted = at;
+            if (lines.empty() || lines.back() != line) lines.push_back(line);
+            mended.append(text, copied, at - copied).append("\xEF\xBF\xBD");
+            copied = at + 1;
+        },
+        [] {});
+    if (lines.empty()) return lines;
+    mended.append(text, copied, std::string::npos);
+    text = std::move(mended);
+    return lines;
 }
 
 size_t lineAt(std::string_view text, size_t offset) {

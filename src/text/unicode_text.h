@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How a file's byte-order mark and the text after it agree.
 enum class MarkConflict {
@@ -37,6 +38,15 @@ void appendUtf8(std::string& text, char32_t codePoint);
 // Where the first byte stands that is no part of well-formed UTF-8; npos
 // when there is none.
 size_t firstNonUtf8(std::string_view text);
+
+// Whether text that holds bytes which are no part of well-formed UTF-8 is
+// UTF-8 but for them: its characters beyond ASCII outnumber them. Text in
+// another encoding seldom forms a character of UTF-8 at all.
+bool mostlyUtf8(std::string_view text);
+
+// Each byte that is no part of well-formed UTF-8 written as U+FFFD; the
+// lines, from 1, where such bytes stood, each once.
+std::vector<size_t> strayBytesReplaced(std::string& text);
 
 // The line, from 1, on which the byte at offset stands.
 size_t lineAt(std::string_view text, size_t offset);

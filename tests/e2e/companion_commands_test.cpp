@@ -134,7 +134,7 @@ TEST(CompanionCommands, TheToolsSuggestCommandsThatRunAsTyped) {
         EXPECT_EQ(match[1].str(), c.programs + "brevlin-import words.csv") << c.layout;
         const ProgramRun import = runProgram({"sh", "-c", match[1].str()}, top);
         EXPECT_EQ(import.exitStatus, 0) << c.layout << import.errors;
-        EXPECT_EQ(import.output, "words.csv: 2 rows read, 2 records written to notes/words.txt, 0 left out\n");
+        EXPECT_EQ(import.output, "words.csv: 2 rows read, 2 written to notes/words.txt, 0 left out\n");
         EXPECT_EQ(sandbox.readFile("notes/words.txt"), "Hund|dog\nKatze|cat") << c.layout;
 
         // The hint's command names the file, quoted where a shell needs it.

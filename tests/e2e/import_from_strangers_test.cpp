@@ -66,7 +66,8 @@ TEST_F(ImportFromStrangers, KvtmlDeclaringThousandsOfLanguagesTakesMemoryOfItsSi
 }
 
 TEST_F(ImportFromStrangers, AReaderThatQuitsEarlyNeverStopsTheList) {
-    // Enough warnings (blanks trimmed) to fill any pipe before the list is written.
+    // Enough warnings (blanks trimmed), every one asked for, to fill any pipe
+    // before the list is written.
     std::string tsv;
     std::string list;
     for (int record = 0; record < 20000; ++record) {
@@ -75,12 +76,12 @@ TEST_F(ImportFromStrangers, AReaderThatQuitsEarlyNeverStopsTheList) {
     }
     sandbox.writeFile("warned.tsv", tsv);
     const ProgramRun run =
-        shell("(\"$1\" warned.tsv warned.txt 2>&1 > summary.txt; echo $? > status.txt) | head -1");
+        shell("(\"$1\" --verbose warned.tsv warned.txt 2>&1 > summary.txt; echo $? > status.txt) | head -1");
     EXPECT_EQ(run.output, "warned.tsv:1: warning: blanks at an end of the term: trimmed\n");
     // Not ended by SIGPIPE (141): the messages lost, the list written whole.
     EXPECT_EQ(sandbox.readFile("status.txt"), "0\n");
     EXPECT_EQ(sandbox.readFile("warned.txt"), list);
-    EXPECT_NE(sandbox.readFile("summary.txt").find("20000 records written to warned.txt"), std::string::npos);
+    EXPECT_NE(sandbox.readFile("summary.txt").find("20000 written to warned.txt"), std::string::npos);
 }
 
 TEST_F(ImportFromStrangers, AFullDiskIsNamed) {

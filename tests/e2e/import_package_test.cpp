@@ -42,7 +42,7 @@ TEST_F(ImportPackage, WritesAListBrevlinLoadsFromEachLayout) {
     for (const auto& layout : layouts) {
         writeAnkiPackage(sandbox.folder(), layout.name, twoDecks(), layout.layout);
         const ProgramRun run = import({layout.name, "list.txt", "--force"});
-        EXPECT_EQ(run.output, layout.name + ": 4 rows read, 4 records written to list.txt, 0 left out\n");
+        EXPECT_EQ(run.output, layout.name + ": 4 notes read, 4 written to list.txt, 0 left out\n");
         EXPECT_EQ(run.errors, layout.name +
                                   ": warning: the note type Japanese: the words from fields 1 and 3 (Kanji, Meaning), "
                                   "told by what the fields hold; its fields: 1 Kanji, 2 Reading, 3 Meaning, 4 Example, "
@@ -60,7 +60,7 @@ TEST_F(ImportPackage, TakesADeckAndFieldsByName) {
     writeAnkiPackage(sandbox.folder(), "deck.apkg", twoDecks(), PackageLayout::Anki21b);
     const ProgramRun run = import({"--deck", "japanese", "--columns", "Kanji,Meaning", "--furigana", "reading",
                                    "deck.apkg"});
-    EXPECT_EQ(run.output, "deck.apkg: 2 rows read, 2 records written to notes/deck.txt, 0 left out\n");
+    EXPECT_EQ(run.output, "deck.apkg: 2 notes read, 2 written to notes/deck.txt, 0 left out\n");
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("notes/deck.txt"), "たべる|to eat\nみず|water");
@@ -79,7 +79,7 @@ TEST_F(ImportPackage, SwapsClozeNotesAndLeavesOutImageOcclusion) {
         {"map.png"}};
     writeAnkiPackage(sandbox.folder(), "cloze.apkg", notes, PackageLayout::Anki21b);
     const ProgramRun run = import({"--swap", "cloze.apkg", "list.txt"});
-    EXPECT_EQ(run.output, "cloze.apkg: 2 rows read, 1 record written to list.txt, 1 left out\n");
+    EXPECT_EQ(run.output, "cloze.apkg: 2 notes read, 1 written to list.txt, 1 left out: 1 Image Occlusion\n");
     EXPECT_EQ(run.errors,
               "cloze.apkg: warning: 1 Image Occlusion note: left out, shapes on an image are no text to learn\n"
               "cloze.apkg: warning: 1 cloze note of the note type Cloze: the field Back Extra left out\n");
@@ -149,7 +149,7 @@ TEST_F(ImportPackage, ReadsAPackageOfAnIndependentWriter) {
     ASSERT_EQ(runProgram({"node", "write.js"}, sandbox.folder()).exitStatus, 0);
     const ProgramRun run = import({"--furigana", "both", "independent.apkg"});
     EXPECT_EQ(run.errors, "independent.apkg: warning: 1 sound or image reference removed: a list holds text only\n");
-    EXPECT_EQ(run.output, "independent.apkg: 2 rows read, 2 records written to notes/independent.txt, 0 left out\n");
+    EXPECT_EQ(run.output, "independent.apkg: 2 notes read, 2 written to notes/independent.txt, 0 left out\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("notes/independent.txt"), "dog|Hund\n猫(ねこ)|cat");
 }

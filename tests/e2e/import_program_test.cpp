@@ -32,11 +32,67 @@ TEST_F(Import, WritesAListThatBrevlinLoads) {
     EXPECT_EQ(run.errors,
               "German words.csv:1: warning: header row (Term, Definition): left out; --no-header keeps it\n"
               "German words.csv:3: warning: line break inside the definition: joined on one line\n");
-    EXPECT_EQ(run.output, "German words.csv: 3 rows read, 2 records written to notes/German_words.txt, 1 left out\n");
+    EXPECT_EQ(run.output, "German words.csv: 3 rows read, 2 written to notes/German_words.txt, 1 left out: 1 header row\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("notes/German_words.txt"), "Hund, der|dog\nKatze|cat (pet)");
     // The name written is one that Brevlin's one-word prompt takes.
     EXPECT_EQ(sandbox.run("German_words\n").output, namePrompt() + menuScreen());
+}
+
+// An Anki text export whose every note has a line break and blanks at an
+// end: each kind said once with its count and first lines, every one with
+// --verbose.
+TEST_F(Import, SaysAKindOfFindingOnManyLinesOnce) {
+    std::string notes = "#separator:tab\n#html:true\n";
+    for (int note = 1; note <= 2000; ++note)
+        notes += " word" + std::to_string(note) + "\tmeaning<br>more" + (note == 3 || note == 4 ? "\ttagged" : "") + "\n";
+    notes += " word1\tmeaning<br>more\n";
+    sandbox.writeFile("export.txt", notes);
+    const ProgramRun run = import({"export.txt", "words.txt"});
+    EXPECT_EQ(run.errors,
+              "export.txt:3: warning: blanks at an end of a field on 2001 lines (3, 4, 5, 6, 7, ...): trimmed\n"
+              "export.txt:3: warning: line breaks inside a field on 2001 lines (3, 4, 5, 6, 7, ...): joined on one "
+              "line\n"
+              "export.txt:5: warning: more fields than the other rows have on 2 lines (5, 6): the fields beyond not "
+              "in the list; quote a field that holds the separator\n"
+              "export.txt:2003: warning: the same record as on line 3: left out\n");
+    EXPECT_EQ(run.output, "export.txt: 2001 rows read, 2000 written to words.txt, 1 left out: 1 repeating an earlier "
+                          "record\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    const ProgramRun verbose = import({"--verbose", "--force", "export.txt", "words.txt"});
+    EXPECT_EQ(occurrences(verbose.errors, "\n"), 2001u * 2 + 2 + 1);
+    EXPECT_NE(verbose.errors.find("export.txt:5: warning: 3 fields where the other rows have 2: not in the list: "
+                                  "tagged; quote a field that holds the separator\n"),
+              std::string::npos);
+    EXPECT_EQ(verbose.output, run.output);
+}
+
+// Files as others' programs leave them: UTF-8 with one stray byte, which
+// stays UTF-8 around it; KVTML 1 whose header comment kvoctrain 2.2 closed
+// with --, a line end, then >.
+TEST_F(Import, ReadsTextAsItsWritersLeftIt) {
+    sandbox.writeFile("german.tsv", "Gr\xC3\xBC\xC3\x9F" "e\tgreetings\nK\xF6ln\tCologne\nStra\xC3\x9F" "e\tstreet\n");
+    const ProgramRun stray = import({"german.tsv", "german.txt"});
+    EXPECT_EQ(stray.errors, "german.tsv:2: warning: a byte that is not UTF-8, as the rest of the file is: written as "
+                            "U+FFFD; mend the letter\n");
+    EXPECT_EQ(stray.exitStatus, 0);
+    EXPECT_EQ(sandbox.readFile("german.txt"),
+              "Gr\xC3\xBC\xC3\x9F" "e|greetings\nK\xEF\xBF\xBDln|Cologne\nStra\xC3\x9F" "e|street");
+    if (!BREVLIN_KVTML) return;
+    std::string kvtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kvtml SYSTEM \"kvoctrain.dtd\">\n"
+                        "<!--\nThis is a machine generated file.\nBe careful when editing here.\n--\n>\n"
+                        "<kvtml\n encoding=\"UTF-8\"\n generator=\"kvoctrain v0.8.2\"\n cols=\"2\"\n lines=\"20\">\n";
+    std::string list;
+    for (int entry = 1; entry <= 20; ++entry) {
+        const std::string n = std::to_string(entry);
+        kvtml += " <e>\n  <o l=\"en\">word " + n + "</o>\n  <t l=\"de\">Wort " + n + "</t>\n </e>\n";
+        list += (entry == 1 ? "" : "\n") + ("word " + n + "|Wort " + n);
+    }
+    sandbox.writeFile("old.kvtml", kvtml + "</kvtml>\n");
+    const ProgramRun old = import({"old.kvtml", "old.txt"});
+    EXPECT_EQ(old.errors, "");
+    EXPECT_EQ(old.output, "old.kvtml: 20 rows read, 20 written to old.txt, 0 left out\n");
+    EXPECT_EQ(sandbox.readFile("old.txt"), list);
 }
 
 TEST_F(Import, NamesTheListSoThatBrevlinsPromptTakesIt) {
@@ -65,7 +121,7 @@ TEST_F(Import, NamesTheListSoThatBrevlinsPromptTakesIt) {
                                          std::pair{"EXIT.tsv", "notes/EXIT_.txt"}}) {
         sandbox.writeFile(input, "a\t1");
         const ProgramRun run = import({input});
-        EXPECT_EQ(run.output, std::string(input) + ": 1 row read, 1 record written to " + written + ", 0 left out\n");
+        EXPECT_EQ(run.output, std::string(input) + ": 1 row read, 1 written to " + written + ", 0 left out\n");
         EXPECT_EQ(sandbox.readFile(written), "a|1") << input;
     }
 }
@@ -132,7 +188,7 @@ TEST_F(Import, ReadsStandardInput) {
         {"sh", "-c", std::string("exec '") + BREVLIN_IMPORT_PATH +
                          "' --format quizlet --separator ' - ' --record-separator ';' - list.txt < export.txt"},
         sandbox.folder());
-    EXPECT_EQ(run.output, "-: 2 rows read, 2 records written to list.txt, 0 left out\n");
+    EXPECT_EQ(run.output, "-: 2 rows read, 2 written to list.txt, 0 left out\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.readFile("list.txt"), "a|1\nb|2");
 }
@@ -212,7 +268,7 @@ TEST_F(Import, ExitStatusesAndUsage) {
         std::string outputStart;
         std::string errorsStart;
     } cases[] = {
-        {{"good.tsv", "out.txt"}, 0, "good.tsv: 1 row read, 1 record written to out.txt, 0 left out\n", ""},
+        {{"good.tsv", "out.txt"}, 0, "good.tsv: 1 row read, 1 written to out.txt, 0 left out\n", ""},
         {{"--help"}, 0, "usage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n", ""},
         {{"--version"}, 0, "brevlin-import " BREVLIN_VERSION "\n", ""},
         {{}, 2, "", "brevlin-import: no input file given\nusage: brevlin-import [OPTIONS] INPUT [OUTPUT]\n"},
@@ -284,7 +340,9 @@ TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
     if (!BREVLIN_KVTML) GTEST_SKIP() << "brevlin-import is built without pugixml: no KVTML";
     const Lines files = packageFiles("kdeedu-kvtml-data", ".kvtml");
     if (files.empty()) GTEST_SKIP() << "kdeedu-kvtml-data is not installed (apt-get install kdeedu-kvtml-data)";
-    const std::regex written(R"(: \d+ rows? read, (\d+) records? written to (list\d+\.txt), \d+ left out\n$)");
+    // Every row read is written or left out.
+    const std::regex written(
+        R"(: (\d+) rows? read, (\d+) written to (list\d+\.txt)(?: as (\d+) records?)?, (\d+) left out(?:: .*)?\n$)");
     bool notWellFormedSeen = false;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string output = "list" + std::to_string(i) + ".txt";
@@ -298,9 +356,11 @@ TEST_F(Import, EveryKvtmlFileOfKdeEdu) {
         } else if (holdsAPair(fileText(files[i]))) {
             EXPECT_EQ(run.exitStatus, 0) << files[i];
             ASSERT_TRUE(std::regex_search(run.output, match, written)) << files[i] << run.output;
+            EXPECT_EQ(std::stoul(match[1]), std::stoul(match[2]) + std::stoul(match[5])) << files[i] << run.output;
+            const std::string records = match[4].matched ? match[4].str() : match[2].str();
             const ProgramRun check = runProgram({BREVLIN_CHECK_PATH, output}, sandbox.folder());
             EXPECT_EQ(check.output.substr(0, check.output.find('\n')),
-                      output + ": accepted, " + match[1].str() + (match[1] == "1" ? " record" : " records"))
+                      output + ": accepted, " + records + (records == "1" ? " record" : " records"))
                 << files[i];
         } else {
             // No entry with both: the columns chosen are empty in every row, one error that says which.
@@ -342,7 +402,7 @@ TEST_F(Import, TakesTheColumnsWithTheWordsAndTheirNames) {
                       "\xE3\x81\xBF\xE3\x82\x8B,to see\r\n");
     const ProgramRun told = import({"jlpt.csv", "told.txt"});
     EXPECT_EQ(told.exitStatus, 0);
-    EXPECT_EQ(told.output, "jlpt.csv: 3 rows read, 2 records written to told.txt, 1 left out\n");
+    EXPECT_EQ(told.output, "jlpt.csv: 3 rows read, 2 written to told.txt, 1 left out: 1 header row\n");
     EXPECT_EQ(told.errors,
               "jlpt.csv: warning: the words from columns 2 and 4 (expression, meaning), told by what the columns "
               "hold; the file's columns: 1 id, 2 expression, 3 reading, 4 meaning; --columns takes others, such as "

@@ -1,6 +1,6 @@
-// The one promise brevlin-import makes, checked for the fuzz targets:
-// whatever list it would write, Brevlin's loader accepts, with the records
-// it reported. Aborts otherwise.
+// The promises brevlin-import makes, checked for the fuzz targets: its
+// counts add up, and whatever list it would write, Brevlin's loader accepts,
+// with the records it reported. Aborts otherwise.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,14 @@
 #include "vocabulary.h"
 
 inline void judgeByLoader(const Imported& imported) {
+    // Every row read is written or left out, and a row written gives a record.
+    const size_t leftOut = imported.leftOut.total();
+    if (imported.rowsRead != imported.rowsWritten + leftOut || imported.records < imported.rowsWritten ||
+        (imported.records > 0) != (imported.rowsWritten > 0)) {
+        std::fprintf(stderr, "the counts do not add up: %zu rows read, %zu written as %zu records, %zu left out\n",
+                     imported.rowsRead, imported.rowsWritten, imported.records, leftOut);
+        std::abort();
+    }
     if (imported.records == 0) return;  // nothing would be written
     const std::optional<Vocabulary> vocabulary = vocabularyFrom(imported.list);
     if (!vocabulary || vocabulary->size() != imported.records) {
