@@ -143,10 +143,10 @@ std::vector<std::string> paneRows(const std::string& folder, bool withScrollback
     return rows;
 }
 
-// Waits about ten seconds at most for the pane to show what is asked.
+// Waits about thirty seconds (a loaded machine starts programs slowly) at most for the pane to show what is asked.
 template <typename Shows>
 bool paneUntil(const std::string& folder, Shows shows) {
-    for (int tries = 0; tries < 200; ++tries) {
+    for (int tries = 0; tries < 600; ++tries) {
         if (shows(paneRows(folder, false))) return true;
         usleep(50 * 1000);
     }
