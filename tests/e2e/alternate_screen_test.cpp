@@ -143,7 +143,8 @@ std::vector<std::string> paneRows(const std::string& folder, bool withScrollback
     return rows;
 }
 
-// Waits about thirty seconds (a loaded machine starts programs slowly) at most for the pane to show what is asked.
+// Waits about thirty seconds at most for the pane to show what is asked: a
+// loaded machine starts programs slowly.
 template <typename Shows>
 bool paneUntil(const std::string& folder, Shows shows) {
     for (int tries = 0; tries < 600; ++tries) {
