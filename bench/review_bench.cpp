@@ -129,8 +129,7 @@ void BM_ReviewAnswerCommit(benchmark::State& state) {
     for (auto _ : state) {
         const AskedWords words{QuestionKind::AskDefinition, "term " + std::to_string(n % 1000), "definition"};
         ++n;
-        saveAnswer(*store, words, {Rating::Good, kNow * 1000, kToday, 3000},
-                   [](const CardMemory& memory) { return schedule(memory, {Rating::Good, kToday}, {}); }, failure);
+        saveAnswer(*store, words, {Rating::Good, kNow * 1000, kToday, 3000}, SchedulerSettings{}, failure);
     }
 }
 BENCHMARK(BM_ReviewAnswerCommit)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@
 #include "list_folder.h"
 #include "list_records.h"
 #include "list_selection.h"
+#include "log_folder.h"
 #include "program_file.h"
 #include "program_info.h"
 #include "review_options.h"
@@ -45,6 +46,9 @@ const char kHelp[] =
     "  --retention R      the desired recall when a card falls due (0.9)\n"
     "  --parameters W     FSRS-6's 21 parameters, separated by commas\n"
     "  --no-fuzz          no spread of intervals: reproducible schedules\n"
+    "  --reschedule       with new parameters, move the due days too\n"
+    "  --sync DIR         share the review log with other machines through a folder\n"
+    "                     a file-sync tool keeps (remembered once given)\n"
     "  --database FILE    the progress database (~/.local/state/brevlin/reviews.sqlite3)\n"
     "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
     "                     standard output), and end; --force replaces FILE\n"
@@ -140,10 +144,72 @@ int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& 
     return kDone;
 }
 
-int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options) {
-    const SessionOutcome outcome = runReviewSession(store, list, options.session, systemClock());
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::u8path(path), error);
+}
+
+// A folder as the database remembers it: absolute, so that it is the same
+// folder from wherever the program starts.
+std::string resolvedFolder(const std::string& folder) {
+    std::error_code error;
+    const auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(std::filesystem::u8path(folder)), error);
+    return error ? folder : path.u8string();
+}
+
+// A database in the sync folder would be copied live, in pieces.
+bool refusedInFolder(const std::string& folder, const ReviewOptions& options) {
+    if (folder.empty() || !insideFolder(databasePath(options), folder)) return false;
+    std::cerr << kProgram << ": " << shownName(databasePath(options)) << " is inside the sync folder "
+              << shownName(folder) << ": a sync tool copies a live database in pieces, and answers are lost;"
+              << " keep it elsewhere (--database)\n";
+    return true;
+}
+
+void sayNotes(const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) std::cerr << kProgram << ": " << shownText(note) << '\n';
+}
+
+// The sync folder: as given, and then remembered, else as remembered; empty
+// for none. False when the database fails or lies in the folder.
+bool sharedFolder(ReviewStore& store, const ReviewOptions& options, std::string& folder) {
+    StoreFailure failure;
+    const auto place = logPlace(store, failure);
+    if (!place) {
+        storeFailed(failure);
+        return false;
+    }
+    folder = options.sync.empty() ? place->folder : resolvedFolder(options.sync);
+    if (refusedInFolder(folder, options)) return false;
+    if (options.sync.empty() || folder == place->folder || rememberSyncFolder(store, folder, failure)) return true;
+    storeFailed(failure);
+    return false;
+}
+
+// The log's replay with the parameters in force, and the reviews other
+// machines have added to the folder, merged. False when the database fails.
+bool broughtUpToDate(ReviewStore& store, const std::string& folder, const ReviewOptions& options) {
+    StoreFailure failure;
+    std::vector<std::string> notes;
+    const bool done = replayedForParameters(store, options.session.scheduler, options.reschedule, failure) &&
+                      (folder.empty() || syncedWithFolder(store, folder, options.session.scheduler, notes, failure));
+    sayNotes(notes);
+    if (!done) storeFailed(failure);
+    return done;
+}
+
+int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options, const std::string& folder) {
+    SessionSettings settings = options.session;
+    if (!folder.empty())
+        settings.answerLogged = [&store, &folder] {
+            // A file that cannot be written now is written at the session's end, or the next.
+            std::string problem;
+            StoreFailure failure;
+            wroteOwnLog(store, folder, problem, failure);
+        };
+    const SessionOutcome outcome = runReviewSession(store, list, settings, systemClock());
     switch (outcome.end) {
-    case SessionEnd::Done: return kDone;
+    case SessionEnd::Done: return broughtUpToDate(store, folder, options) ? kDone : kFailed;
     case SessionEnd::CannotRead: return storeFailed(outcome.failure);
     case SessionEnd::CannotWrite: break;  // said on the screen, with the answers kept
     }
@@ -201,8 +267,21 @@ int exported(ReviewStore& store, const ReviewOptions& options) {
 
 int review(const ReviewOptions& options) {
     for (const std::string& note : options.notes) std::cerr << kProgram << ": " << note << '\n';
-    auto store = openedStore(options, options.stats || !options.exportLog.empty());
+    if (!options.sync.empty() && (!isFolder(options.sync) || refusedInFolder(options.sync, options))) {
+        if (!isFolder(options.sync)) std::cerr << kProgram << ": --sync: " << shownName(options.sync) << " is no folder\n";
+        return kFailed;
+    }
+    const bool readingAlone = options.stats || !options.exportLog.empty();
+    auto store = openedStore(options, readingAlone);
     if (!store) return kFailed;
+    std::string folder;
+    if (!sharedFolder(*store, options, folder)) return kFailed;
+    // What is read alone may be of a database that cannot be written: it is
+    // then shown as it stands.
+    if (!readingAlone && !broughtUpToDate(*store, folder, options)) return kFailed;
+    if (readingAlone && placeHolds(databasePath(options)) == PlaceHolds::RegularFile &&
+        writableHere(databasePath(options)) && !broughtUpToDate(*store, folder, options))
+        return kFailed;
     if (!options.exportLog.empty()) return exported(*store, options);
     if (options.stats && options.list.empty()) return statsShown(*store, nullptr, options);
     const std::string path = chosenListPath(options.list);
@@ -210,7 +289,7 @@ int review(const ReviewOptions& options) {
     const std::optional<Vocabulary> vocabulary = acceptedList(path);
     if (!vocabulary) return kFailed;
     if (options.stats) return statsShown(*store, &*vocabulary, options);
-    return reviewed(*store, *vocabulary, options);
+    return reviewed(*store, *vocabulary, options, folder);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
     else if (name == "--stats") options.stats = true;
     else if (name == "--no-fuzz") scheduler.fuzz = false;
     else if (name == "--force") options.force = true;
+    else if (name == "--reschedule") options.reschedule = true;
+    else if (name == "--sync" && value.empty()) return "--sync takes a folder";
+    else if (name == "--sync") options.sync = value;
     else if ((name == "--database" || name == "--export-log") && value.empty()) return name + " takes a file name";
     else if (name == "--database") options.database = value;
     else if (name == "--export-log") options.exportLog = value;
@@ -62,8 +65,8 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
 }  // namespace
 
 std::optional<ReviewOptions> reviewOptionsFrom(int argc, const char* const* argv, std::string& problem) {
-    const OptionNames names{{"--help", "--version", "--stats", "--no-fuzz", "--force"},
-                            {"--ask", "--new", "--retention", "--parameters", "--database", "--export-log"}};
+    const OptionNames names{{"--help", "--version", "--stats", "--no-fuzz", "--force", "--reschedule"},
+                            {"--ask", "--new", "--retention", "--parameters", "--database", "--export-log", "--sync"}};
     const CommandLine line = commandLineOf(argc, argv, names);
     problem = line.problem;
     if (problem.empty() && line.operands.size() > 1) problem = "one list at most: " + line.operands[1];

@@ -16,7 +16,7 @@ std::optional<ReviewOptions> parsed(std::vector<const char*> arguments, std::str
 TEST(ReviewOptions, Given) {
     std::string problem;
     const auto options = parsed({"--ask", "terms", "--new=5", "--retention", "0.85", "--no-fuzz", "--database",
-                                 "db", "--export-log=log.csv", "german"},
+                                 "db", "--export-log=log.csv", "--sync", "Sync/brevlin", "--reschedule", "german"},
                                 problem);
     ASSERT_TRUE(options) << problem;
     EXPECT_EQ(options->session.sides, AskedSides::Terms);
@@ -26,6 +26,8 @@ TEST(ReviewOptions, Given) {
     EXPECT_EQ(options->database, "db");
     EXPECT_EQ(options->exportLog, "log.csv");
     EXPECT_EQ(options->list, "german");
+    EXPECT_EQ(options->sync, "Sync/brevlin");
+    EXPECT_TRUE(options->reschedule);
     const auto defaults = parsed({"--", "--stats"}, problem);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->list, "--stats");
@@ -33,12 +35,14 @@ TEST(ReviewOptions, Given) {
     EXPECT_EQ(defaults->session.sides, AskedSides::Both);
     EXPECT_EQ(defaults->session.newPerDay, 20);
     EXPECT_TRUE(defaults->session.scheduler.fuzz);
+    EXPECT_TRUE(defaults->sync.empty());
+    EXPECT_FALSE(defaults->reschedule);
 }
 
 TEST(ReviewOptions, Refused) {
     const std::vector<std::vector<const char*>> refused = {
         {"--ask", "all"}, {"--new", "-1"}, {"--new", "x"}, {"--retention", "1.5"}, {"--retention"},
-        {"--parameters", "1,2,3"}, {"--frobnicate"}, {"one", "two"}, {"--database", ""}, {"--export-log="},
+        {"--parameters", "1,2,3"}, {"--frobnicate"}, {"one", "two"}, {"--database", ""}, {"--export-log="}, {"--sync"}, {"--sync="},
     };
     for (const auto& arguments : refused) {
         std::string problem;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <random>
 #include <unordered_set>
 
 #include "input.h"
@@ -21,7 +20,6 @@ struct Session {
     const Clock& clock;
     Moment start;
     ReviewQueue queue;
-    std::mt19937_64 random{std::random_device{}()};
     std::unordered_set<size_t> askedBefore{};  // cards asked earlier in the session
     SessionTally tally{};
     size_t kept = 0;  // answers saved
@@ -72,13 +70,6 @@ CardOutcome notSaved(const Session& session) {
     return CardOutcome::NotSaved;
 }
 
-Rescheduling rescheduled(Session& session, Rating rating, std::int64_t day) {
-    const double draw = std::uniform_real_distribution<double>(0, 1)(session.random);
-    return [&session, rating, day, draw](const CardMemory& memory) {
-        return schedule(memory, {rating, day, draw}, session.settings.scheduler);
-    };
-}
-
 void tallyAnswer(Session& session, size_t index, CardState before, Rating final) {
     if (!session.askedBefore.insert(index).second) return;
     ++session.tally.reviewed;
@@ -88,11 +79,9 @@ void tallyAnswer(Session& session, size_t index, CardState before, Rating final)
 
 // Gives a saved answer the rating the learner chose instead, if any, and
 // its schedule; false when that cannot be saved.
-bool ratedOtherwise(Session& session, SavedAnswer& saved, Rating judged, std::optional<Rating> chosen,
-                    const Moment& answered) {
+bool ratedOtherwise(Session& session, SavedAnswer& saved, Rating judged, std::optional<Rating> chosen) {
     if (!chosen || *chosen == judged) return true;
-    saved.after = rescheduled(session, *chosen, answered.day)(saved.before);
-    return changeRating(session.store, saved, *chosen, saved.after, answered.seconds, session.failure);
+    return changeRating(session.store, saved, *chosen, session.settings.scheduler, session.failure);
 }
 
 // Asks one card and saves the answer, and the rating the learner gives
@@ -108,18 +97,17 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     const std::int64_t took = std::clamp<std::int64_t>(session.clock.steadyMilliseconds() - asked, 0, kMostAnswerMs);
     const Judgement judgement = judgeAnswer(typed, words.answer);
     const Answer answer{judgement.rating, answered.milliseconds, answered.day, took};
-    auto saved = saveAnswer(session.store, words, answer, rescheduled(session, judgement.rating, answered.day),
-                            session.failure);
+    auto saved = saveAnswer(session.store, words, answer, session.settings.scheduler, session.failure);
     if (!saved) return notSaved(session);
     ++session.kept;
     showVerdict(judgement, words.answer);
     showNext(saved->after.intervalSeconds);
     bool ended = false;
     const std::optional<Rating> chosen = overridingRating(ended);
-    if (!ratedOtherwise(session, *saved, judgement.rating, chosen, answered)) return notSaved(session);
+    if (!ratedOtherwise(session, *saved, judgement.rating, chosen)) return notSaved(session);
+    if (session.settings.answerLogged) session.settings.answerLogged();
     tallyAnswer(session, index, saved->before.state, chosen.value_or(judgement.rating));
-    noteAnswer(session.queue, index, saved->after.memory, dueAfter(answered.seconds, saved->after),
-               session.start.dayEnds);
+    noteAnswer(session.queue, index, saved->after.memory, saved->due, session.start.dayEnds);
     clearScreen();
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }

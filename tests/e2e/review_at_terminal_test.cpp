@@ -137,7 +137,8 @@ TEST_F(AtATerminal, ReviewMessagesShowControlBytesInNames) {
     for (const std::string arguments :
          {"'notes/bad\x1b]2;owned\x07.txt'", "--database 'none\x1b[2J/r.sqlite3' --stats"}) {
         SessionOptions options;
-        options.command = std::string(BREVLIN_REVIEW_PATH) + " " + arguments;
+        // A database of the test's own, never the user's.
+        options.command = "env XDG_STATE_HOME='" + sandbox.folder() + "/state' " + BREVLIN_REVIEW_PATH + " " + arguments;
         TerminalSession session(sandbox.folder(), options);
         EXPECT_TRUE(session.waitFor("^[")) << arguments << ": " << session.output();
         session.wait();
