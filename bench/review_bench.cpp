@@ -16,16 +16,12 @@
 
 #include "list_file.h"
 #include "review_queue.h"
+#include "review_bench_store.h"
 #include "store.h"
-
-namespace {
 
 constexpr int kRecords = 100000;
 constexpr int kReviews = 1000000;
 constexpr std::int64_t kToday = 20800, kNow = 1797000000;
-
-const std::string kList = "/tmp/brevlin-bench-review-list.txt";
-const std::string kFull = "/tmp/brevlin-bench-review-full.sqlite3";
 
 // The list, and a database where every card has been answered five times.
 void makeFullStore() {
@@ -83,6 +79,10 @@ void makeFullStore() {
     }();
     (void)made;
 }
+
+namespace {
+
+
 
 // What a session does before its first question.
 size_t startSession() {

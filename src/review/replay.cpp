@@ -30,8 +30,8 @@ Replay replayed(const std::vector<LoggedRating>& reviews, std::uint64_t wordsHas
         replay.statesBefore.push_back(memory.state);
         replay.last = schedule(memory, {review.rating, review.day, fuzzDraw(wordsHash, i)}, settings);
         memory = replay.last.memory;
-        replay.due = dueAfter(review.reviewedAtMs / 1000, replay.last);
     }
+    if (!reviews.empty()) replay.due = dueAfter(reviews.back().reviewedAtMs / 1000, replay.last);
     return replay;
 }
 

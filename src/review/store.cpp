@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include <sqlite3.h>
 
@@ -79,6 +80,7 @@ CREATE TABLE review_origins (
     sequence INTEGER NOT NULL,
     UNIQUE (machine, sequence)
 );
+INSERT INTO review_origins SELECT id, (SELECT machine FROM log_place), row_number() OVER (ORDER BY id) FROM reviews;
 CREATE TABLE log_files (
     name TEXT PRIMARY KEY,
     bytes INTEGER NOT NULL,
@@ -504,7 +506,12 @@ bool writeReview(sqlite3* db, SavedAnswer& saved, const Answer& answer, StoreFai
     insert.bind(6, answer.durationMs);
     if (failed(db, insert.step(), failure)) return false;
     saved.reviewId = sqlite3_last_insert_rowid(db);
-    return true;
+    // Numbered at once in this machine's log, whether it is shared yet or not.
+    Statement origin(db,
+                     "INSERT INTO review_origins (review, machine, sequence) SELECT ?, machine, "
+                     "coalesce((SELECT max(sequence) FROM review_origins WHERE machine = p.machine), 0) + 1 "
+                     "FROM log_place p");
+    return !failed(db, origin.bind(1, saved.reviewId).step(), failure);
 }
 
 // Runs work inside one write transaction, committed when it succeeds.
@@ -755,31 +762,26 @@ bool replayedForParameters(ReviewStore& store, const SchedulerSettings& settings
 std::vector<LogLine> ownLinesToWrite(ReviewStore& store, StoreFailure& failure) {
     sqlite3* db = store.connection().db;
     std::vector<LogLine> lines;
-    inTransaction(db, failure, [&] {
-        Statement number(db,
-                         "INSERT INTO review_origins (review, machine, sequence) "
-                         "SELECT r.id, p.machine, coalesce((SELECT max(sequence) FROM review_origins "
-                         "WHERE machine = p.machine), 0) + row_number() OVER (ORDER BY r.id) "
-                         "FROM reviews r, log_place p WHERE r.id NOT IN (SELECT review FROM review_origins)");
-        if (failed(db, number.step(), failure)) return false;
-        Statement select(db,
-                         "SELECT o.sequence, c.asked, c.shown, c.answer, r.reviewed_at, r.rating, r.duration "
-                         "FROM review_origins o JOIN log_place p ON o.machine = p.machine "
-                         "JOIN reviews r ON r.id = o.review JOIN cards c ON c.id = r.card "
-                         "WHERE o.sequence > p.logged_through ORDER BY o.sequence");
-        int code;
-        while ((code = select.step()) == SQLITE_ROW) {
-            const std::int64_t asked = select.integer(1), rating = select.integer(5);
-            if (asked < 0 || asked > 1 || rating < 1 || rating > 4) return !failed(db, SQLITE_CORRUPT, failure);
-            lines.push_back({select.integer(0),
-                             {static_cast<QuestionKind>(asked), select.text(2), select.text(3)},
-                             select.integer(4),
-                             static_cast<Rating>(rating),
-                             std::clamp<std::int64_t>(select.integer(6), 0, kMostCountedAnswerMs),
-                             ""});
+    Statement select(db,
+                     "SELECT o.sequence, c.asked, c.shown, c.answer, r.reviewed_at, r.rating, r.duration "
+                     "FROM review_origins o JOIN reviews r ON r.id = o.review JOIN cards c ON c.id = r.card "
+                     "WHERE o.machine = (SELECT machine FROM log_place) "
+                     "AND o.sequence > (SELECT logged_through FROM log_place) ORDER BY o.sequence");
+    int code;
+    while ((code = select.step()) == SQLITE_ROW) {
+        const std::int64_t asked = select.integer(1), rating = select.integer(5);
+        if (asked < 0 || asked > 1 || rating < 1 || rating > 4) {
+            failed(db, SQLITE_CORRUPT, failure);
+            return {};
         }
-        return !failed(db, code, failure);
-    });
+        lines.push_back({select.integer(0),
+                         {static_cast<QuestionKind>(asked), select.text(2), select.text(3)},
+                         select.integer(4),
+                         static_cast<Rating>(rating),
+                         std::clamp<std::int64_t>(select.integer(6), 0, kMostCountedAnswerMs),
+                         ""});
+    }
+    failed(db, code, failure);
     return lines;
 }
 
@@ -805,25 +807,55 @@ namespace {
 struct MergeStatements {
     explicit MergeStatements(sqlite3* db)
         : known(db, "SELECT 1 FROM review_origins WHERE machine = ? AND sequence = ?"),
+          latest(db, "SELECT coalesce(max(sequence), 0) FROM review_origins WHERE machine = ?"),
           card(db, "SELECT id FROM cards WHERE asked = ? AND shown = ? AND answer = ?"),
           newCard(db, kInsertCard),
           review(db, "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) VALUES (?, ?, ?, ?, 0, ?)"),
           origin(db, "INSERT INTO review_origins (review, machine, sequence) VALUES (?, ?, ?)") {}
-    Statement known, card, newCard, review, origin;
+    Statement known, latest, card, newCard, review, origin;
+    // Each machine's latest sequence number merged before this merge: a line
+    // numbered above it is new, without a look.
+    std::map<std::string, std::int64_t> latestOf;
+};
+
+bool mergedBefore(MergeStatements& s, const std::string& machine, std::int64_t sequence) {
+    auto latest = s.latestOf.find(machine);
+    if (latest == s.latestOf.end()) {
+        s.latest.reset().bind(1, machine).step();
+        latest = s.latestOf.emplace(machine, s.latest.integer(0)).first;
+    }
+    return sequence <= latest->second && s.known.reset().bind(1, machine).bind(2, sequence).step() == SQLITE_ROW;
+}
+
+// The local day of moments that come in time order, worked out once a day:
+// the C library may look at the zone's file for every moment it is asked.
+class LocalDays {
+public:
+    std::int64_t of(std::int64_t seconds) {
+        if (seconds < starts_ || seconds >= ends_) {
+            day_ = localDayOf(seconds);
+            starts_ = dayStartsAt(day_);
+            ends_ = dayStartsAt(day_ + 1);
+        }
+        return day_;
+    }
+
+private:
+    std::int64_t day_ = 0, starts_ = 1, ends_ = 0;
 };
 
 // Adds one review from another machine unless it is there; touched gets
 // its card.
-bool mergedOne(sqlite3* db, MergeStatements& s, const MachineReview& merged, std::vector<std::int64_t>& touched,
-               size_t& added, StoreFailure& failure) {
+bool mergedOne(sqlite3* db, MergeStatements& s, const MachineReview& merged, LocalDays& days,
+               std::vector<std::int64_t>& touched, size_t& added, StoreFailure& failure) {
     const LogLine& line = merged.line;
-    if (s.known.reset().bind(1, merged.machine).bind(2, line.sequence).step() == SQLITE_ROW) return true;
+    if (mergedBefore(s, merged.machine, line.sequence)) return true;
     bindWords(s.card.reset(), 1, line.words);
     std::int64_t card = 0;
     const int found = s.card.step();
     if (found == SQLITE_ROW) card = s.card.integer(0);
     else if (failed(db, found, failure) || !insertCard(db, s.newCard, line.words, card, failure)) return false;
-    s.review.reset().bind(1, card).bind(2, line.reviewedAtMs).bind(3, localDayOf(line.reviewedAtMs / 1000));
+    s.review.reset().bind(1, card).bind(2, line.reviewedAtMs).bind(3, days.of(line.reviewedAtMs / 1000));
     s.review.bind(4, static_cast<std::int64_t>(line.rating)).bind(5, line.durationMs);
     if (failed(db, s.review.step(), failure)) return false;
     s.origin.reset().bind(1, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db))).bind(2, merged.machine).bind(3, line.sequence);
@@ -840,11 +872,16 @@ std::optional<size_t> mergeReviews(ReviewStore& store, const std::vector<Machine
                                    StoreFailure& failure) {
     sqlite3* db = store.connection().db;
     size_t added = 0;
+    // A merge touches pages of every table and index in turn: kept in memory
+    // for it, they are written once at the commit, not spilled meanwhile.
+    const std::int64_t cache = pragmaValue(db, "PRAGMA cache_size", failure);
+    execute(db, "PRAGMA cache_size = -262144", failure);
     const bool done = inTransaction(db, failure, [&] {
         MergeStatements statements(db);
+        LocalDays days;
         std::vector<std::int64_t> touched;
         for (const MachineReview& review : reviews)
-            if (!mergedOne(db, statements, review, touched, added, failure)) return false;
+            if (!mergedOne(db, statements, review, days, touched, added, failure)) return false;
         std::sort(touched.begin(), touched.end());
         touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
         ReplayStatements replays(db);
@@ -857,6 +894,7 @@ std::optional<size_t> mergeReviews(ReviewStore& store, const std::vector<Machine
                 return false;
         return true;
     });
+    execute(db, ("PRAGMA cache_size = " + std::to_string(cache)).c_str(), failure);
     if (!done) return std::nullopt;
     return added;
 }
