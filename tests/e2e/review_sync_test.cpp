@@ -76,12 +76,17 @@ TEST_F(SharedLog, MachinesAgreeToTheBit) {
     for (const char* day : {"2026-12-16 12:00:00", "2026-12-19 09:00:00", "2026-12-25 18:00:00"}) {
         a = run("a", "hallo\n\nx\n\nguten Morgen\n4\n", day);
         ASSERT_EQ(a.exitStatus, 0) << a.errors;
-        // b's clock is an hour behind a's: its answers come before a's last.
+        // b's clock is an hour behind a's, and a's file has not reached b's
+        // folder yet: b's answers, saved after a's there, come before them.
         std::string behind = day;
         behind[11] = static_cast<char>(behind[11] - (behind[12] == '0' ? 1 : 0));
         behind[12] = static_cast<char>(behind[12] == '0' ? '9' : behind[12] - 1);
+        const std::string aLog = logOf("a").substr(0, logOf("a").size() - 1);
+        ASSERT_EQ(runProgram({"mv", aLog, "on-its-way"}, folder.path()).exitStatus, 0);
         b = run("b", "hallo\n\ndanke\n2\nguten Morgen\n\n", behind);
         ASSERT_EQ(b.exitStatus, 0) << b.errors;
+        ASSERT_EQ(runProgram({"mv", "on-its-way", aLog}, folder.path()).exitStatus, 0);
+        b = run("b", "", day);
         a = run("a", "", day);
         EXPECT_EQ(cardsAndReviews("a"), cardsAndReviews("b")) << day;
     }
