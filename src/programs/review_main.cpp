@@ -136,10 +136,23 @@ int storeFailed(const StoreFailure& failure) {
     return kFailed;
 }
 
+// The machines whose reviews the merged log holds, once it is shared.
+bool machinesShown(ReviewStore& store, StoreFailure& failure) {
+    const auto place = logPlace(store, failure);
+    const std::vector<MachineSeen> machines = machinesSeen(store, failure);
+    std::vector<std::string> files;
+    for (const LogFileMark& mark : logFileMarks(store, failure)) files.push_back(mark.name);
+    if (!place || failure.problem != StoreProblem::None) return false;
+    if (!place->folder.empty() || machines.size() > 1)
+        std::cout << shownText(machinesText(machines, place->machine, files));
+    return true;
+}
+
 int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
     StoreFailure failure;
     const Moment now = momentAt(systemClock().unixMilliseconds());
-    if (!checked(store, failure) || !showStats(store, list, options.session.sides, now, failure))
+    if (!checked(store, failure) || !showStats(store, list, options.session.sides, now, failure) ||
+        !machinesShown(store, failure))
         return storeFailed(failure);
     return kDone;
 }

@@ -176,8 +176,4 @@ std::optional<size_t> mergeReviews(ReviewStore& store, const std::vector<Machine
                                    StoreFailure& failure);
 
 // The machines the merged log holds reviews from, with their latest review.
-struct MachineSeen {
-    std::string machine;
-    std::int64_t reviews = 0, lastReviewMs = 0;
-};
 std::vector<MachineSeen> machinesSeen(ReviewStore& store, StoreFailure& failure);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <tuple>
 
+#include "local_time.h"
 #include "utf8.h"
 
 namespace {
@@ -171,4 +173,40 @@ std::vector<MachineReview> mergedReviews(std::vector<MachineReview> reviews) {
         return a.line.reviewedAtMs < b.line.reviewedAtMs;
     });
     return reviews;
+}
+
+namespace {
+
+// The host a machine's file names, as logFileName wrote it.
+std::string hostOf(const std::string& machine, const std::vector<std::string>& fileNames) {
+    for (const std::string& name : fileNames) {
+        const std::string start = machine + "-";
+        if (name.compare(0, start.size(), start) != 0) continue;
+        const size_t end = name.find_first_of(". (", start.size());
+        return name.substr(start.size(), end == std::string::npos ? std::string::npos : end - start.size());
+    }
+    return "";
+}
+
+std::string utcTime(std::int64_t ms) {
+    const std::int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    const std::int64_t day = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
+    const std::int64_t minutes = (seconds - day * kSecondsPerDay) / 60;
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return dateOfDay(day) + " " + clock + " UTC";
+}
+
+}  // namespace
+
+std::string machinesText(const std::vector<MachineSeen>& machines, const std::string& own,
+                         const std::vector<std::string>& fileNames) {
+    std::string text = "\nReviews from " + std::to_string(machines.size()) +
+                       (machines.size() == 1 ? " machine:\n" : " machines:\n");
+    for (const MachineSeen& seen : machines) {
+        const std::string host = seen.machine == own ? "this machine" : hostOf(seen.machine, fileNames);
+        text += "  " + seen.machine + (host.empty() ? "" : " (" + host + ")") + ": " + std::to_string(seen.reviews) +
+                (seen.reviews == 1 ? " review" : " reviews") + ", the last at " + utcTime(seen.lastReviewMs) + "\n";
+    }
+    return text;
 }

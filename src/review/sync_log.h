@@ -64,3 +64,15 @@ struct MachineReview {
 // or several machines'), each (machine, sequence) once, in time order (then
 // machine and sequence, so that the order is the same everywhere).
 std::vector<MachineReview> mergedReviews(std::vector<MachineReview> reviews);
+
+// A machine the merged log holds reviews from.
+struct MachineSeen {
+    std::string machine;
+    std::int64_t reviews = 0, lastReviewMs = 0;
+};
+
+// Says which machines the log holds reviews from: each by its id and the
+// host its files in the folder name (own for this one), with its reviews
+// and the time, in UTC, of its latest.
+std::string machinesText(const std::vector<MachineSeen>& machines, const std::string& own,
+                         const std::vector<std::string>& fileNames);

@@ -126,3 +126,16 @@ TEST(SyncLog, MergedByMachineAndSequence) {
     for (const MachineReview& review : merged) order.push_back(review.machine + std::to_string(review.line.sequence));
     EXPECT_EQ(order, (std::vector<std::string>{"a3", "b2", "a1", "a2", "b1"}));
 }
+
+TEST(SyncLog, MachinesSaidWithTheirHostsAndLatestReviews) {
+    const std::vector<MachineSeen> machines = {{"00000000000000aa", 1, 1797336000000},
+                                               {"00000000000000bb", 42, 1797339659999},
+                                               {"00000000000000cc", 2, -1}};
+    const std::vector<std::string> files = {"00000000000000bb-desktop.sync-conflict-1-2-3.brevlin-log",
+                                            "00000000000000cc (1).brevlin-log", "00000000000000bb-desktop.brevlin-log"};
+    EXPECT_EQ(machinesText(machines, "00000000000000aa", files),
+              "\nReviews from 3 machines:\n"
+              "  00000000000000aa (this machine): 1 review, the last at 2026-12-15 12:00 UTC\n"
+              "  00000000000000bb (desktop): 42 reviews, the last at 2026-12-15 13:00 UTC\n"
+              "  00000000000000cc: 2 reviews, the last at 1969-12-31 23:59 UTC\n");
+}

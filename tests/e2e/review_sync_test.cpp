@@ -90,11 +90,19 @@ TEST_F(SharedLog, MachinesAgreeToTheBit) {
         a = run("a", "", day);
         EXPECT_EQ(cardsAndReviews("a"), cardsAndReviews("b")) << day;
     }
-    EXPECT_GT(std::stoi(sql("a", "SELECT count(*) FROM reviews")), 12);
+    EXPECT_EQ(sql("a", "SELECT count(*) FROM reviews"), "24\n");
     const ProgramRun c = run("c", "", "2026-12-26 12:00:00", "--sync shared --ask definitions german");
     ASSERT_EQ(c.exitStatus, 0) << c.errors;
     EXPECT_EQ(cardsAndReviews("c"), cardsAndReviews("a"));
     EXPECT_NE(logOf("a"), logOf("b"));
+
+    // The statistics and the optimiser's log are of the merged log.
+    const ProgramRun stats = run("c", "", "2026-12-26 12:00:00", "--stats");
+    EXPECT_NE(stats.output.find("Reviews from 2 machines:\n"), std::string::npos) << stats.output;
+    EXPECT_NE(stats.output.find(": 12 reviews, the last at 2026-12-25 18:00 UTC\n"), std::string::npos) << stats.output;
+    EXPECT_NE(stats.output.find(": 12 reviews, the last at 2026-12-25 17:00 UTC\n"), std::string::npos) << stats.output;
+    const ProgramRun log = run("c", "", "2026-12-26 12:00:00", "--export-log -");
+    EXPECT_EQ(occurrences(log.output, "\n"), 1 + 24u) << log.output;
 }
 
 // What sync tools do to files: one still arriving (cut mid-line), a
