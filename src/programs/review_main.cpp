@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "anki_history.h"
 #include "case_folding.h"
 #include "companion_programs.h"
 #include "database_place.h"
@@ -49,6 +50,9 @@ const char kHelp[] =
     "  --reschedule       with new parameters, move the due days too\n"
     "  --sync DIR         share the review log with other machines through a folder\n"
     "                     a file-sync tool keeps (remembered once given)\n"
+    "  --import-anki PACKAGE  merge the review history of an Anki package (.apkg\n"
+    "                     with scheduling, .colpkg) for the cards of LIST, the list\n"
+    "                     brevlin-import made of it, and end\n"
     "  --database FILE    the progress database (~/.local/state/brevlin/reviews.sqlite3)\n"
     "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
     "                     standard output), and end; --force replaces FILE\n"
@@ -302,6 +306,8 @@ int review(const ReviewOptions& options) {
     const std::optional<Vocabulary> vocabulary = acceptedList(path);
     if (!vocabulary) return kFailed;
     if (options.stats) return statsShown(*store, &*vocabulary, options);
+    if (!options.ankiPackage.empty())
+        return importedAnkiHistory(*store, options.ankiPackage, *vocabulary, options.session.scheduler);
     return reviewed(*store, *vocabulary, options, folder);
 }
 

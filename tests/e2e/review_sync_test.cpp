@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "anki_packages.h"
 #include "harness.h"
 #include "temporary_folder.h"
 
@@ -173,6 +174,59 @@ TEST_F(SharedLog, ADatabaseInTheFolderIsRefused) {
     const ProgramRun none = run("a", "", "2026-12-14 12:00:00", "--sync nowhere german");
     EXPECT_EQ(none.exitStatus, 1);
     EXPECT_NE(none.errors.find("nowhere is no folder"), std::string::npos) << none.errors;
+}
+
+// A learner's history in Anki, its revlog written as Anki writes it, merged
+// for the cards brevlin-import makes of the same notes: each card's memory
+// as the scheduler's reference gives it, the manual rescheduling and the
+// filtered deck's review left out, a note the list has no card of not
+// matched, and a second import adding nothing.
+TEST_F(SharedLog, AnkiHistoryComesAlong) {
+    constexpr int64_t kNoonMs = 1796126400000, kDayMs = 86400000;  // 2026-12-01 12:00 UTC
+    PackageContents contents{{basicType(), reversedType()},
+                             {{1, "Default"}},
+                             {{1, {"hello", "hallo"}},
+                              {2, {"thank you", "danke"}, 1, 2},
+                              {1, {"<b>good morning</b>", "guten&nbsp;Morgen"}},
+                              {1, {"cat", "Katze"}}},
+                             {}};
+    // The reference: Again, then Good five times after 0, 0, 1, 3, 8 and 21 days.
+    contents.reviews = {
+        {kNoonMs, 1, 1, 8000, 0},
+        {kNoonMs + 600000, 1, 3, 4000, 0},
+        {kNoonMs + kDayMs, 1, 3, 3000, 1},
+        {kNoonMs + 2 * kDayMs, 1, 0, 0, 4},  // set due by hand
+        {kNoonMs + 4 * kDayMs, 1, 3, 3000, 1},
+        {kNoonMs + 12 * kDayMs, 1, 3, 3000, 1},
+        {kNoonMs + 20 * kDayMs, 1, 1, 2000, 3},  // crammed in a filtered deck
+        {kNoonMs + 33 * kDayMs, 1, 3, 3000, 1},
+        {kNoonMs + 1, 2, 4, 1000, 0},  // a review log's ids are its moments: never two alike
+        {kNoonMs + 2, 3, 2, 1000, 0},
+        {kNoonMs + kDayMs + 2, 3, 3, 1000, 0},
+        {kNoonMs + 3, 4, 3, 1000, 0},
+        {kNoonMs + 4, 5, 3, 1000, 0},  // cat: no card of the list
+    };
+    writeAnkiPackage(folder.path(), "deck.apkg", contents, PackageLayout::Anki21b);
+    ProgramRun imported = run("a", "", "2027-01-10 12:00:00", "--import-anki deck.apkg german");
+    ASSERT_EQ(imported.exitStatus, 0) << imported.errors;
+    EXPECT_EQ(imported.output,
+              "deck.apkg: 10 reviews of 4 cards matched (10 new); 1 reviews of 1 cards not matched, their notes "
+              "making no card of the list; 2 left out (manual rescheduling, filtered decks)\n");
+    EXPECT_EQ(sql("a", "SELECT count(*) FROM cards"), "4\n");
+    EXPECT_EQ(sql("a", "SELECT state, printf('%.4f %.4f', stability, difficulty) FROM cards "
+                       "WHERE shown = 'hello'"),
+              "2|53.6269 6.3575\n");
+    EXPECT_EQ(sql("a", "SELECT asked, shown, answer, state FROM cards ORDER BY asked, shown"),
+              "0|good morning|guten Morgen|1\n0|hello|hallo|2\n0|thank you|danke|2\n1|danke|thank you|1\n");
+    EXPECT_EQ(sql("a", "SELECT group_concat(rating || ':' || state, ' ') FROM "
+                       "(SELECT rating, r.state FROM reviews r JOIN cards c ON c.id = r.card "
+                       "WHERE c.shown = 'hello' ORDER BY reviewed_at)"),
+              "1:0 3:1 3:1 3:2 3:2 3:2\n");
+    imported = run("a", "", "2027-01-10 12:00:00", "--import-anki deck.apkg german");
+    EXPECT_NE(imported.output.find("(0 new)"), std::string::npos) << imported.output;
+    EXPECT_EQ(sql("a", "SELECT count(*) FROM reviews"), "10\n");
+    const ProgramRun broken = run("a", "", "2027-01-10 12:00:00", "--import-anki notes/german.txt german");
+    EXPECT_EQ(broken.exitStatus, 1);
 }
 
 }  // namespace
