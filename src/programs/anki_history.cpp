@@ -13,6 +13,8 @@
 #include "list_check.h"
 #include "local_time.h"
 #include "standard_output.h"
+#include "store.h"
+#include "vocabulary.h"
 
 namespace {
 

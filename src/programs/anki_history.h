@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "fsrs.h"
-#include "store.h"
-#include "vocabulary.h"
+// Declared only: this header is read where the review layer's are not.
+class ReviewStore;
+class Vocabulary;
+struct SchedulerSettings;
 
 // Reads the package at path and merges the reviews of its cards whose words
 // a card of list has (the words brevlin-import makes of their notes), each

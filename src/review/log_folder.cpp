@@ -11,6 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Some fifty years of a learner's reviews, several hundred a day; a larger
+// file is no log of ours, and would not fit in memory on every machine.
+constexpr std::uintmax_t kLargestLog = std::uintmax_t{1} << 30;
+
 fs::path resolved(const std::string& path) {
     std::error_code error;
     const fs::path found = fs::weakly_canonical(fs::absolute(fs::u8path(path)), error);
@@ -41,6 +45,10 @@ std::vector<FileToRead> changedFiles(const std::string& folder, const std::strin
         if (!owner || *owner == machine || !entry->is_regular_file(error) || entry->is_symlink(error)) continue;
         const auto size = entry->file_size(error);
         if (error) continue;
+        if (size > kLargestLog) {
+            notes.push_back(name + " is too large for a review log: passed over");
+            continue;
+        }
         const auto known = std::find_if(marks.begin(), marks.end(), [&name](const LogFileMark& m) { return m.name == name; });
         LogFileMark mark = known == marks.end() ? LogFileMark{name} : *known;
         if (static_cast<std::uintmax_t>(mark.bytes) == size) continue;
