@@ -284,21 +284,20 @@ int exported(ReviewStore& store, const ReviewOptions& options) {
 
 int review(const ReviewOptions& options) {
     for (const std::string& note : options.notes) std::cerr << kProgram << ": " << note << '\n';
-    if (!options.sync.empty() && (!isFolder(options.sync) || refusedInFolder(options.sync, options))) {
-        if (!isFolder(options.sync)) std::cerr << kProgram << ": --sync: " << shownName(options.sync) << " is no folder\n";
+    if (!options.sync.empty() && !isFolder(options.sync)) {
+        std::cerr << kProgram << ": --sync: " << shownName(options.sync) << " is no folder\n";
         return kFailed;
     }
+    if (refusedInFolder(options.sync, options)) return kFailed;
     const bool readingAlone = options.stats || !options.exportLog.empty();
     auto store = openedStore(options, readingAlone);
-    if (!store) return kFailed;
     std::string folder;
-    if (!sharedFolder(*store, options, folder)) return kFailed;
-    // What is read alone may be of a database that cannot be written: it is
+    if (!store || !sharedFolder(*store, options, folder)) return kFailed;
+    // What is read alone may be of a database this user cannot write: it is
     // then shown as it stands.
-    if (!readingAlone && !broughtUpToDate(*store, folder, options)) return kFailed;
-    if (readingAlone && placeHolds(databasePath(options)) == PlaceHolds::RegularFile &&
-        writableHere(databasePath(options)) && !broughtUpToDate(*store, folder, options))
-        return kFailed;
+    const std::string database = databasePath(options);
+    const bool writable = !readingAlone || (placeHolds(database) == PlaceHolds::RegularFile && writableHere(database));
+    if (writable && !broughtUpToDate(*store, folder, options)) return kFailed;
     if (!options.exportLog.empty()) return exported(*store, options);
     if (options.stats && options.list.empty()) return statsShown(*store, nullptr, options);
     const std::string path = chosenListPath(options.list);
