@@ -448,16 +448,15 @@ const char kInsertCard[] =
 // The statements a replay of cards runs, prepared once for them all.
 struct ReplayStatements {
     explicit ReplayStatements(sqlite3* db)
-        : hash(db, "SELECT words_hash FROM cards WHERE id = ?"),
-          reviews(db,
-                  "SELECT r.id, r.reviewed_at, r.day, r.rating, r.state FROM reviews r "
-                  "LEFT JOIN review_origins o ON o.review = r.id WHERE r.card = ? "
+        : reviews(db,
+                  "SELECT r.id, r.reviewed_at, r.day, r.rating, r.state, c.words_hash FROM cards c "
+                  "JOIN reviews r ON r.card = c.id LEFT JOIN review_origins o ON o.review = r.id WHERE c.id = ? "
                   "ORDER BY r.reviewed_at, o.machine, o.sequence, r.id"),
           card(db,
                "UPDATE cards SET state = ?, step = ?, stability = ?, difficulty = ?, last_day = ?, first_day = ?, "
                "due = CASE WHEN ? THEN due ELSE ? END WHERE id = ?"),
           state(db, "UPDATE reviews SET state = ? WHERE id = ?") {}
-    Statement hash, reviews, card, state;
+    Statement reviews, card, state;
 };
 
 // Computes the card's memory and due time from its reviews and writes them,
@@ -465,9 +464,7 @@ struct ReplayStatements {
 // was when keepDue.
 bool replayCard(sqlite3* db, ReplayStatements& s, std::int64_t card, const SchedulerSettings& settings, bool keepDue,
                 Replay& replay, StoreFailure& failure) {
-    s.hash.reset().bind(1, card);
-    if (s.hash.step() != SQLITE_ROW) return !failed(db, SQLITE_CORRUPT, failure);
-    const auto hash = static_cast<std::uint64_t>(s.hash.integer(0));
+    std::uint64_t hash = 0;
     std::vector<LoggedRating> ratings;
     std::vector<std::int64_t> ids;
     std::vector<std::int64_t> states;
@@ -479,11 +476,13 @@ bool replayCard(sqlite3* db, ReplayStatements& s, std::int64_t card, const Sched
             failure = {StoreProblem::Damaged, "review " + std::to_string(s.reviews.integer(0)) + " is out of range"};
             return false;
         }
+        hash = static_cast<std::uint64_t>(s.reviews.integer(5));
         ids.push_back(s.reviews.integer(0));
         ratings.push_back({s.reviews.integer(1), day, static_cast<Rating>(rating)});
         states.push_back(s.reviews.integer(4));
     }
-    if (failed(db, code, failure) || ratings.empty()) return false;
+    if (failed(db, code, failure)) return false;
+    if (ratings.empty()) return true;  // another hand's card without a review: nothing to replay
     replay = replayed(ratings, hash, settings);
     const CardMemory& m = replay.last.memory;
     s.card.reset().bind(1, static_cast<std::int64_t>(m.state)).bind(2, std::int64_t{m.step}).bind(3, m.stability);
