@@ -18,9 +18,6 @@
 
 namespace {
 
-// The machine Anki's reviews are merged as, each numbered by its moment.
-const char kAnkiMachine[] = "anki";
-
 // revlog's kinds that are no answer to a question.
 constexpr int64_t kFilteredDeck = 3;
 
@@ -76,7 +73,8 @@ std::vector<MachineReview> matchedReviews(const Collection& collection, const Vo
         } else {
             ++counts.reviews;
             counts.cards.insert(review.card);
-            reviews.push_back({kAnkiMachine,
+            // This machine's, so that its log takes them to the others.
+            reviews.push_back({"",
                                {review.atMs, words->second, review.atMs, static_cast<Rating>(review.ease),
                                 std::clamp<int64_t>(review.durationMs, 0, kSecondsPerDay * 1000), ""}});
         }

@@ -497,6 +497,11 @@ bool replayCard(sqlite3* db, ReplayStatements& s, std::int64_t card, const Sched
     return true;
 }
 
+// A review of this machine's: the next number in its log.
+const char kOwnOrigin[] =
+    "INSERT INTO review_origins (review, machine, sequence) SELECT ?, machine, "
+    "coalesce((SELECT max(sequence) FROM review_origins WHERE machine = p.machine), 0) + 1 FROM log_place p";
+
 bool writeReview(sqlite3* db, SavedAnswer& saved, const Answer& answer, StoreFailure& failure) {
     Statement insert(db,
                      "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) VALUES (?, ?, ?, ?, ?, ?)");
@@ -506,10 +511,7 @@ bool writeReview(sqlite3* db, SavedAnswer& saved, const Answer& answer, StoreFai
     if (failed(db, insert.step(), failure)) return false;
     saved.reviewId = sqlite3_last_insert_rowid(db);
     // Numbered at once in this machine's log, whether it is shared yet or not.
-    Statement origin(db,
-                     "INSERT INTO review_origins (review, machine, sequence) SELECT ?, machine, "
-                     "coalesce((SELECT max(sequence) FROM review_origins WHERE machine = p.machine), 0) + 1 "
-                     "FROM log_place p");
+    Statement origin(db, kOwnOrigin);
     return !failed(db, origin.bind(1, saved.reviewId).step(), failure);
 }
 
@@ -810,8 +812,10 @@ struct MergeStatements {
           card(db, "SELECT id FROM cards WHERE asked = ? AND shown = ? AND answer = ?"),
           newCard(db, kInsertCard),
           review(db, "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) VALUES (?, ?, ?, ?, 0, ?)"),
-          origin(db, "INSERT INTO review_origins (review, machine, sequence) VALUES (?, ?, ?)") {}
-    Statement known, latest, card, newCard, review, origin;
+          origin(db, "INSERT INTO review_origins (review, machine, sequence) VALUES (?, ?, ?)"),
+          ownOrigin(db, kOwnOrigin),
+          sameMoment(db, "SELECT 1 FROM reviews WHERE card = ? AND reviewed_at = ?") {}
+    Statement known, latest, card, newCard, review, origin, ownOrigin, sameMoment;
     // Each machine's latest sequence number merged before this merge: a line
     // numbered above it is new, without a look.
     std::map<std::string, std::int64_t> latestOf;
@@ -848,17 +852,22 @@ private:
 bool mergedOne(sqlite3* db, MergeStatements& s, const MachineReview& merged, LocalDays& days,
                std::vector<std::int64_t>& touched, size_t& added, StoreFailure& failure) {
     const LogLine& line = merged.line;
-    if (mergedBefore(s, merged.machine, line.sequence)) return true;
+    const bool own = merged.machine.empty();
+    if (!own && mergedBefore(s, merged.machine, line.sequence)) return true;
     bindWords(s.card.reset(), 1, line.words);
     std::int64_t card = 0;
     const int found = s.card.step();
     if (found == SQLITE_ROW) card = s.card.integer(0);
     else if (failed(db, found, failure) || !insertCard(db, s.newCard, line.words, card, failure)) return false;
+    if (own && s.sameMoment.reset().bind(1, card).bind(2, line.reviewedAtMs).step() == SQLITE_ROW) return true;
     s.review.reset().bind(1, card).bind(2, line.reviewedAtMs).bind(3, days.of(line.reviewedAtMs / 1000));
     s.review.bind(4, static_cast<std::int64_t>(line.rating)).bind(5, line.durationMs);
     if (failed(db, s.review.step(), failure)) return false;
-    s.origin.reset().bind(1, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db))).bind(2, merged.machine).bind(3, line.sequence);
-    if (failed(db, s.origin.step(), failure)) return false;
+    const auto review = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db));
+    Statement& origin = own ? s.ownOrigin.reset().bind(1, review)
+                            : s.origin.reset().bind(1, review).bind(2, merged.machine).bind(3, line.sequence);
+    if (failed(db, origin.step(), failure)) return false;
+
     touched.push_back(card);
     ++added;
     return true;

@@ -169,7 +169,9 @@ std::vector<LogFileMark> logFileMarks(ReviewStore& store, StoreFailure& failure)
 
 // Merges other machines' reviews (each machine and sequence number once:
 // those merged before are passed over) with the marks of the files they were
-// read from, and replays the cards they touch, in one transaction. The
+// read from, and replays the cards they touch, in one transaction. Reviews
+// of no machine (another trainer's history) become this machine's, numbered
+// in its log, each once by its card and its moment. The
 // number of reviews new to the database, or nothing on failure.
 std::optional<size_t> mergeReviews(ReviewStore& store, const std::vector<MachineReview>& reviews,
                                    const std::vector<LogFileMark>& marks, const SchedulerSettings& settings,

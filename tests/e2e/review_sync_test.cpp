@@ -227,6 +227,12 @@ TEST_F(SharedLog, AnkiHistoryComesAlong) {
     EXPECT_EQ(sql("a", "SELECT count(*) FROM reviews"), "10\n");
     const ProgramRun broken = run("a", "", "2027-01-10 12:00:00", "--import-anki notes/german.txt german");
     EXPECT_EQ(broken.exitStatus, 1);
+
+    // The history is this machine's, and its log takes it to the others.
+    ASSERT_EQ(run("a", "", "2027-01-10 12:00:00", "--sync shared german").exitStatus, 0);
+    ASSERT_EQ(run("b", "", "2027-01-10 12:00:00", "--sync shared german").exitStatus, 0);
+    EXPECT_EQ(cardsAndReviews("b"), cardsAndReviews("a"));
+    EXPECT_EQ(sql("b", "SELECT count(*) FROM reviews"), "10\n");
 }
 
 }  // namespace
