@@ -21,9 +21,8 @@
 #include "list_file.h"
 #include "measured_child.h"
 #include "review_queue.h"
+#include "review_bench_store.h"
 #include "store.h"
-
-namespace {
 
 constexpr int kRecords = 100000;
 constexpr int kReviews = 1000000;
@@ -36,13 +35,13 @@ const std::int64_t kDayEnds = (kToday + 1) * kDaySeconds + kDayStart;
 
 // Files of this run alone: another run at the same time on a shared
 // machine would make its own over them while this one measures.
-const std::string kFiles = "/tmp/brevlin-bench-review-" + std::to_string(getpid());
+static const std::string kFiles = "/tmp/brevlin-bench-review-" + std::to_string(getpid());
 const std::string kList = kFiles + "-list.txt";
 const std::string kFull = kFiles + "-full.sqlite3";
-const std::string kCommits = kFiles + "-commits.sqlite3";
+static const std::string kCommits = kFiles + "-commits.sqlite3";
 
 // Some 120 MB, removed when the run ends.
-struct RemovedAtExit {
+static struct RemovedAtExit {
     ~RemovedAtExit() {
         for (const std::string& file : {kList, kFull, kCommits})
             for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(file + companion);
@@ -114,6 +113,8 @@ void makeFullStore() {
     }
 }
 
+namespace {
+
 // What a session does before its first question, the database checked
 // today already.
 size_t startSession() {
@@ -177,8 +178,7 @@ void BM_ReviewAnswerCommit(benchmark::State& state) {
     for (auto _ : state) {
         const AskedWords words{QuestionKind::AskDefinition, "term " + std::to_string(n % 1000), "definition"};
         ++n;
-        saveAnswer(*store, words, {Rating::Good, kNow * 1000, kToday, 3000},
-                   [](const CardMemory& memory) { return schedule(memory, {Rating::Good, kToday}, {}); }, failure);
+        saveAnswer(*store, words, {Rating::Good, kNow * 1000, kToday, 3000}, SchedulerSettings{}, failure);
     }
 }
 BENCHMARK(BM_ReviewAnswerCommit)->Unit(benchmark::kMicrosecond);

@@ -189,17 +189,31 @@ bool readNotes(Reader& reader, Collection& collection) {
                         [&](sqlite3_stmt* row) {
                             const int64_t id = sqlite3_column_int64(row, 0);
                             if (collection.notes.empty() || id != last)
-                                collection.notes.push_back({sqlite3_column_int64(row, 1), textColumn(row, 2), {}});
+                                collection.notes.push_back({sqlite3_column_int64(row, 1), textColumn(row, 2), {}, id});
                             last = id;
                             if (sqlite3_column_type(row, 3) != SQLITE_NULL)
                                 collection.notes.back().decks.push_back(sqlite3_column_int64(row, 3));
                         });
 }
 
+// The cards and the review log, for a learner's history.
+bool readCardsAndReviews(Reader& reader, Collection& collection) {
+    return reader.query("SELECT id, nid, ord FROM cards ORDER BY id",
+                        [&](sqlite3_stmt* row) {
+                            collection.cards.push_back({sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1),
+                                                        sqlite3_column_int64(row, 2)});
+                        }) &&
+           reader.query("SELECT id, cid, ease, time, type FROM revlog ORDER BY id", [&](sqlite3_stmt* row) {
+               collection.reviews.push_back({sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1),
+                                             sqlite3_column_int64(row, 2), sqlite3_column_int64(row, 3),
+                                             sqlite3_column_int64(row, 4)});
+           });
+}
+
 }  // namespace
 
 bool readCollection(std::string& bytes, const std::string& entry, Collection& collection,
-                    std::vector<Finding>& findings) {
+                    std::vector<Finding>& findings, bool history) {
     const Database database = openedDefensively(bytes);
     if (!database) {
         findings.push_back(Finding::errorAt(0, entry + " cannot be opened by SQLite"));
@@ -212,5 +226,5 @@ bool readCollection(std::string& bytes, const std::string& entry, Collection& co
         return false;
     const bool read = schema >= kFirstSchemaWithTables ? readTableSchema(reader, collection)
                                                        : readJsonSchema(reader, collection);
-    return read && readNotes(reader, collection);
+    return read && readNotes(reader, collection) && (!history || readCardsAndReviews(reader, collection));
 }

@@ -290,3 +290,33 @@ std::vector<Entry> collectionEntries(const Collection& collection, const ImportO
     notesLeftOut.add(LeftOutReason::UnknownNoteType, reading.unknownType);
     return std::move(reading.entries);
 }
+
+std::vector<CardEntry> cardEntries(const Collection& collection, const std::vector<Entry>& entries) {
+    std::map<int64_t, size_t> noteNumbers;  // from 1, as entries number them
+    for (size_t i = 0; i < collection.notes.size(); ++i) noteNumbers.emplace(collection.notes[i].id, i + 1);
+    std::map<size_t, std::vector<size_t>> entriesOfNote;
+    for (size_t i = 0; i < entries.size(); ++i) entriesOfNote[entries[i].line].push_back(i);
+    std::map<size_t, std::vector<const AnkiCard*>> cardsOfNote;
+    for (const AnkiCard& card : collection.cards) {
+        const auto number = noteNumbers.find(card.note);
+        if (number != noteNumbers.end()) cardsOfNote[number->second].push_back(&card);
+    }
+    std::map<int64_t, bool> clozeTypes;
+    for (const NoteType& type : collection.noteTypes) clozeTypes[type.id] = type.cloze;
+    std::vector<CardEntry> found;
+    for (auto& [number, cards] : cardsOfNote) {
+        const auto made = entriesOfNote.find(number);
+        if (made == entriesOfNote.end()) continue;
+        const std::vector<size_t>& noteEntries = made->second;
+        std::sort(cards.begin(), cards.end(), [](const AnkiCard* a, const AnkiCard* b) { return a->ord < b->ord; });
+        if (clozeTypes[collection.notes[number - 1].type]) {
+            if (cards.size() != noteEntries.size()) continue;  // which card asks which deletion is not known
+            for (size_t i = 0; i < cards.size(); ++i) found.push_back({cards[i]->id, noteEntries[i], false});
+        } else if (noteEntries.size() == 1) {
+            for (const AnkiCard* card : cards)
+                if (card->ord <= 1) found.push_back({card->id, noteEntries[0], card->ord == 1});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const CardEntry& a, const CardEntry& b) { return a.card < b.card; });
+    return found;
+}

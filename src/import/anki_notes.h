@@ -33,3 +33,15 @@ std::optional<Columns> fieldColumns(const NoteType& type, const ImportOptions& o
 // the chosen notes that give none, each kind named by a finding.
 std::vector<Entry> collectionEntries(const Collection& collection, const ImportOptions& options,
                                      std::vector<Finding>& findings, LeftOut& notesLeftOut);
+
+// Which entry of collectionEntries' each card of the collection asks, and
+// which side: a standard note's first template shows the term and asks the
+// definition, its second the other way round; a cloze note's cards ask its
+// records in the order of their numbers. Cards whose note gave no entry, or
+// not one for them, are not among these.
+struct CardEntry {
+    int64_t card = 0;
+    size_t entry = 0;         // into the entries
+    bool termAsked = false;   // the definition shown
+};
+std::vector<CardEntry> cardEntries(const Collection& collection, const std::vector<Entry>& entries);

@@ -232,3 +232,30 @@ TEST(AnkiNotes, ReadsClozeNotesAsTheTextExport) {
 }
 
 }  // namespace
+
+// Each card asks the entry its note gives, from the side its template
+// shows; a cloze note's cards its deletions in the order of their numbers.
+TEST(AnkiNotes, CardsAskTheirNotesEntries) {
+    Collection collection{{{1, "Basic", false, {"Front", "Back"}}, {4, "Cloze", true, {"Text", "Back Extra"}}},
+                          {{1, "Default"}},
+                          {{1, "dog\x1fHund", {1}, 100},
+                           {1, "cat\x1f" "Katze", {1}, 200},
+                           {4, "{{c1::Berlin}} and {{c2::Bonn}}\x1f", {1}, 300},
+                           {4, "{{c1::Rome}}\x1f", {1}, 400},
+                           {1, "\x1f" "empty", {1}, 500}}};
+    collection.cards = {{11, 100, 0}, {21, 200, 1}, {20, 200, 0}, {22, 200, 2},
+                        {31, 300, 1}, {30, 300, 0}, {40, 400, 0}, {41, 400, 1}, {50, 500, 0}, {60, 999, 0}};
+    std::vector<Finding> findings;
+    LeftOut leftOut;
+    const std::vector<Entry> entries = collectionEntries(collection, {}, findings, leftOut);
+    std::vector<std::string> asked;
+    for (const CardEntry& card : cardEntries(collection, entries)) {
+        const Entry& entry = entries[card.entry];
+        asked.push_back(std::to_string(card.card) + ":" + (card.termAsked ? entry.definition + ">" + entry.term
+                                                                           : entry.term + ">" + entry.definition));
+    }
+    // A third template, and a cloze note with more cards than deletions, ask
+    // nothing known; an empty field is for the list's maker to leave out.
+    EXPECT_EQ(asked, (std::vector<std::string>{"11:dog>Hund", "20:cat>Katze", "21:Katze>cat",
+                                               "30:[...] and Bonn>Berlin", "31:Berlin and [...]>Bonn", "50:>empty"}));
+}

@@ -134,14 +134,17 @@ bool collectionBytes(zip_t* archive, std::string& bytes, std::string& name, std:
 
 }  // namespace
 
-std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOptions& options,
-                                      std::vector<Finding>& findings, LeftOut& notesLeftOut) {
+bool readAnkiPackage(const std::string& bytes, Collection& collection, std::vector<Finding>& findings, bool history) {
     const Archive archive = openedArchive(bytes, findings);
     std::string database;
     std::string name;
+    return archive && collectionBytes(archive.get(), database, name, findings) &&
+           readCollection(database, name, collection, findings, history);
+}
+
+std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOptions& options,
+                                      std::vector<Finding>& findings, LeftOut& notesLeftOut) {
     Collection collection;
-    if (!archive || !collectionBytes(archive.get(), database, name, findings) ||
-        !readCollection(database, name, collection, findings))
-        return {};
+    if (!readAnkiPackage(bytes, collection, findings)) return {};
     return collectionEntries(collection, options, findings, notesLeftOut);
 }

@@ -2,11 +2,17 @@
 // refused with the reason.
 #include "anki_package.h"
 
-std::vector<Entry> ankiPackageEntries(const std::string&, const ImportOptions&, std::vector<Finding>& findings,
-                                      LeftOut&) {
+bool readAnkiPackage(const std::string&, Collection&, std::vector<Finding>& findings, bool) {
     findings.push_back(
         Finding::errorAt(0,
                          "Anki packages (.apkg, .colpkg) are not built into this brevlin-import: it was built "
                          "without SQLite, libzip or libzstd"));
+    return false;
+}
+
+std::vector<Entry> ankiPackageEntries(const std::string& bytes, const ImportOptions&, std::vector<Finding>& findings,
+                                      LeftOut&) {
+    Collection collection;
+    readAnkiPackage(bytes, collection, findings);
     return {};
 }

@@ -76,3 +76,9 @@ Rewrite createFile(const std::string& path, const std::string& bytes);
 // after.
 Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const std::string& newBytes,
                     std::string& keptCopy);
+
+// Appends lines to the regular file at path, made when it is not there
+// (never through a link), and syncs them to disk before it returns: a log
+// that only this program writes. A last line a crash left without its line
+// end is ended first, so that the lines appended stay whole.
+bool appendLines(const std::string& path, const std::string& lines);

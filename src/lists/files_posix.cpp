@@ -406,3 +406,21 @@ Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const 
     }
     return rewriteInPlace(target, list.get(), oldBytes, newBytes, keptCopy);
 }
+
+bool appendLines(const std::string& path, const std::string& lines) {
+    const Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    char last = '\n';
+    const Descriptor reading(status.st_size > 0 ? openRegularToRead(path) : -1);
+    if (status.st_size > 0 && (reading.get() < 0 || ::pread(reading.get(), &last, 1, status.st_size - 1) != 1))
+        return false;
+    const std::string bytes = (last == '\n' ? "" : "\n") + lines;
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return ::fsync(file.get()) == 0;
+}

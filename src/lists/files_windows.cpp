@@ -316,3 +316,24 @@ Rewrite rewriteFile(const std::string& path, const std::string& oldBytes, const 
     }
     return rewriteInPlace(target, list.get(), oldBytes, newBytes, keptCopy);
 }
+
+bool appendLines(const std::string& path, const std::string& lines) {
+    const Handle file(CreateFileA(path.c_str(), FILE_APPEND_DATA | GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    LARGE_INTEGER size{};
+    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) return false;
+    char last = '\n';
+    if (size.QuadPart > 0) {
+        LARGE_INTEGER before{};
+        before.QuadPart = size.QuadPart - 1;
+        DWORD got = 0;
+        if (!SetFilePointerEx(file.get(), before, nullptr, FILE_BEGIN) || !ReadFile(file.get(), &last, 1, &got, nullptr) ||
+            got != 1)
+            return false;
+    }
+    // Writes with FILE_APPEND_DATA alone go to the end, wherever the read left the pointer.
+    const std::string bytes = (last == '\n' ? "" : "\n") + lines;
+    LARGE_INTEGER end{};
+    return SetFilePointerEx(file.get(), end, nullptr, FILE_END) && writeAll(file.get(), bytes) &&
+           FlushFileBuffers(file.get());
+}

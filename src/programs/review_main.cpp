@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "anki_history.h"
 #include "case_folding.h"
 #include "command_words.h"
 #include "companion_programs.h"
@@ -21,6 +22,7 @@
 #include "list_folder.h"
 #include "list_records.h"
 #include "list_selection.h"
+#include "log_folder.h"
 #include "program_file.h"
 #include "program_info.h"
 #include "review_colours.h"
@@ -48,7 +50,13 @@ const char kHelpStart[] =
     "  --new N            new cards a day from each list (20)\n"
     "  --retention R      the desired recall when a card falls due (0.9)\n"
     "  --parameters W     FSRS-6's 21 parameters, separated by commas, for this run\n"
-    "  --no-fuzz          no spread of intervals: reproducible schedules\n";
+    "  --no-fuzz          no spread of intervals: reproducible schedules\n"
+    "  --reschedule       with new parameters, move the due days too\n"
+    "  --sync DIR         share the review log with other machines through a folder\n"
+    "                     a file-sync tool keeps (remembered once given)\n"
+    "  --import-anki PACKAGE  merge the review history of an Anki package (.apkg\n"
+    "                     with scheduling, .colpkg) for the cards of LIST, the list\n"
+    "                     brevlin-import made of it, and end\n";
 const char kHelpEnd[] =
     "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
     "                     standard output), and end; --force replaces FILE\n"
@@ -151,10 +159,24 @@ int storeFailed(const StoreFailure& failure) {
     return kFailed;
 }
 
+// The machines whose reviews the merged log holds, once it is shared.
+bool machinesShown(ReviewStore& store, StoreFailure& failure) {
+    const auto place = logPlace(store, failure);
+    const std::vector<MachineSeen> machines = machinesSeen(store, failure);
+    std::vector<std::string> files;
+    for (const LogFileMark& mark : logFileMarks(store, failure)) files.push_back(mark.name);
+    if (!place || failure.problem != StoreProblem::None) return false;
+    if (!place->folder.empty() || machines.size() > 1)
+        std::cout << shownText(machinesText(machines, place->machine, files));
+    return true;
+}
+
 int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
     StoreFailure failure;
     const Moment now = momentAt(systemClock().unixMilliseconds());
-    if (!checked(store, failure) || !showStats(store, list, options.session.sides, options.session.scheduler.retention, now, failure))
+    if (!checked(store, failure) ||
+        !showStats(store, list, options.session.sides, options.session.scheduler.retention, now, failure) ||
+        !machinesShown(store, failure))
         return storeFailed(failure);
     return kDone;
 }
@@ -167,12 +189,72 @@ bool parametersInForce(ReviewStore& store, ReviewOptions& options, StoreFailure&
     return failure.problem == StoreProblem::None;
 }
 
-int reviewed(ReviewStore& store, const Vocabulary& list, ReviewOptions options) {
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::u8path(path), error);
+}
+
+// A folder as the database remembers it: absolute, so that it is the same
+// folder from wherever the program starts.
+std::string resolvedFolder(const std::string& folder) {
+    std::error_code error;
+    const auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(std::filesystem::u8path(folder)), error);
+    return error ? folder : path.u8string();
+}
+
+// A database in the sync folder would be copied live, in pieces.
+bool refusedInFolder(const std::string& folder, const ReviewOptions& options) {
+    if (folder.empty() || !insideFolder(databasePath(options), folder)) return false;
+    std::cerr << kProgram << ": " << shownName(databasePath(options)) << " is inside the sync folder "
+              << shownName(folder) << ": a sync tool copies a live database in pieces, and answers are lost;"
+              << " keep it elsewhere (--database)\n";
+    return true;
+}
+
+void sayNotes(const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) std::cerr << kProgram << ": " << shownText(note) << '\n';
+}
+
+// The sync folder: as given, and then remembered, else as remembered; empty
+// for none. False when the database fails or lies in the folder.
+bool sharedFolder(ReviewStore& store, const ReviewOptions& options, std::string& folder) {
     StoreFailure failure;
-    if (!parametersInForce(store, options, failure)) return storeFailed(failure);
-    const SessionOutcome outcome = runReviewSession(store, list, options.session, systemClock());
+    const auto place = logPlace(store, failure);
+    if (!place) {
+        storeFailed(failure);
+        return false;
+    }
+    folder = options.sync.empty() ? place->folder : resolvedFolder(options.sync);
+    if (refusedInFolder(folder, options)) return false;
+    if (options.sync.empty() || folder == place->folder || rememberSyncFolder(store, folder, failure)) return true;
+    storeFailed(failure);
+    return false;
+}
+
+// The log's replay with the parameters in force, and the reviews other
+// machines have added to the folder, merged. False when the database fails.
+bool broughtUpToDate(ReviewStore& store, const std::string& folder, const ReviewOptions& options) {
+    StoreFailure failure;
+    std::vector<std::string> notes;
+    const bool done = replayedForParameters(store, options.session.scheduler, options.reschedule, failure) &&
+                      (folder.empty() || syncedWithFolder(store, folder, options.session.scheduler, notes, failure));
+    sayNotes(notes);
+    if (!done) storeFailed(failure);
+    return done;
+}
+
+int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options, const std::string& folder) {
+    SessionSettings settings = options.session;
+    if (!folder.empty())
+        settings.answerLogged = [&store, &folder] {
+            // A file that cannot be written now is written at the session's end, or the next.
+            std::string problem;
+            StoreFailure failure;
+            wroteOwnLog(store, folder, problem, failure);
+        };
+    const SessionOutcome outcome = runReviewSession(store, list, settings, systemClock());
     switch (outcome.end) {
-    case SessionEnd::Done: return kDone;
+    case SessionEnd::Done: return broughtUpToDate(store, folder, options) ? kDone : kFailed;
     case SessionEnd::CannotRead: return storeFailed(outcome.failure);
     case SessionEnd::CannotWrite: break;  // said on the screen, with the answers kept
     }
@@ -239,11 +321,11 @@ std::unordered_set<std::int64_t> cardsOf(ReviewStore& store, const Vocabulary& l
     return cards;
 }
 
-int optimized(ReviewStore& store, const Vocabulary* list, ReviewOptions options) {
+int optimized(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
     StoreFailure failure;
     OptimizeRequest request;
     if (list) request.cards = cardsOf(store, *list, options.session.sides, failure);
-    if (!checked(store, failure) || !parametersInForce(store, options, failure)) return storeFailed(failure);
+    if (!checked(store, failure)) return storeFailed(failure);
     request.inUse = options.session.scheduler.w;
     request.newPerDay = options.session.newPerDay;
     request.now = systemClock().unixMilliseconds() / 1000;
@@ -253,10 +335,24 @@ int optimized(ReviewStore& store, const Vocabulary* list, ReviewOptions options)
     return statusAfterOutput(kProgram, kDone);
 }
 
-int review(const ReviewOptions& options) {
+int review(ReviewOptions options) {
     for (const std::string& note : options.notes) std::cerr << kProgram << ": " << note << '\n';
-    auto store = openedStore(options, options.stats || !options.exportLog.empty());
-    if (!store) return kFailed;
+    if (!options.sync.empty() && !isFolder(options.sync)) {
+        std::cerr << kProgram << ": --sync: " << shownName(options.sync) << " is no folder\n";
+        return kFailed;
+    }
+    if (refusedInFolder(options.sync, options)) return kFailed;
+    const bool readingAlone = options.stats || !options.exportLog.empty();
+    auto store = openedStore(options, readingAlone);
+    std::string folder;
+    if (!store || !sharedFolder(*store, options, folder)) return kFailed;
+    StoreFailure failure;
+    if (!parametersInForce(*store, options, failure)) return storeFailed(failure);
+    // What is read alone may be of a database this user cannot write: it is
+    // then shown as it stands.
+    const std::string database = databasePath(options);
+    const bool writable = !readingAlone || (placeHolds(database) == PlaceHolds::RegularFile && writableHere(database));
+    if (writable && !broughtUpToDate(*store, folder, options)) return kFailed;
     if (!options.exportLog.empty()) return exported(*store, options);
     if (options.stats && options.list.empty()) return statsShown(*store, nullptr, options);
     if (options.optimize && options.list.empty()) return optimized(*store, nullptr, options);
@@ -266,7 +362,9 @@ int review(const ReviewOptions& options) {
     if (!vocabulary) return kFailed;
     if (options.stats) return statsShown(*store, &*vocabulary, options);
     if (options.optimize) return optimized(*store, &*vocabulary, options);
-    return reviewed(*store, *vocabulary, options);
+    if (!options.ankiPackage.empty())
+        return importedAnkiHistory(*store, options.ankiPackage, *vocabulary, options.session.scheduler);
+    return reviewed(*store, *vocabulary, options, folder);
 }
 
 }  // namespace

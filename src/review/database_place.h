@@ -23,3 +23,6 @@ PlaceHolds placeHolds(const std::string& path);
 // Whether this user may write the file at path and make new files beside it
 // (SQLite's journal, write-ahead log and shared memory).
 bool writableHere(const std::string& path);
+
+// This machine's name, for a person to tell its files by; empty when unknown.
+std::string hostName();

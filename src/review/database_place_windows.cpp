@@ -48,3 +48,10 @@ bool writableHere(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(std::filesystem::u8path(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
+
+std::string hostName() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!GetComputerNameW(name, &size)) return "";
+    return utf8Of(std::wstring(name, size));
+}

@@ -41,6 +41,11 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
     else if (name == "--optimize") options.optimize = true;
     else if (name == "--no-fuzz") scheduler.fuzz = false;
     else if (name == "--force") options.force = true;
+    else if (name == "--reschedule") options.reschedule = true;
+    else if (name == "--sync" && value.empty()) return "--sync takes a folder";
+    else if (name == "--import-anki" && value.empty()) return "--import-anki takes an Anki package";
+    else if (name == "--import-anki") options.ankiPackage = value;
+    else if (name == "--sync") options.sync = value;
     else if ((name == "--database" || name == "--export-log") && value.empty()) return name + " takes a file name";
     else if (name == "--database") options.database = value;
     else if (name == "--export-log") options.exportLog = value;
@@ -64,8 +69,9 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
 }  // namespace
 
 std::optional<ReviewOptions> reviewOptionsFrom(int argc, const char* const* argv, std::string& problem) {
-    const OptionNames names{{"--help", "--version", "--stats", "--optimize", "--no-fuzz", "--force"},
-                            {"--ask", "--new", "--retention", "--parameters", "--database", "--export-log"}};
+    const OptionNames names{{"--help", "--version", "--stats", "--optimize", "--no-fuzz", "--force", "--reschedule"},
+                            {"--ask", "--new", "--retention", "--parameters", "--database", "--export-log", "--sync",
+                             "--import-anki"}};
     const CommandLine line = commandLineOf(argc, argv, names);
     problem = line.problem;
     if (problem.empty() && line.operands.size() > 1) problem = "one list at most: " + line.operands[1];
@@ -73,5 +79,7 @@ std::optional<ReviewOptions> reviewOptionsFrom(int argc, const char* const* argv
     for (size_t i = 0; i < line.options.size() && problem.empty(); ++i) problem = taken(line.options[i], options);
     if (!problem.empty()) return std::nullopt;
     if (!line.operands.empty()) options.list = line.operands[0];
+    else if (!options.ankiPackage.empty()) problem = "--import-anki takes the list brevlin-import made of the package";
+    if (!problem.empty()) return std::nullopt;
     return options;
 }

@@ -12,7 +12,10 @@ struct ReviewOptions {
     std::string list;        // a name under notes/ or a path; empty: data.bin's, else asked
     std::string database;    // empty: the user's own
     std::string exportLog;   // a file for the review log, - for standard output; empty: none
+    std::string ankiPackage; // a package whose review log is to be merged for the list; empty: none
+    std::string sync;        // the folder machines share their logs through; empty: the one remembered
     bool force = false;      // the log may replace a file that is there
+    bool reschedule = false; // new parameters move the due days too
     bool stats = false, help = false, version = false;
     bool optimize = false;           // fit the parameters to the log, and end
     bool parametersGiven = false;    // --parameters: for this run, over those kept

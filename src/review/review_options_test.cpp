@@ -16,7 +16,8 @@ std::optional<ReviewOptions> parsed(std::vector<const char*> arguments, std::str
 TEST(ReviewOptions, Given) {
     std::string problem;
     const auto options = parsed({"--ask", "terms", "--new=5", "--retention", "0.85", "--no-fuzz", "--database",
-                                 "db", "--export-log=log.csv", "--optimize", "german"},
+                                 "db", "--export-log=log.csv", "--optimize", "--sync", "Sync/brevlin", "--reschedule",
+                                 "--import-anki", "deck.apkg", "german"},
                                 problem);
     ASSERT_TRUE(options) << problem;
     EXPECT_EQ(options->session.sides, AskedSides::Terms);
@@ -28,6 +29,9 @@ TEST(ReviewOptions, Given) {
     EXPECT_EQ(options->list, "german");
     EXPECT_TRUE(options->optimize);
     EXPECT_FALSE(options->parametersGiven);
+    EXPECT_EQ(options->sync, "Sync/brevlin");
+    EXPECT_TRUE(options->reschedule);
+    EXPECT_EQ(options->ankiPackage, "deck.apkg");
     const auto defaults = parsed({"--", "--stats"}, problem);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->list, "--stats");
@@ -36,12 +40,14 @@ TEST(ReviewOptions, Given) {
     EXPECT_EQ(defaults->session.sides, AskedSides::Both);
     EXPECT_EQ(defaults->session.newPerDay, 20);
     EXPECT_TRUE(defaults->session.scheduler.fuzz);
+    EXPECT_TRUE(defaults->sync.empty());
+    EXPECT_FALSE(defaults->reschedule);
 }
 
 TEST(ReviewOptions, Refused) {
     const std::vector<std::vector<const char*>> refused = {
         {"--ask", "all"}, {"--new", "-1"}, {"--new", "x"}, {"--retention", "1.5"}, {"--retention"},
-        {"--parameters", "1,2,3"}, {"--frobnicate"}, {"one", "two"}, {"--database", ""}, {"--export-log="},
+        {"--parameters", "1,2,3"}, {"--frobnicate"}, {"one", "two"}, {"--database", ""}, {"--export-log="}, {"--sync"}, {"--sync="}, {"--import-anki", "deck.apkg"}, {"--import-anki="},
     };
     for (const auto& arguments : refused) {
         std::string problem;

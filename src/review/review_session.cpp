@@ -4,7 +4,6 @@
 #include <array>
 #include <iostream>
 #include <optional>
-#include <random>
 #include <unordered_set>
 
 #include "due_days.h"
@@ -25,7 +24,6 @@ struct Session {
     const Clock& clock;
     Moment start;
     ReviewQueue queue;
-    std::mt19937_64 random{std::random_device{}()};
     std::unordered_set<size_t> askedBefore{};  // cards asked earlier in the session
     // The list's answers of each side, made at the first answer that is not
     // right, so that a session starts no slower for them.
@@ -135,7 +133,8 @@ CardOutcome notSaved(const Session& session) {
     return CardOutcome::NotSaved;
 }
 
-// One fuzz draw for the answer, so that the wait a key shows is the one it gives.
+// Every rating's schedule with the answer's fuzz draw, so that the wait a
+// key shows is the one it gives.
 std::array<Scheduled, 4> choicesAfter(const Session& session, const CardMemory& before, std::int64_t day, double draw) {
     std::array<Scheduled, 4> choices{};
     for (int rating = 1; rating <= 4; ++rating)
@@ -152,14 +151,10 @@ void tallyAnswer(Session& session, size_t index, CardState before, Rating final)
 }
 
 // Gives a saved answer the rating the learner chose instead, if any, and
-// its schedule, and says when the card comes back now; false when that
-// cannot be saved.
-bool ratedOtherwise(Session& session, SavedAnswer& saved, const Scheduled& chosenSchedule, Rating chosen,
-                    const Moment& answered) {
-    saved.after = chosenSchedule;
-    if (!changeRating(session.store, saved, chosen, saved.after, answered.seconds, session.failure)) return false;
-    showNext(saved.after.intervalSeconds);
-    return true;
+// the schedule its reviews then make; false when that cannot be saved.
+bool ratedOtherwise(Session& session, SavedAnswer& saved, Rating judged, std::optional<Rating> chosen) {
+    if (!chosen || *chosen == judged) return true;
+    return changeRating(session.store, saved, *chosen, session.settings.scheduler, session.failure);
 }
 
 // Asks one card and saves the answer, and the rating the learner gives
@@ -182,24 +177,19 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     const Moment answered = momentAt(session.clock.unixMilliseconds());
     const std::int64_t took = std::clamp<std::int64_t>(session.clock.steadyMilliseconds() - asked, 0, kMostAnswerMs);
     const Answer answer{judgement.rating, answered.milliseconds, answered.day, took};
-    const double draw = std::uniform_real_distribution<double>(0, 1)(session.random);
-    const Rescheduling judgedSchedule = [&](const CardMemory& memory) {
-        return schedule(memory, {judgement.rating, answered.day, draw}, session.settings.scheduler);
-    };
-    auto saved = saveAnswer(session.store, words, answer, judgedSchedule, session.failure);
+    auto saved = saveAnswer(session.store, words, answer, session.settings.scheduler, session.failure);
     if (!saved) return notSaved(session);
     ++session.kept;
     showVerdict(session, card, judgement, typed, words.answer);
     showNext(saved->after.intervalSeconds);
-    const std::array<Scheduled, 4> choices = choicesAfter(session, saved->before, answered.day, draw);
+    const std::array<Scheduled, 4> choices = choicesAfter(session, saved->before, answered.day, saved->fuzzDraw);
     bool ended = false;
     const std::optional<Rating> chosen = overridingRating(choices, judgement.rating, ended);
-    if (chosen && *chosen != judgement.rating &&
-        !ratedOtherwise(session, *saved, choices[static_cast<size_t>(*chosen) - 1], *chosen, answered))
-        return notSaved(session);
+    if (!ratedOtherwise(session, *saved, judgement.rating, chosen)) return notSaved(session);
+    if (chosen && *chosen != judgement.rating) showNext(saved->after.intervalSeconds);
+    if (session.settings.answerLogged) session.settings.answerLogged();
     tallyAnswer(session, index, saved->before.state, chosen.value_or(judgement.rating));
-    noteAnswer(session.queue, index, saved->after.memory, dueAfter(answered.seconds, saved->after),
-               session.start.dayEnds);
+    noteAnswer(session.queue, index, saved->after.memory, saved->due, session.start.dayEnds);
     clearScreen();
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }

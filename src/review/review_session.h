@@ -3,6 +3,8 @@
 // answer saved before the next question shows.
 #pragma once
 
+#include <functional>
+
 #include "fsrs.h"
 #include "local_time.h"
 #include "review_queue.h"
@@ -13,6 +15,7 @@ struct SessionSettings {
     AskedSides sides = AskedSides::Both;
     int newPerDay = 20;
     SchedulerSettings scheduler;
+    std::function<void()> answerLogged;  // after each answer is saved, its rating final: writes the shared log
 };
 
 enum class SessionEnd {

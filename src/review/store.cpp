@@ -4,9 +4,10 @@
 #include <chrono>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
+#include <map>
 
 #include <sqlite3.h>
 
@@ -74,6 +75,35 @@ CREATE TABLE fits (
 );
 )";
 
+// The review log as the record: this machine's id (made once, at random),
+// the sync folder once given, the parameters the cards were last replayed
+// with; which review came from which machine's log, and as which of its
+// lines, so that none is merged twice; how far each file of the folder has
+// been read. The index finds a card's reviews for its replay.
+const char kSharedLog[] = R"(
+CREATE TABLE log_place (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    machine TEXT NOT NULL,
+    folder TEXT NOT NULL,
+    replayed_with TEXT NOT NULL,
+    logged_through INTEGER NOT NULL
+);
+INSERT INTO log_place VALUES (1, lower(hex(randomblob(8))), '', '', 0);
+CREATE TABLE review_origins (
+    review INTEGER PRIMARY KEY REFERENCES reviews (id),
+    machine TEXT NOT NULL,
+    sequence INTEGER NOT NULL,
+    UNIQUE (machine, sequence)
+);
+INSERT INTO review_origins SELECT id, (SELECT machine FROM log_place), row_number() OVER (ORDER BY id) FROM reviews;
+CREATE TABLE log_files (
+    name TEXT PRIMARY KEY,
+    bytes INTEGER NOT NULL,
+    lines INTEGER NOT NULL
+);
+CREATE INDEX reviews_by_card ON reviews (card, reviewed_at);
+)";
+
 // A prepared statement, finalised when it goes.
 class Statement {
 public:
@@ -97,6 +127,11 @@ public:
         return *this;
     }
     int step() { return prepared() ? sqlite3_step(statement_) : SQLITE_ERROR; }
+    // Ready to be bound and stepped again.
+    Statement& reset() {
+        if (prepared()) sqlite3_reset(statement_), sqlite3_clear_bindings(statement_);
+        return *this;
+    }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
     double real(int column) const { return sqlite3_column_double(statement_, column); }
     std::string text(int column) const {
@@ -411,28 +446,76 @@ bool currentCard(sqlite3* db, const AskedWords& words, std::int64_t& id, CardMem
 }
 
 
-bool writeCard(sqlite3* db, std::int64_t& id, const AskedWords& words, const Scheduled& after, std::int64_t due,
-               std::int64_t day, StoreFailure& failure) {
-    const CardMemory& m = after.memory;
-    if (id != 0) {
-        Statement update(db,
-                         "UPDATE cards SET state = ?, step = ?, stability = ?, difficulty = ?, due = ?, "
-                         "last_day = ? WHERE id = ?");
-        update.bind(1, static_cast<std::int64_t>(m.state)).bind(2, std::int64_t{m.step}).bind(3, m.stability);
-        update.bind(4, m.difficulty).bind(5, due).bind(6, m.lastDay).bind(7, id);
-        return !failed(db, update.step(), failure);
-    }
-    Statement insert(db,
-                     "INSERT INTO cards (asked, shown, answer, words_hash, state, step, stability, difficulty, due, "
-                     "last_day, first_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+// A card never answered before, its memory to be written by its replay.
+bool insertCard(sqlite3* db, Statement& insert, const AskedWords& words, std::int64_t& id, StoreFailure& failure) {
+    insert.reset();
     bindWords(insert, 1, words);
     insert.bind(4, static_cast<std::int64_t>(wordsHash(words.asked, words.shown, words.answer)));
-    insert.bind(5, static_cast<std::int64_t>(m.state)).bind(6, std::int64_t{m.step}).bind(7, m.stability);
-    insert.bind(8, m.difficulty).bind(9, due).bind(10, m.lastDay).bind(11, day);
     if (failed(db, insert.step(), failure)) return false;
     id = sqlite3_last_insert_rowid(db);
     return true;
 }
+
+const char kInsertCard[] =
+    "INSERT INTO cards (asked, shown, answer, words_hash, state, step, stability, difficulty, due, last_day, "
+    "first_day) VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0, 0, 0)";
+
+// The statements a replay of cards runs, prepared once for them all.
+struct ReplayStatements {
+    explicit ReplayStatements(sqlite3* db)
+        : reviews(db,
+                  "SELECT r.id, r.reviewed_at, r.day, r.rating, r.state, c.words_hash FROM cards c "
+                  "JOIN reviews r ON r.card = c.id LEFT JOIN review_origins o ON o.review = r.id WHERE c.id = ? "
+                  "ORDER BY r.reviewed_at, o.machine, o.sequence, r.id"),
+          card(db,
+               "UPDATE cards SET state = ?, step = ?, stability = ?, difficulty = ?, last_day = ?, first_day = ?, "
+               "due = CASE WHEN ? THEN due ELSE ? END WHERE id = ?"),
+          state(db, "UPDATE reviews SET state = ? WHERE id = ?") {}
+    Statement reviews, card, state;
+};
+
+// Computes the card's memory and due time from its reviews and writes them,
+// and each review's state before it where that changed; the due time as it
+// was when keepDue.
+bool replayCard(sqlite3* db, ReplayStatements& s, std::int64_t card, const SchedulerSettings& settings, bool keepDue,
+                Replay& replay, StoreFailure& failure) {
+    std::uint64_t hash = 0;
+    std::vector<LoggedRating> ratings;
+    std::vector<std::int64_t> ids;
+    std::vector<std::int64_t> states;
+    s.reviews.reset().bind(1, card);
+    int code;
+    while ((code = s.reviews.step()) == SQLITE_ROW) {
+        const std::int64_t rating = s.reviews.integer(3), day = s.reviews.integer(2);
+        if (rating < 1 || rating > 4 || !within(day, kMostDays) || !within(s.reviews.integer(1), kMostSeconds * 1000)) {
+            failure = {StoreProblem::Damaged, "review " + std::to_string(s.reviews.integer(0)) + " is out of range"};
+            return false;
+        }
+        hash = static_cast<std::uint64_t>(s.reviews.integer(5));
+        ids.push_back(s.reviews.integer(0));
+        ratings.push_back({s.reviews.integer(1), day, static_cast<Rating>(rating)});
+        states.push_back(s.reviews.integer(4));
+    }
+    if (failed(db, code, failure)) return false;
+    if (ratings.empty()) return true;  // another hand's card without a review: nothing to replay
+    replay = replayed(ratings, hash, settings);
+    const CardMemory& m = replay.last.memory;
+    s.card.reset().bind(1, static_cast<std::int64_t>(m.state)).bind(2, std::int64_t{m.step}).bind(3, m.stability);
+    s.card.bind(4, m.difficulty).bind(5, m.lastDay).bind(6, ratings.front().day);
+    s.card.bind(7, std::int64_t{keepDue}).bind(8, replay.due).bind(9, card);
+    if (failed(db, s.card.step(), failure)) return false;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto before = static_cast<std::int64_t>(replay.statesBefore[i]);
+        if (states[i] != before && failed(db, s.state.reset().bind(1, before).bind(2, ids[i]).step(), failure))
+            return false;
+    }
+    return true;
+}
+
+// A review of this machine's: the next number in its log.
+const char kOwnOrigin[] =
+    "INSERT INTO review_origins (review, machine, sequence) SELECT ?, machine, "
+    "coalesce((SELECT max(sequence) FROM review_origins WHERE machine = p.machine), 0) + 1 FROM log_place p";
 
 bool writeReview(sqlite3* db, SavedAnswer& saved, const Answer& answer, StoreFailure& failure) {
     Statement insert(db,
@@ -442,7 +525,9 @@ bool writeReview(sqlite3* db, SavedAnswer& saved, const Answer& answer, StoreFai
     insert.bind(6, answer.durationMs);
     if (failed(db, insert.step(), failure)) return false;
     saved.reviewId = sqlite3_last_insert_rowid(db);
-    return true;
+    // Numbered at once in this machine's log, whether it is shared yet or not.
+    Statement origin(db, kOwnOrigin);
+    return !failed(db, origin.bind(1, saved.reviewId).step(), failure);
 }
 
 // Runs work inside one write transaction, committed when it succeeds.
@@ -466,7 +551,7 @@ ReviewStore::ReviewStore(ReviewStore&&) noexcept = default;
 ReviewStore::~ReviewStore() = default;
 
 const SchemaPatches& schemaPatches() {
-    static const SchemaPatches patches{kCardsAndReviews, kChecks, kFittedParameters};
+    static const SchemaPatches patches{kCardsAndReviews, kChecks, kFittedParameters, kSharedLog};
     return patches;
 }
 
@@ -532,11 +617,6 @@ std::optional<ReviewStore> openStoreToRead(const std::string& path, StoreFailure
     return store;
 }
 
-std::int64_t dueAfter(std::int64_t answeredAtSeconds, const Scheduled& after) {
-    if (after.intervalDays == 0) return answeredAtSeconds + after.intervalSeconds;
-    return dayStartsAt(after.memory.lastDay + after.intervalDays);
-}
-
 bool checkedToday(ReviewStore& store, std::int64_t today, StoreFailure& failure) {
     sqlite3* db = store.connection().db;
     Statement last(db, "SELECT day FROM checks");
@@ -575,30 +655,41 @@ std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
 }
 
 std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& words, const Answer& answer,
-                                      const Rescheduling& reschedule, StoreFailure& failure) {
+                                      const SchedulerSettings& settings, StoreFailure& failure) {
     sqlite3* db = store.connection().db;
     SavedAnswer saved;
     const bool done = inTransaction(db, failure, [&] {
         if (!currentCard(db, words, saved.cardId, saved.before, failure)) return false;
-        saved.after = reschedule(saved.before);
-        return writeCard(db, saved.cardId, words, saved.after, dueAfter(answer.reviewedAtMs / 1000, saved.after),
-                         answer.day,
-                         failure) &&
-               writeReview(db, saved, answer, failure);
+        Statement insert(db, kInsertCard);
+        ReplayStatements statements(db);
+        Replay replay;
+        if ((saved.cardId == 0 && !insertCard(db, insert, words, saved.cardId, failure)) ||
+            !writeReview(db, saved, answer, failure) ||
+            !replayCard(db, statements, saved.cardId, settings, false, replay, failure))
+            return false;
+        saved.after = replay.last;
+        saved.due = replay.due;
+        saved.fuzzDraw = replay.lastDraw;
+        return true;
     });
     if (!done) return std::nullopt;
     return saved;
 }
 
-bool changeRating(ReviewStore& store, const SavedAnswer& saved, Rating rating, const Scheduled& after,
-                  std::int64_t reviewedAtSeconds, StoreFailure& failure) {
+bool changeRating(ReviewStore& store, SavedAnswer& saved, Rating rating, const SchedulerSettings& settings,
+                  StoreFailure& failure) {
     sqlite3* db = store.connection().db;
     return inTransaction(db, failure, [&] {
         Statement review(db, "UPDATE reviews SET rating = ? WHERE id = ?");
         review.bind(1, static_cast<std::int64_t>(rating)).bind(2, saved.reviewId);
-        std::int64_t id = saved.cardId;
-        return !failed(db, review.step(), failure) &&
-               writeCard(db, id, {}, after, dueAfter(reviewedAtSeconds, after), after.memory.lastDay, failure);
+        ReplayStatements statements(db);
+        Replay replay;
+        if (failed(db, review.step(), failure) ||
+            !replayCard(db, statements, saved.cardId, settings, false, replay, failure))
+            return false;
+        saved.after = replay.last;
+        saved.due = replay.due;
+        return true;
     });
 }
 
@@ -625,13 +716,6 @@ std::vector<LoggedAnswer> loggedAnswers(sqlite3* db, Statement& select, StoreFai
                            std::clamp<std::int64_t>(select.integer(4), 0, kMostCountedAnswerMs)});
     failed(db, code, failure);
     return answers;
-}
-
-std::string parametersText(const Parameters& w) {
-    std::ostringstream text;
-    text.precision(17);
-    for (size_t i = 0; i < w.size(); ++i) text << (i ? ", " : "") << w[i];
-    return text.str();
 }
 
 }  // namespace
@@ -708,4 +792,212 @@ std::vector<CardRecord> cardRecords(ReviewStore& store, StoreFailure& failure) {
     }
     failed(store.connection().db, code, failure);
     return records;
+}
+
+std::optional<LogPlace> logPlace(ReviewStore& store, StoreFailure& failure) {
+    Statement select(store.connection().db, "SELECT machine, folder, replayed_with FROM log_place");
+    const int code = select.step();
+    if (code != SQLITE_ROW) {
+        failed(store.connection().db, code == SQLITE_DONE ? SQLITE_CORRUPT : code, failure);
+        return std::nullopt;
+    }
+    LogPlace place{select.text(0), select.text(1), select.text(2)};
+    if (place.machine.size() != kMachineIdLength) {
+        failure = {StoreProblem::Damaged, "the machine's id is not " + std::to_string(kMachineIdLength) + " digits"};
+        return std::nullopt;
+    }
+    return place;
+}
+
+bool rememberSyncFolder(ReviewStore& store, const std::string& folder, StoreFailure& failure) {
+    Statement update(store.connection().db, "UPDATE log_place SET folder = ?");
+    return !failed(store.connection().db, update.bind(1, folder).step(), failure);
+}
+
+std::string parametersText(const Parameters& w) {
+    std::string text;
+    char number[32];
+    for (double value : w) {
+        std::snprintf(number, sizeof number, "%.17g", value);
+        text += (text.empty() ? "" : ",") + std::string(number);
+    }
+    return text;
+}
+
+bool replayedForParameters(ReviewStore& store, const SchedulerSettings& settings, bool reschedule,
+                           StoreFailure& failure) {
+    const auto place = logPlace(store, failure);
+    const std::string parameters = parametersText(settings.w);
+    if (!place) return false;
+    if (place->replayedWith == parameters && !reschedule) return true;
+    sqlite3* db = store.connection().db;
+    return inTransaction(db, failure, [&] {
+        Statement cards(db, "SELECT id FROM cards");
+        ReplayStatements statements(db);
+        Replay replay;
+        int code;
+        while ((code = cards.step()) == SQLITE_ROW)
+            if (!replayCard(db, statements, cards.integer(0), settings, !reschedule, replay, failure)) return false;
+        Statement note(db, "UPDATE log_place SET replayed_with = ?");
+        return !failed(db, code, failure) && !failed(db, note.bind(1, parameters).step(), failure);
+    });
+}
+
+std::vector<LogLine> ownLinesToWrite(ReviewStore& store, StoreFailure& failure) {
+    sqlite3* db = store.connection().db;
+    std::vector<LogLine> lines;
+    Statement select(db,
+                     "SELECT o.sequence, c.asked, c.shown, c.answer, r.reviewed_at, r.rating, r.duration "
+                     "FROM review_origins o JOIN reviews r ON r.id = o.review JOIN cards c ON c.id = r.card "
+                     "WHERE o.machine = (SELECT machine FROM log_place) "
+                     "AND o.sequence > (SELECT logged_through FROM log_place) ORDER BY o.sequence");
+    int code;
+    while ((code = select.step()) == SQLITE_ROW) {
+        const std::int64_t asked = select.integer(1), rating = select.integer(5);
+        if (asked < 0 || asked > 1 || rating < 1 || rating > 4) {
+            failed(db, SQLITE_CORRUPT, failure);
+            return {};
+        }
+        lines.push_back({select.integer(0),
+                         {static_cast<QuestionKind>(asked), select.text(2), select.text(3)},
+                         select.integer(4),
+                         static_cast<Rating>(rating),
+                         std::clamp<std::int64_t>(select.integer(6), 0, kMostCountedAnswerMs),
+                         ""});
+    }
+    failed(db, code, failure);
+    return lines;
+}
+
+bool noteOwnLinesWritten(ReviewStore& store, std::int64_t through, StoreFailure& failure) {
+    Statement update(store.connection().db, "UPDATE log_place SET logged_through = max(logged_through, ?)");
+    return !failed(store.connection().db, update.bind(1, through).step(), failure);
+}
+
+std::vector<LogFileMark> logFileMarks(ReviewStore& store, StoreFailure& failure) {
+    std::vector<LogFileMark> marks;
+    Statement select(store.connection().db, "SELECT name, bytes, lines FROM log_files");
+    int code;
+    while ((code = select.step()) == SQLITE_ROW)
+        marks.push_back({select.text(0), std::max<std::int64_t>(select.integer(1), 0),
+                         std::max<std::int64_t>(select.integer(2), 0)});
+    failed(store.connection().db, code, failure);
+    return marks;
+}
+
+namespace {
+
+// The statements a merge runs for each review, prepared once.
+struct MergeStatements {
+    explicit MergeStatements(sqlite3* db)
+        : known(db, "SELECT 1 FROM review_origins WHERE machine = ? AND sequence = ?"),
+          latest(db, "SELECT coalesce(max(sequence), 0) FROM review_origins WHERE machine = ?"),
+          card(db, "SELECT id FROM cards WHERE asked = ? AND shown = ? AND answer = ?"),
+          newCard(db, kInsertCard),
+          review(db, "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) VALUES (?, ?, ?, ?, 0, ?)"),
+          origin(db, "INSERT INTO review_origins (review, machine, sequence) VALUES (?, ?, ?)"),
+          ownOrigin(db, kOwnOrigin),
+          sameMoment(db, "SELECT 1 FROM reviews WHERE card = ? AND reviewed_at = ?") {}
+    Statement known, latest, card, newCard, review, origin, ownOrigin, sameMoment;
+    // Each machine's latest sequence number merged before this merge: a line
+    // numbered above it is new, without a look.
+    std::map<std::string, std::int64_t> latestOf;
+};
+
+bool mergedBefore(MergeStatements& s, const std::string& machine, std::int64_t sequence) {
+    auto latest = s.latestOf.find(machine);
+    if (latest == s.latestOf.end()) {
+        s.latest.reset().bind(1, machine).step();
+        latest = s.latestOf.emplace(machine, s.latest.integer(0)).first;
+    }
+    return sequence <= latest->second && s.known.reset().bind(1, machine).bind(2, sequence).step() == SQLITE_ROW;
+}
+
+// The local day of moments that come in time order, worked out once a day:
+// the C library may look at the zone's file for every moment it is asked.
+class LocalDays {
+public:
+    std::int64_t of(std::int64_t seconds) {
+        if (seconds < starts_ || seconds >= ends_) {
+            day_ = localDayOf(seconds);
+            starts_ = dayStartsAt(day_);
+            ends_ = dayStartsAt(day_ + 1);
+        }
+        return day_;
+    }
+
+private:
+    std::int64_t day_ = 0, starts_ = 1, ends_ = 0;
+};
+
+// Adds one review from another machine unless it is there; touched gets
+// its card.
+bool mergedOne(sqlite3* db, MergeStatements& s, const MachineReview& merged, LocalDays& days,
+               std::vector<std::int64_t>& touched, size_t& added, StoreFailure& failure) {
+    const LogLine& line = merged.line;
+    const bool own = merged.machine.empty();
+    if (!own && mergedBefore(s, merged.machine, line.sequence)) return true;
+    bindWords(s.card.reset(), 1, line.words);
+    std::int64_t card = 0;
+    const int found = s.card.step();
+    if (found == SQLITE_ROW) card = s.card.integer(0);
+    else if (failed(db, found, failure) || !insertCard(db, s.newCard, line.words, card, failure)) return false;
+    if (own && s.sameMoment.reset().bind(1, card).bind(2, line.reviewedAtMs).step() == SQLITE_ROW) return true;
+    s.review.reset().bind(1, card).bind(2, line.reviewedAtMs).bind(3, days.of(line.reviewedAtMs / 1000));
+    s.review.bind(4, static_cast<std::int64_t>(line.rating)).bind(5, line.durationMs);
+    if (failed(db, s.review.step(), failure)) return false;
+    const auto review = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db));
+    Statement& origin = own ? s.ownOrigin.reset().bind(1, review)
+                            : s.origin.reset().bind(1, review).bind(2, merged.machine).bind(3, line.sequence);
+    if (failed(db, origin.step(), failure)) return false;
+
+    touched.push_back(card);
+    ++added;
+    return true;
+}
+
+}  // namespace
+
+std::optional<size_t> mergeReviews(ReviewStore& store, const std::vector<MachineReview>& reviews,
+                                   const std::vector<LogFileMark>& marks, const SchedulerSettings& settings,
+                                   StoreFailure& failure) {
+    sqlite3* db = store.connection().db;
+    size_t added = 0;
+    // A merge touches pages of every table and index in turn: kept in memory
+    // for it, they are written once at the commit, not spilled meanwhile.
+    const std::int64_t cache = pragmaValue(db, "PRAGMA cache_size", failure);
+    execute(db, "PRAGMA cache_size = -262144", failure);
+    const bool done = inTransaction(db, failure, [&] {
+        MergeStatements statements(db);
+        LocalDays days;
+        std::vector<std::int64_t> touched;
+        for (const MachineReview& review : reviews)
+            if (!mergedOne(db, statements, review, days, touched, added, failure)) return false;
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        ReplayStatements replays(db);
+        Replay replay;
+        for (std::int64_t card : touched)
+            if (!replayCard(db, replays, card, settings, false, replay, failure)) return false;
+        Statement mark(db, "INSERT OR REPLACE INTO log_files (name, bytes, lines) VALUES (?, ?, ?)");
+        for (const LogFileMark& file : marks)
+            if (failed(db, mark.reset().bind(1, file.name).bind(2, file.bytes).bind(3, file.lines).step(), failure))
+                return false;
+        return true;
+    });
+    execute(db, ("PRAGMA cache_size = " + std::to_string(cache)).c_str(), failure);
+    if (!done) return std::nullopt;
+    return added;
+}
+
+std::vector<MachineSeen> machinesSeen(ReviewStore& store, StoreFailure& failure) {
+    std::vector<MachineSeen> machines;
+    Statement select(store.connection().db,
+                     "SELECT o.machine, count(*), max(r.reviewed_at) FROM review_origins o "
+                     "JOIN reviews r ON r.id = o.review GROUP BY o.machine ORDER BY o.machine");
+    int code;
+    while ((code = select.step()) == SQLITE_ROW)
+        machines.push_back({select.text(0), select.integer(1), select.integer(2)});
+    failed(store.connection().db, code, failure);
+    return machines;
 }

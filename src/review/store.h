@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +14,8 @@
 
 #include "asked_words.h"
 #include "fsrs.h"
+#include "replay.h"
+#include "sync_log.h"
 
 // A quick, stable hash of a card's words, kept beside them so that a session
 // finds its list's cards among all without reading their texts.
@@ -94,28 +95,22 @@ bool checked(ReviewStore& store, StoreFailure& failure);
 // Every answered card, without its words.
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure);
 
-// When a card answered at this moment is due again: a step's seconds after
-// the answer, or the start of the day its interval of days ends on (days
-// counted on the calendar, so that a change of the clocks moves no card).
-std::int64_t dueAfter(std::int64_t answeredAtSeconds, const Scheduled& after);
-
-// What an answer makes of a card's memory as it stands in the database.
-using Rescheduling = std::function<Scheduled(const CardMemory&)>;
-
 struct SavedAnswer {
     std::int64_t cardId = 0, reviewId = 0;
-    CardMemory before;  // the memory the answer was scheduled from
-    Scheduled after;
+    CardMemory before;  // the card's memory before the answer
+    Scheduled after;    // what its reviews, this one among them, make of it
+    std::int64_t due = 0;
+    double fuzzDraw = 0;  // the answer's, so that every rating's wait can be told before one is chosen
 };
 
-// Saves one answer in one transaction: the card's memory is read again
-// inside it, so that another session's answer to the same card counts.
+// Saves one answer in one transaction, and the card's schedule replayed from
+// all its reviews (another session's or machine's answers to it count).
 std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& words, const Answer& answer,
-                                      const Rescheduling& reschedule, StoreFailure& failure);
+                                      const SchedulerSettings& settings, StoreFailure& failure);
 
 // Gives a saved answer another rating and the schedule that follows from it.
-bool changeRating(ReviewStore& store, const SavedAnswer& saved, Rating rating, const Scheduled& after,
-                  std::int64_t reviewedAtSeconds, StoreFailure& failure);
+bool changeRating(ReviewStore& store, SavedAnswer& saved, Rating rating, const SchedulerSettings& settings,
+                  StoreFailure& failure);
 
 // The review log as FSRS's optimiser reads it: card, time of review (Unix
 // ms), rating, the state before, duration in ms.
@@ -167,3 +162,54 @@ struct CardRecord {
 
 // Every answered card's record, by id.
 std::vector<CardRecord> cardRecords(ReviewStore& store, StoreFailure& failure);
+
+// The review log is the record, the cards a cache of its replay; machines
+// share the log through a folder (see sync_log.h).
+
+// This database's place among a learner's machines: its id, made at random
+// once, the sync folder once given (empty before), the parameters its cards
+// were last replayed with (empty before the first replay).
+struct LogPlace {
+    std::string machine, folder, replayedWith;
+};
+std::optional<LogPlace> logPlace(ReviewStore& store, StoreFailure& failure);
+
+bool rememberSyncFolder(ReviewStore& store, const std::string& folder, StoreFailure& failure);
+
+// The parameters as the database keeps them, to tell when they change.
+std::string parametersText(const Parameters& w);
+
+// Replays every card from its reviews when the parameters in force are not
+// those it was last replayed with (or it never was): the memory states are
+// recomputed and the due times kept, unless reschedule, as Anki does. In
+// one transaction.
+bool replayedForParameters(ReviewStore& store, const SchedulerSettings& settings, bool reschedule,
+                           StoreFailure& failure);
+
+// This machine's reviews not yet written to its log, each numbered once
+// (the numbers kept in the database, so that a line written twice after a
+// crash is the same line), in the order given.
+std::vector<LogLine> ownLinesToWrite(ReviewStore& store, StoreFailure& failure);
+
+// Notes that the machine's own lines up to this number are in its log.
+bool noteOwnLinesWritten(ReviewStore& store, std::int64_t through, StoreFailure& failure);
+
+// How far a file of the sync folder has been read: whole lines, in bytes.
+struct LogFileMark {
+    std::string name;
+    std::int64_t bytes = 0, lines = 0;
+};
+std::vector<LogFileMark> logFileMarks(ReviewStore& store, StoreFailure& failure);
+
+// Merges other machines' reviews (each machine and sequence number once:
+// those merged before are passed over) with the marks of the files they were
+// read from, and replays the cards they touch, in one transaction. Reviews
+// of no machine (another trainer's history) become this machine's, numbered
+// in its log, each once by its card and its moment. The
+// number of reviews new to the database, or nothing on failure.
+std::optional<size_t> mergeReviews(ReviewStore& store, const std::vector<MachineReview>& reviews,
+                                   const std::vector<LogFileMark>& marks, const SchedulerSettings& settings,
+                                   StoreFailure& failure);
+
+// The machines the merged log holds reviews from, with their latest review.
+std::vector<MachineSeen> machinesSeen(ReviewStore& store, StoreFailure& failure);

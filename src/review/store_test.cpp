@@ -74,18 +74,16 @@ std::string withoutComments(const std::string& sql) {
 
 const AskedWords kHallo{QuestionKind::AskDefinition, "hello", "hallo"};
 
-Rescheduling rated(Rating rating, std::int64_t day) {
-    return [rating, day](const CardMemory& memory) {
-        SchedulerSettings settings;
-        settings.fuzz = false;
-        return schedule(memory, {rating, day}, settings);
-    };
+SchedulerSettings withoutFuzz() {
+    SchedulerSettings settings;
+    settings.fuzz = false;
+    return settings;
 }
 
 std::optional<SavedAnswer> answer(ReviewStore& store, const AskedWords& words, Rating rating, std::int64_t day,
                                   std::int64_t atMs = 1700000000000) {
     StoreFailure failure;
-    auto saved = saveAnswer(store, words, {rating, atMs, day, 1500}, rated(rating, day), failure);
+    auto saved = saveAnswer(store, words, {rating, atMs, day, 1500}, withoutFuzz(), failure);
     EXPECT_EQ(failure.problem, StoreProblem::None) << failure.detail;
     return saved;
 }
@@ -145,9 +143,10 @@ TEST(ReviewStore, ChangedRatingReschedules) {
     ASSERT_TRUE(answer(store, other, Rating::Good, 20000));
     const auto saved = answer(store, kHallo, Rating::Again, 20000);
     ASSERT_TRUE(saved);
-    const Scheduled easy = rated(Rating::Easy, 20000)(saved->before);
     StoreFailure failure;
-    ASSERT_TRUE(changeRating(store, *saved, Rating::Easy, easy, 1700000000, failure));
+    auto changed = *saved;
+    ASSERT_TRUE(changeRating(store, changed, Rating::Easy, withoutFuzz(), failure));
+    EXPECT_EQ(changed.due, dayStartsAt(20000 + 8));
     const auto cards = storedCards(store, failure);
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[1].hash, wordsHash(kHallo.asked, kHallo.shown, kHallo.answer));
@@ -242,8 +241,9 @@ TEST(ReviewStore, AnOlderSchemaIsPatchedInOneTransaction) {
         StoreFailure failure;
         auto store = openStore(path, failure, {schemaPatches().front()});
         ASSERT_TRUE(store) << failure.detail;
-        ASSERT_TRUE(answer(*store, kHallo, Rating::Good, 20000));
     }
+    runSql(path, "INSERT INTO cards VALUES (1, 0, 'hello', 'hallo', 0, 1, 1, 2.3065, 2.1181, 0, 20000, 20000);"
+                 "INSERT INTO reviews VALUES (1, 1, 1700000000000, 20000, 3, 0, 1500)");
     {
         ReviewStore store = opened(path);
         StoreFailure failure;

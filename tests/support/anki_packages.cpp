@@ -39,7 +39,11 @@ const char kNotesAndCards[] =
     "mod integer not null, usn integer not null, type integer not null, queue integer not null, due integer not "
     "null, ivl integer not null, factor integer not null, reps integer not null, lapses integer not null, left "
     "integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);\n"
-    "CREATE INDEX ix_cards_nid ON cards (nid);\n";
+    "CREATE INDEX ix_cards_nid ON cards (nid);\n"
+    "CREATE TABLE revlog (id integer primary key, cid integer not null, usn integer not null, ease integer not "
+    "null, ivl integer not null, lastIvl integer not null, factor integer not null, time integer not null, type "
+    "integer not null);\n"
+    "CREATE INDEX ix_revlog_cid ON revlog (cid);\n";
 
 // Schema 15 and later's tables; names in the collation given ("" for none).
 std::string noteTypeTables(const std::string& collation) {
@@ -159,6 +163,9 @@ std::string collectionSql(const PackageContents& contents, int schema, Collectio
             sql << "INSERT INTO cards VALUES (" << card++ << ", " << id << ", " << note.deck << ", " << ord
                 << ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '');\n";
     }
+    for (const PackageReview& review : contents.reviews)
+        sql << "INSERT INTO revlog VALUES (" << review.atMs << ", " << review.card << ", 0, " << review.ease
+            << ", 0, 0, 0, " << review.durationMs << ", " << review.kind << ");\n";
     sql << "COMMIT;\n";
     return sql.str();
 }

@@ -22,11 +22,23 @@ struct PackageNote {
     int cards = 1;  // one card each, ord 0, 1, ...
 };
 
+// A line of the review log: its moment (Unix ms, its id), the card (cards
+// are numbered from 1 in the order of the notes and their ords), the
+// button (0 for a manual rescheduling), the time taken, and the kind (0
+// learning, 1 review, 2 relearning, 3 filtered deck, 4 manual).
+struct PackageReview {
+    int64_t atMs = 0, card = 0;
+    int ease = 3;
+    int64_t durationMs = 0;
+    int kind = 0;
+};
+
 struct PackageContents {
     std::vector<PackageNoteType> types;
     std::vector<std::pair<int64_t, std::string>> decks;  // names with ::
     std::vector<PackageNote> notes;
     std::vector<std::string> media;  // file names in the media list
+    std::vector<PackageReview> reviews{};
 };
 
 enum class PackageLayout {
