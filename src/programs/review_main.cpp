@@ -12,6 +12,7 @@
 #include "database_place.h"
 #include "files.h"
 #include "input.h"
+#include "leeches.h"
 #include "list_check.h"
 #include "list_file.h"
 #include "local_time.h"
@@ -49,6 +50,9 @@ const char kHelp[] =
     "  --export-log FILE  write the review log as CSV for FSRS's optimiser (- for\n"
     "                     standard output), and end; --force replaces FILE\n"
     "  --stats            show progress (of LIST, else of every card), and end\n"
+    "  --leech-after N    set aside cards forgotten N times, leeches (8; 0: never)\n"
+    "  --leeches          list the leeches (of LIST, else all) with the wrong answers\n"
+    "                     typed, and end\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -140,6 +144,17 @@ int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& 
     return kDone;
 }
 
+// Each line as the terminal may show it: a word's control bytes in caret notation.
+int leechesShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
+    StoreFailure failure;
+    const int leechAfter = options.session.leechAfter;
+    const std::vector<Leech> found = leeches(store, leechAfter, failure);
+    if (failure.problem != StoreProblem::None) return storeFailed(failure);
+    std::istringstream lines(leechesText(found, list, leechAfter));
+    for (std::string line; std::getline(lines, line);) std::cout << shownText(line) << '\n';
+    return statusAfterOutput(kProgram, kDone);
+}
+
 int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options) {
     const SessionOutcome outcome = runReviewSession(store, list, options.session, systemClock());
     switch (outcome.end) {
@@ -201,15 +216,17 @@ int exported(ReviewStore& store, const ReviewOptions& options) {
 
 int review(const ReviewOptions& options) {
     for (const std::string& note : options.notes) std::cerr << kProgram << ": " << note << '\n';
-    auto store = openedStore(options, options.stats || !options.exportLog.empty());
+    auto store = openedStore(options, options.stats || options.leeches || !options.exportLog.empty());
     if (!store) return kFailed;
     if (!options.exportLog.empty()) return exported(*store, options);
     if (options.stats && options.list.empty()) return statsShown(*store, nullptr, options);
+    if (options.leeches && options.list.empty()) return leechesShown(*store, nullptr, options);
     const std::string path = chosenListPath(options.list);
     if (path.empty()) return kDone;  // input ended before a list was named
     const std::optional<Vocabulary> vocabulary = acceptedList(path);
     if (!vocabulary) return kFailed;
     if (options.stats) return statsShown(*store, &*vocabulary, options);
+    if (options.leeches) return leechesShown(*store, &*vocabulary, options);
     return reviewed(*store, *vocabulary, options);
 }
 

@@ -13,7 +13,7 @@ struct ReviewOptions {
     std::string database;    // empty: the user's own
     std::string exportLog;   // a file for the review log, - for standard output; empty: none
     bool force = false;      // the log may replace a file that is there
-    bool stats = false, help = false, version = false;
+    bool stats = false, leeches = false, help = false, version = false;
     std::vector<std::string> notes;  // what was changed in the values given, to be said
 };
 

@@ -39,18 +39,21 @@ StoredByHash storedByHash(std::vector<StoredCard> cards) {
     return byHash;
 }
 
-const StoredCard* storedCardWithHash(const StoredByHash& stored, std::uint64_t hash) {
+const StoredCard* storedCardWithWords(const StoredByHash& stored, std::uint64_t hash, QuestionKind asked,
+                                      std::string_view shown, std::string_view answer) {
     if (stored.cards.empty()) return nullptr;
     const size_t group = hash >> stored.shift;
-    for (std::uint32_t i = stored.starts[group]; i < stored.starts[group + 1]; ++i)
-        if (stored.cards[stored.places[i]].hash == hash) return &stored.cards[stored.places[i]];
+    for (std::uint32_t i = stored.starts[group]; i < stored.starts[group + 1]; ++i) {
+        const StoredCard& card = stored.cards[stored.places[i]];
+        if (card.hash == hash && sameWords(card.words, asked, shown, answer)) return &card;
+    }
     return nullptr;
 }
 
 const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
                                QuestionKind asked) {
     const AskedText text = askedText(vocabulary, record, asked);
-    return storedCardWithHash(stored, wordsHash(asked, text.shown, text.answer));
+    return storedCardWithWords(stored, wordsHash(asked, text.shown, text.answer), asked, text.shown, text.answer);
 }
 
 std::vector<std::int64_t> dueTimesOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
@@ -85,7 +88,7 @@ Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& store
             }
             if (card->firstDay == settings.today) ++today.introduced;
             if (card->memory.lastDay == settings.today) today.answered[record] = true;
-            if (card->due >= settings.dayEnds) continue;
+            if (card->due >= settings.dayEnds || isLeech(card->lapses, settings.leechAfter)) continue;
             queue.cards.push_back({record, asked, card->memory, card->due});
             (learningState(card->memory.state) ? queue.learning : queue.due).push_back(queue.cards.size() - 1);
         }
@@ -149,6 +152,11 @@ void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::
     auto& learning = queue.learning;
     learning.erase(std::remove(learning.begin(), learning.end(), card), learning.end());
     if (due < dayEnds || learningState(memory.state)) learning.push_back(card);
+}
+
+void setAside(ReviewQueue& queue, size_t card) {
+    auto& learning = queue.learning;
+    learning.erase(std::remove(learning.begin(), learning.end(), card), learning.end());
 }
 
 QueueCounts countsLeft(const ReviewQueue& queue) {

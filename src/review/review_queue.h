@@ -29,6 +29,7 @@ struct QueueSettings {
     int newPerDay = 20;
     std::int64_t now = 0, today = 0, dayEnds = 0;
     Parameters parameters = kDefaultParameters;  // for the recall that orders due cards
+    int leechAfter = kDefaultLeechAfter;         // leeches are set aside
 };
 
 struct ReviewQueue {
@@ -51,8 +52,10 @@ struct StoredByHash {
 
 StoredByHash storedByHash(std::vector<StoredCard> cards);
 
-// The card with this hash, the first stored when two share it; null for none.
-const StoredCard* storedCardWithHash(const StoredByHash& stored, std::uint64_t hash);
+// The card with these words (and their hash); null for none. Another
+// card's words with the same hash are never taken for them.
+const StoredCard* storedCardWithWords(const StoredByHash& stored, std::uint64_t hash, QuestionKind asked,
+                                      std::string_view shown, std::string_view answer);
 
 ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings);
 
@@ -66,6 +69,9 @@ std::optional<size_t> nextCard(ReviewQueue& queue, std::int64_t now);
 // before the day ends, or is on a learning step, which a session asks within
 // its look-ahead even when the day has turned meanwhile.
 void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::int64_t due, std::int64_t dayEnds);
+
+// Takes a card that has become a leech out of the session.
+void setAside(ReviewQueue& queue, size_t card);
 
 struct QueueCounts {
     size_t due, fresh, learning;

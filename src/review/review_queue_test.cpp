@@ -19,7 +19,8 @@ Vocabulary vocabularyOf(int records) {
 StoredCard stored(const Vocabulary& v, size_t record, QuestionKind asked, CardMemory memory, std::int64_t due,
                   std::int64_t firstDay = kToday - 100) {
     const AskedText words = askedText(v, record, asked);
-    return {static_cast<std::int64_t>(record) + 1, wordsHash(asked, words.shown, words.answer), memory, due, firstDay};
+    return {static_cast<std::int64_t>(record) + 1, wordsHash(asked, words.shown, words.answer), memory, due, firstDay,
+            {asked, std::string(words.shown), std::string(words.answer)}};
 }
 
 // The cards in the order asked, as "d3" (definition of record 3) or "t3".
@@ -88,10 +89,10 @@ TEST(ReviewQueue, WrongAnswersComeBackAfterTheirStep) {
     EXPECT_EQ(nextCard(queue, kNow + 6 * 60), second);
 }
 
-// Every stored card is found by its hash, whatever group it falls in and
-// however many share one; a hash never stored finds none; of two cards with
-// one hash, the first stored is found.
-TEST(ReviewQueue, StoredCardsFoundByHash) {
+// Every stored card is found by its hash and words, whatever group it falls
+// in and however many share one; a hash never stored finds none; of two
+// cards with one hash, each is found by its own words, never the other.
+TEST(ReviewQueue, StoredCardsFoundByHashAndWords) {
     const struct {
         const char* name;
         std::vector<std::uint64_t> hashes;
@@ -110,18 +111,23 @@ TEST(ReviewQueue, StoredCardsFoundByHash) {
             StoredCard card;
             card.id = static_cast<std::int64_t>(i) + 1;
             card.hash = c.hashes[i];
+            card.words = {QuestionKind::AskDefinition, "w" + std::to_string(i), "a"};
             cards.push_back(card);
         }
         const StoredByHash byHash = storedByHash(cards);
+        const auto find = [&](std::uint64_t hash, const AskedWords& words) {
+            return storedCardWithWords(byHash, hash, words.asked, words.shown, words.answer);
+        };
         for (const StoredCard& card : cards) {
-            const StoredCard* found = storedCardWithHash(byHash, card.hash);
+            // Each card by its own words, whatever other card shares its hash.
+            const StoredCard* found = find(card.hash, card.words);
             ASSERT_NE(found, nullptr) << c.name << ": " << card.hash;
-            const auto first = std::find_if(cards.begin(), cards.end(),
-                                             [&](const StoredCard& other) { return other.hash == card.hash; });
-            EXPECT_EQ(found->id, first->id) << c.name << ": " << card.hash;
+            EXPECT_EQ(found->id, card.id) << c.name << ": " << card.hash;
+            EXPECT_EQ(find(card.hash, {QuestionKind::AskTerm, card.words.shown, "a"}), nullptr) << c.name;
+            EXPECT_EQ(find(card.hash, {QuestionKind::AskDefinition, "other", "a"}), nullptr) << c.name;
         }
         for (std::uint64_t absent : std::vector<std::uint64_t>{1, 12, 1ULL << 62, ~0ULL - 1})
-            EXPECT_EQ(storedCardWithHash(byHash, absent), nullptr) << c.name << ": " << absent;
+            EXPECT_EQ(find(absent, {QuestionKind::AskDefinition, "w0", "a"}), nullptr) << c.name << ": " << absent;
     }
 }
 

@@ -7,10 +7,12 @@
 
 #include "input.h"
 #include "judging.h"
+#include "leeches.h"
 #include "question_exchange.h"
 #include "review_texts.h"
 #include "screens.h"
 #include "terminal.h"
+#include "typo_carry.h"
 
 namespace {
 
@@ -95,6 +97,15 @@ bool ratedOtherwise(Session& session, SavedAnswer& saved, Rating judged, std::op
     return changeRating(session.store, saved, *chosen, saved.after, answered.seconds, session.failure);
 }
 
+// Whether this rating makes the card a leech, said when it does.
+bool becameLeech(const Session& session, const SavedAnswer& saved, Rating rating, bool keysToCome) {
+    const int lapses = lapsesAfter(saved, rating), after = session.settings.leechAfter;
+    if (!isLeech(lapses, after) || isLeech(saved.lapsesBefore, after)) return false;
+    useColour(Colour::Notification);
+    std::cout << setAsideLine(lapses, keysToCome) << '\n';
+    return true;
+}
+
 // Asks one card and saves the answer, and the rating the learner gives
 // instead, if any.
 CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
@@ -107,19 +118,25 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     const Moment answered = momentAt(session.clock.unixMilliseconds());
     const std::int64_t took = std::clamp<std::int64_t>(session.clock.steadyMilliseconds() - asked, 0, kMostAnswerMs);
     const Judgement judgement = judgeAnswer(typed, words.answer);
-    const Answer answer{judgement.rating, answered.milliseconds, answered.day, took};
+    const Answer answer{judgement.rating, answered.milliseconds, answered.day, took, typed};
     auto saved = saveAnswer(session.store, words, answer, rescheduled(session, judgement.rating, answered.day),
                             session.failure);
     if (!saved) return notSaved(session);
     ++session.kept;
     showVerdict(judgement, words.answer);
     showNext(saved->after.intervalSeconds);
+    const bool leechJudged = becameLeech(session, *saved, judgement.rating, true);
     bool ended = false;
     const std::optional<Rating> chosen = overridingRating(ended);
     if (!ratedOtherwise(session, *saved, judgement.rating, chosen, answered)) return notSaved(session);
-    tallyAnswer(session, index, saved->before.state, chosen.value_or(judgement.rating));
-    noteAnswer(session.queue, index, saved->after.memory, dueAfter(answered.seconds, saved->after),
-               session.start.dayEnds);
+    const Rating final = chosen.value_or(judgement.rating);
+    tallyAnswer(session, index, saved->before.state, final);
+    if (leechJudged ? isLeech(lapsesAfter(*saved, final), session.settings.leechAfter)
+                    : becameLeech(session, *saved, final, false))
+        setAside(session.queue, index);
+    else
+        noteAnswer(session.queue, index, saved->after.memory, dueAfter(answered.seconds, saved->after),
+                   session.start.dayEnds);
     clearScreen();
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }
@@ -138,6 +155,15 @@ bool tallyDue(Session& session) {
     return true;
 }
 
+// Gives the list's typo fixes their old cards' memory; true when any was.
+bool carriedTypoFixes(ReviewStore& store, const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides,
+                      StoreFailure& failure) {
+    const std::vector<Carry> carries = typoFixes(vocabulary, stored, sides);
+    for (const Carry& carry : carries)
+        if (!carryMemory(store, carry.fromCard, carry.to, failure)) return false;
+    return !carries.empty();
+}
+
 }  // namespace
 
 SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary, const SessionSettings& settings,
@@ -146,11 +172,15 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
     StoreFailure failure;
     // Every card's values checked as read, then every page, before the day
     // of the check is written.
-    const StoredByHash stored = storedByHash(storedCards(store, failure));
+    StoredByHash stored = storedByHash(storedCards(store, failure));
     if (failure.problem != StoreProblem::None || !checkedToday(store, start.day, failure))
         return {SessionEnd::CannotRead, failure};
+    // Told as a database that cannot be read: nothing was asked yet.
+    if (carriedTypoFixes(store, vocabulary, stored, settings.sides, failure))
+        stored = storedByHash(storedCards(store, failure));
+    if (failure.problem != StoreProblem::None) return {SessionEnd::CannotRead, failure};
     const QueueSettings queueSettings{settings.sides, settings.newPerDay, start.seconds, start.day, start.dayEnds,
-                                      settings.scheduler.w};
+                                      settings.scheduler.w, settings.leechAfter};
     Session session{store, vocabulary, settings, clock, start, planReview(vocabulary, stored, queueSettings)};
     for (;;) {
         // What is left counts the card about to be asked.

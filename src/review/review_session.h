@@ -12,6 +12,7 @@
 struct SessionSettings {
     AskedSides sides = AskedSides::Both;
     int newPerDay = 20;
+    int leechAfter = kDefaultLeechAfter;
     SchedulerSettings scheduler;
 };
 

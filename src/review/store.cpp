@@ -58,6 +58,16 @@ CREATE TABLE checks (
 );
 )";
 
+// What was typed (NULL for answers from before it was kept); the times a
+// card was forgotten once learnt, counted from the log it already has; and
+// the card an old one carried its memory over to when its answer was fixed.
+const char kTypedLapsesAndCarries[] = R"(
+ALTER TABLE reviews ADD COLUMN typed TEXT;
+ALTER TABLE cards ADD COLUMN lapses INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE cards ADD COLUMN carried_to INTEGER REFERENCES cards (id);
+UPDATE cards SET lapses = (SELECT count(*) FROM reviews WHERE reviews.card = cards.id AND rating = 1 AND state = 2);
+)";
+
 // A prepared statement, finalised when it goes.
 class Statement {
 public:
@@ -347,6 +357,8 @@ void bindWords(Statement& statement, int first, const AskedWords& words) {
 // thousand years of 1970, so that no sum of them can overflow.
 constexpr std::int64_t kMostDays = 3650000;
 constexpr std::int64_t kMostSeconds = kMostDays * kSecondsPerDay;
+// More lapses than a card could have in ten thousand years of answers.
+constexpr std::int64_t kMostLapses = 100000000;
 // The longest an answer read from the log is counted as having taken.
 constexpr std::int64_t kMostCountedAnswerMs = kSecondsPerDay * 1000;
 
@@ -366,6 +378,14 @@ std::string flawOf(const CardMemory& m) {
     return "";
 }
 
+// The lapses of the card in the row; a count no answer makes is damage.
+int lapsesOf(const Statement& row, int column, std::int64_t card, StoreFailure& failure) {
+    const std::int64_t lapses = row.integer(column);
+    if ((lapses < 0 || lapses > kMostLapses) && failure.problem == StoreProblem::None)
+        failure = {StoreProblem::Damaged, "card " + std::to_string(card) + " has " + std::to_string(lapses) + " lapses"};
+    return static_cast<int>(std::clamp<std::int64_t>(lapses, 0, kMostLapses));
+}
+
 // The memory of the card in the row, from column first on; a flaw makes the
 // database damaged.
 CardMemory memoryOf(const Statement& row, int first, std::int64_t card, StoreFailure& failure) {
@@ -379,40 +399,42 @@ CardMemory memoryOf(const Statement& row, int first, std::int64_t card, StoreFai
     return memory;
 }
 
-// The card's id and memory as the database holds them now; id 0 for a card
-// never answered.
-bool currentCard(sqlite3* db, const AskedWords& words, std::int64_t& id, CardMemory& memory, StoreFailure& failure) {
+// The card's id, memory and lapses as the database holds them now; id 0 for
+// a card never answered.
+bool currentCard(sqlite3* db, const AskedWords& words, SavedAnswer& saved, StoreFailure& failure) {
     Statement select(db,
-                     "SELECT id, state, step, stability, difficulty, last_day FROM cards "
+                     "SELECT id, state, step, stability, difficulty, last_day, lapses FROM cards "
                      "WHERE asked = ? AND shown = ? AND answer = ?");
     bindWords(select, 1, words);
     const int code = select.step();
     if (code == SQLITE_ROW) {
-        id = select.integer(0);
-        memory = memoryOf(select, 1, id, failure);
+        saved.cardId = select.integer(0);
+        saved.before = memoryOf(select, 1, saved.cardId, failure);
+        saved.lapsesBefore = lapsesOf(select, 6, saved.cardId, failure);
     }
     return !failed(db, code == SQLITE_ROW ? SQLITE_OK : code, failure) && failure.problem == StoreProblem::None;
 }
 
-
+// An answered card is in use again, even one that had carried its memory
+// over (a list whose typo fix was taken back).
 bool writeCard(sqlite3* db, std::int64_t& id, const AskedWords& words, const Scheduled& after, std::int64_t due,
-               std::int64_t day, StoreFailure& failure) {
+               std::int64_t day, int lapses, StoreFailure& failure) {
     const CardMemory& m = after.memory;
     if (id != 0) {
         Statement update(db,
                          "UPDATE cards SET state = ?, step = ?, stability = ?, difficulty = ?, due = ?, "
-                         "last_day = ? WHERE id = ?");
+                         "last_day = ?, lapses = ?, carried_to = NULL WHERE id = ?");
         update.bind(1, static_cast<std::int64_t>(m.state)).bind(2, std::int64_t{m.step}).bind(3, m.stability);
-        update.bind(4, m.difficulty).bind(5, due).bind(6, m.lastDay).bind(7, id);
+        update.bind(4, m.difficulty).bind(5, due).bind(6, m.lastDay).bind(7, std::int64_t{lapses}).bind(8, id);
         return !failed(db, update.step(), failure);
     }
     Statement insert(db,
                      "INSERT INTO cards (asked, shown, answer, words_hash, state, step, stability, difficulty, due, "
-                     "last_day, first_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                     "last_day, first_day, lapses) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     bindWords(insert, 1, words);
     insert.bind(4, static_cast<std::int64_t>(wordsHash(words.asked, words.shown, words.answer)));
     insert.bind(5, static_cast<std::int64_t>(m.state)).bind(6, std::int64_t{m.step}).bind(7, m.stability);
-    insert.bind(8, m.difficulty).bind(9, due).bind(10, m.lastDay).bind(11, day);
+    insert.bind(8, m.difficulty).bind(9, due).bind(10, m.lastDay).bind(11, day).bind(12, std::int64_t{lapses});
     if (failed(db, insert.step(), failure)) return false;
     id = sqlite3_last_insert_rowid(db);
     return true;
@@ -420,10 +442,11 @@ bool writeCard(sqlite3* db, std::int64_t& id, const AskedWords& words, const Sch
 
 bool writeReview(sqlite3* db, SavedAnswer& saved, const Answer& answer, StoreFailure& failure) {
     Statement insert(db,
-                     "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) VALUES (?, ?, ?, ?, ?, ?)");
+                     "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration, typed) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, saved.cardId).bind(2, answer.reviewedAtMs).bind(3, answer.day);
     insert.bind(4, static_cast<std::int64_t>(answer.rating)).bind(5, static_cast<std::int64_t>(saved.before.state));
-    insert.bind(6, answer.durationMs);
+    insert.bind(6, answer.durationMs).bind(7, answer.typed);
     if (failed(db, insert.step(), failure)) return false;
     saved.reviewId = sqlite3_last_insert_rowid(db);
     return true;
@@ -450,7 +473,7 @@ ReviewStore::ReviewStore(ReviewStore&&) noexcept = default;
 ReviewStore::~ReviewStore() = default;
 
 const SchemaPatches& schemaPatches() {
-    static const SchemaPatches patches{kCardsAndReviews, kChecks};
+    static const SchemaPatches patches{kCardsAndReviews, kChecks, kTypedLapsesAndCarries};
     return patches;
 }
 
@@ -535,6 +558,37 @@ bool checkedToday(ReviewStore& store, std::int64_t today, StoreFailure& failure)
 
 bool checked(ReviewStore& store, StoreFailure& failure) { return foundSound(store.connection().db, failure); }
 
+namespace {
+
+// The card in the row: id, hash, memory (five columns), due, first day,
+// words (three columns) and lapses.
+const char kCardColumns[] =
+    "id, words_hash, state, step, stability, difficulty, last_day, due, first_day, asked, shown, answer, lapses";
+
+StoredCard cardOf(const Statement& row, StoreFailure& failure) {
+    const std::int64_t id = row.integer(0);
+    StoredCard card{id, static_cast<std::uint64_t>(row.integer(1)), memoryOf(row, 2, id, failure), row.integer(7),
+                    row.integer(8),
+                    {row.integer(9) == 0 ? QuestionKind::AskDefinition : QuestionKind::AskTerm, row.text(10),
+                     row.text(11)},
+                    lapsesOf(row, 12, id, failure)};
+    if (!within(card.due, kMostSeconds) || !within(card.firstDay, kMostDays))
+        failure = {StoreProblem::Damaged, "card " + std::to_string(id) + " has a day out of range"};
+    return card;
+}
+
+}  // namespace
+
+bool sameWords(const AskedWords& a, QuestionKind asked, std::string_view shown, std::string_view answer) {
+    return a.asked == asked && a.shown == shown && a.answer == answer;
+}
+
+bool isLeech(int lapses, int leechAfter) { return leechAfter > 0 && lapses >= leechAfter; }
+
+int lapsesAfter(const SavedAnswer& saved, Rating rating) {
+    return saved.lapsesBefore + (rating == Rating::Again && saved.before.state == CardState::Review ? 1 : 0);
+}
+
 std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     std::vector<StoredCard> cards;
     // Ids count up from 1 and cards are never removed: the largest is their
@@ -545,15 +599,10 @@ std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     cards.reserve(static_cast<size_t>(
         std::clamp<std::int64_t>(pragmaValue(store.connection().db, "SELECT max(id) FROM cards", failure), 0, kMostReserved)));
     Statement select(store.connection().db,
-                     "SELECT id, words_hash, state, step, stability, difficulty, last_day, due, first_day FROM cards");
+                     ("SELECT " + std::string(kCardColumns) + " FROM cards WHERE carried_to IS NULL").c_str());
     int code;
-    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW) {
-        const std::int64_t id = select.integer(0);
-        cards.push_back({id, static_cast<std::uint64_t>(select.integer(1)), memoryOf(select, 2, id, failure),
-                         select.integer(7), select.integer(8)});
-        if (!within(cards.back().due, kMostSeconds) || !within(cards.back().firstDay, kMostDays))
-            failure = {StoreProblem::Damaged, "card " + std::to_string(id) + " has a day out of range"};
-    }
+    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW)
+        cards.push_back(cardOf(select, failure));
     if (failure.problem == StoreProblem::None) failed(store.connection().db, code, failure);
     return cards;
 }
@@ -563,11 +612,10 @@ std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& word
     sqlite3* db = store.connection().db;
     SavedAnswer saved;
     const bool done = inTransaction(db, failure, [&] {
-        if (!currentCard(db, words, saved.cardId, saved.before, failure)) return false;
+        if (!currentCard(db, words, saved, failure)) return false;
         saved.after = reschedule(saved.before);
         return writeCard(db, saved.cardId, words, saved.after, dueAfter(answer.reviewedAtMs / 1000, saved.after),
-                         answer.day,
-                         failure) &&
+                         answer.day, lapsesAfter(saved, answer.rating), failure) &&
                writeReview(db, saved, answer, failure);
     });
     if (!done) return std::nullopt;
@@ -582,8 +630,68 @@ bool changeRating(ReviewStore& store, const SavedAnswer& saved, Rating rating, c
         review.bind(1, static_cast<std::int64_t>(rating)).bind(2, saved.reviewId);
         std::int64_t id = saved.cardId;
         return !failed(db, review.step(), failure) &&
-               writeCard(db, id, {}, after, dueAfter(reviewedAtSeconds, after), after.memory.lastDay, failure);
+               writeCard(db, id, {}, after, dueAfter(reviewedAtSeconds, after), after.memory.lastDay,
+                         lapsesAfter(saved, rating), failure);
     });
+}
+
+bool carryMemory(ReviewStore& store, std::int64_t fromCard, const AskedWords& to, StoreFailure& failure) {
+    sqlite3* db = store.connection().db;
+    return inTransaction(db, failure, [&] {
+        // The new words may be a card's already, one that carried its
+        // memory away before (a fix taken back): it takes it back.
+        Statement copy(db,
+                       "INSERT INTO cards (asked, shown, answer, words_hash, state, step, stability, difficulty, due, "
+                       "last_day, first_day, lapses) SELECT ?, ?, ?, ?, state, step, stability, difficulty, due, "
+                       "last_day, first_day, 0 FROM cards WHERE id = ? AND carried_to IS NULL "
+                       "ON CONFLICT (asked, shown, answer) DO UPDATE SET state = excluded.state, step = excluded.step, "
+                       "stability = excluded.stability, difficulty = excluded.difficulty, due = excluded.due, "
+                       "last_day = excluded.last_day, lapses = 0, carried_to = NULL");
+        bindWords(copy, 1, to);
+        copy.bind(4, static_cast<std::int64_t>(wordsHash(to.asked, to.shown, to.answer))).bind(5, fromCard);
+        if (failed(db, copy.step(), failure)) return false;
+        Statement mark(db,
+                       "UPDATE cards SET carried_to = (SELECT id FROM cards WHERE asked = ? AND shown = ? AND "
+                       "answer = ?) WHERE id = ?");
+        bindWords(mark, 1, to);
+        mark.bind(4, fromCard);
+        return !failed(db, mark.step(), failure);
+    });
+}
+
+size_t leechCount(ReviewStore& store, int leechAfter, StoreFailure& failure) {
+    if (leechAfter <= 0) return 0;
+    Statement count(store.connection().db, "SELECT count(*) FROM cards WHERE carried_to IS NULL AND lapses >= ?");
+    count.bind(1, std::int64_t{leechAfter});
+    const int code = count.step();
+    failed(store.connection().db, code, failure);
+    return code == SQLITE_ROW ? static_cast<size_t>(count.integer(0)) : 0;
+}
+
+std::vector<Leech> leeches(ReviewStore& store, int leechAfter, StoreFailure& failure) {
+    std::vector<Leech> found;
+    if (leechAfter <= 0) return found;
+    sqlite3* db = store.connection().db;
+    Statement select(db, ("SELECT " + std::string(kCardColumns) +
+                          " FROM cards WHERE carried_to IS NULL AND lapses >= ? ORDER BY id").c_str());
+    select.bind(1, std::int64_t{leechAfter});
+    int code;
+    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW)
+        found.push_back({cardOf(select, failure), {}});
+    if (failure.problem == StoreProblem::None) failed(db, code, failure);
+    // One pass over the log for them all: it has no index by card.
+    Statement wrong(db,
+                    "SELECT card, typed FROM reviews WHERE rating = 1 AND typed IS NOT NULL AND typed != '' AND card IN "
+                    "(SELECT id FROM cards WHERE carried_to IS NULL AND lapses >= ?) GROUP BY card, typed "
+                    "ORDER BY min(id)");
+    wrong.bind(1, std::int64_t{leechAfter});
+    while (failure.problem == StoreProblem::None && (code = wrong.step()) == SQLITE_ROW) {
+        const auto leech = std::find_if(found.begin(), found.end(),
+                                        [&](const Leech& l) { return l.card.id == wrong.integer(0); });
+        if (leech != found.end()) leech->wrongTyped.push_back(wrong.text(1));
+    }
+    if (failure.problem == StoreProblem::None) failed(db, code, failure);
+    return found;
 }
 
 bool exportLog(ReviewStore& store, std::ostream& out, StoreFailure& failure) {

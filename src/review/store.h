@@ -17,17 +17,28 @@
 #include "fsrs.h"
 
 // A quick, stable hash of a card's words, kept beside them so that a session
-// finds its list's cards among all without reading their texts.
+// finds its list's cards among all with a read or two; the words themselves
+// then decide, since two cards' hashes may be equal.
 std::uint64_t wordsHash(QuestionKind asked, std::string_view shown, std::string_view answer);
 
-// A card that has been answered before.
+// A card that has been answered before, and has not carried its memory over
+// to another (a typo fixed in its answer).
 struct StoredCard {
     std::int64_t id = 0;
     std::uint64_t hash = 0;
     CardMemory memory;
     std::int64_t due = 0;       // Unix seconds
     std::int64_t firstDay = 0;  // the day it was first answered
+    AskedWords words{};
+    int lapses = 0;  // the times it was forgotten once learnt
 };
+
+bool sameWords(const AskedWords& a, QuestionKind asked, std::string_view shown, std::string_view answer);
+
+// Cards forgotten this many times are leeches, set aside: asking them again
+// the same way teaches nothing. 0: never.
+constexpr int kDefaultLeechAfter = 8;
+bool isLeech(int lapses, int leechAfter);
 
 // One answer, as the review log keeps it.
 struct Answer {
@@ -35,6 +46,7 @@ struct Answer {
     std::int64_t reviewedAtMs;  // Unix milliseconds
     std::int64_t day;
     std::int64_t durationMs;  // from question to answer
+    std::string typed{};      // the answer as typed
 };
 
 enum class StoreProblem {
@@ -106,16 +118,37 @@ struct SavedAnswer {
     std::int64_t cardId = 0, reviewId = 0;
     CardMemory before;  // the memory the answer was scheduled from
     Scheduled after;
+    int lapsesBefore = 0;
 };
+
+// The card's lapses once the saved answer has this rating: Again on a card
+// in review is a lapse.
+int lapsesAfter(const SavedAnswer& saved, Rating rating);
 
 // Saves one answer in one transaction: the card's memory is read again
 // inside it, so that another session's answer to the same card counts.
 std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& words, const Answer& answer,
                                       const Rescheduling& reschedule, StoreFailure& failure);
 
-// Gives a saved answer another rating and the schedule that follows from it.
+// Gives a saved answer another rating and the schedule (and lapses) that
+// follow from it.
 bool changeRating(ReviewStore& store, const SavedAnswer& saved, Rating rating, const Scheduled& after,
                   std::int64_t reviewedAtSeconds, StoreFailure& failure);
+
+// A list's card whose answer changed (a typo fixed) takes the memory of the
+// old card, which keeps its log and says where its memory went.
+bool carryMemory(ReviewStore& store, std::int64_t fromCard, const AskedWords& to, StoreFailure& failure);
+
+// How many cards are leeches now.
+size_t leechCount(ReviewStore& store, int leechAfter, StoreFailure& failure);
+
+// A leech and the wrong answers typed to it, each once, in the order first typed.
+struct Leech {
+    StoredCard card;
+    std::vector<std::string> wrongTyped;
+};
+
+std::vector<Leech> leeches(ReviewStore& store, int leechAfter, StoreFailure& failure);
 
 // The review log as FSRS's optimiser reads it: card, time of review (Unix
 // ms), rating, the state before, duration in ms.

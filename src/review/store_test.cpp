@@ -177,9 +177,8 @@ TEST(ReviewStore, AnOlderSchemaIsPatchedInOneTransaction) {
     {
         // As the first brevlin-review made it, before the day of the last check was kept.
         StoreFailure failure;
-        auto store = openStore(path, failure, {schemaPatches().front()});
-        ASSERT_TRUE(store) << failure.detail;
-        ASSERT_TRUE(answer(*store, kHallo, Rating::Good, 20000));
+        ASSERT_TRUE(openStore(path, failure, {schemaPatches().front()})) << failure.detail;
+        runSql(path, "INSERT INTO cards VALUES (1, 0, 'hello', 'hallo', 7, 1, 1, 2.3, 2.1, 1728000600, 20000, 20000)");
     }
     {
         ReviewStore store = opened(path);

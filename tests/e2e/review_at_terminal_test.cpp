@@ -135,7 +135,7 @@ TEST_F(AtATerminal, ReviewStatsDrawChartsOnlyWhenTheOutputIsATerminal) {
 TEST_F(AtATerminal, ReviewMessagesShowControlBytesInNames) {
     sandbox.writeFile("notes/bad\x1b]2;owned\x07.txt", "a|b\n");
     for (const std::string arguments :
-         {"'notes/bad\x1b]2;owned\x07.txt'", "--database 'none\x1b[2J/r.sqlite3' --stats"}) {
+         {"--database reviews.sqlite3 'notes/bad\x1b]2;owned\x07.txt'", "--database 'none\x1b[2J/r.sqlite3' --stats"}) {
         SessionOptions options;
         options.command = std::string(BREVLIN_REVIEW_PATH) + " " + arguments;
         TerminalSession session(sandbox.folder(), options);
