@@ -17,6 +17,7 @@
 #include "list_file.h"
 #include "review_queue.h"
 #include "store.h"
+#include "typo_carry.h"
 
 namespace {
 
@@ -84,13 +85,18 @@ void makeFullStore() {
     (void)made;
 }
 
-// What a session does before its first question.
+// What a session does before its first question: the cards read with their
+// words, the typo fixes looked for, the queue planned.
 size_t startSession() {
     const auto vocabulary = loadVocabulary(kList);
     StoreFailure failure;
     auto store = openStore(kFull, failure);
-    ReviewQueue queue = planReview(*vocabulary, storedByHash(storedCards(*store, failure)),
-                                   {AskedSides::Both, 20, kNow, kToday, kNow + 3600});
+    std::string words;
+    std::vector<StoredCard> cards = storedCards(*store, failure, &words);
+    const StoredByHash stored = storedByHash(std::move(cards), std::move(words));
+    // A typo fixed is looked for among the cards never answered: none here.
+    if (!typoFixes(*vocabulary, stored, AskedSides::Both).empty()) return 0;
+    ReviewQueue queue = planReview(*vocabulary, stored, {AskedSides::Both, 20, kNow, kToday, kNow + 3600});
     return nextCard(queue, kNow).value_or(0);
 }
 

@@ -54,7 +54,7 @@ std::string leechesText(const std::vector<Leech>& leeches, const Vocabulary* lis
     std::string text;
     size_t shown = 0;
     for (const Leech& leech : leeches) {
-        const AskedWords& words = leech.card.words;
+        const AskedWords& words = leech.words;
         if (list && !ofList(words, *list)) continue;
         ++shown;
         text += question(words) + ": " + words.answer + " (forgotten " +

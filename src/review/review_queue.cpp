@@ -22,7 +22,7 @@ std::vector<QuestionKind> sidesAsked(AskedSides sides) {
     return {QuestionKind::AskDefinition, QuestionKind::AskTerm};
 }
 
-StoredByHash storedByHash(std::vector<StoredCard> cards) {
+StoredByHash storedByHash(std::vector<StoredCard> cards, std::string words) {
     StoredByHash byHash;
     int bits = 1;
     while (bits < 32 && (size_t{1} << bits) < cards.size()) ++bits;
@@ -36,7 +36,18 @@ StoredByHash storedByHash(std::vector<StoredCard> cards) {
     for (size_t i = 0; i < cards.size(); ++i)
         byHash.places[next[cards[i].hash >> byHash.shift]++] = static_cast<std::uint32_t>(i);
     byHash.cards = std::move(cards);
+    byHash.words = std::move(words);
     return byHash;
+}
+
+StoredByHash storedByHash(const std::vector<CardWithWords>& cards) {
+    std::vector<StoredCard> kept;
+    std::string words;
+    for (auto [card, cardWords] : cards) {
+        keepWords(card, cardWords.shown, cardWords.answer, words);
+        kept.push_back(card);
+    }
+    return storedByHash(std::move(kept), std::move(words));
 }
 
 const StoredCard* storedCardWithWords(const StoredByHash& stored, std::uint64_t hash, QuestionKind asked,
@@ -45,7 +56,9 @@ const StoredCard* storedCardWithWords(const StoredByHash& stored, std::uint64_t 
     const size_t group = hash >> stored.shift;
     for (std::uint32_t i = stored.starts[group]; i < stored.starts[group + 1]; ++i) {
         const StoredCard& card = stored.cards[stored.places[i]];
-        if (card.hash == hash && sameWords(card.words, asked, shown, answer)) return &card;
+        if (card.hash != hash || card.asked != asked) continue;
+        const AskedText words = wordsOf(card, stored.words);
+        if (words.shown == shown && words.answer == answer) return &card;
     }
     return nullptr;
 }

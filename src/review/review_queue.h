@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fsrs.h"
@@ -45,12 +47,17 @@ struct ReviewQueue {
 // one allocation per card.
 struct StoredByHash {
     std::vector<StoredCard> cards;
+    std::string words;                  // the cards' words, as storedCards gives them
     std::vector<std::uint32_t> places;  // into cards, group by group, each in the order read
     std::vector<std::uint32_t> starts;  // group g is places[starts[g]] up to places[starts[g + 1]]
     int shift = 63;                     // a hash's group is hash >> shift
 };
 
-StoredByHash storedByHash(std::vector<StoredCard> cards);
+StoredByHash storedByHash(std::vector<StoredCard> cards, std::string words);
+
+// The same made from cards and their words one by one (a test's).
+using CardWithWords = std::pair<StoredCard, AskedWords>;
+StoredByHash storedByHash(const std::vector<CardWithWords>& cards);
 
 // The card with these words (and their hash); null for none. Another
 // card's words with the same hash are never taken for them.

@@ -16,11 +16,14 @@ Vocabulary vocabularyOf(int records) {
     return *vocabularyFrom(text);
 }
 
-StoredCard stored(const Vocabulary& v, size_t record, QuestionKind asked, CardMemory memory, std::int64_t due,
-                  std::int64_t firstDay = kToday - 100) {
+// A card stored with the words of a record.
+CardWithWords stored(const Vocabulary& v, size_t record, QuestionKind asked, CardMemory memory, std::int64_t due,
+                     std::int64_t firstDay = kToday - 100) {
     const AskedText words = askedText(v, record, asked);
-    return {static_cast<std::int64_t>(record) + 1, wordsHash(asked, words.shown, words.answer), memory, due, firstDay,
-            {asked, std::string(words.shown), std::string(words.answer)}};
+    StoredCard card{static_cast<std::int64_t>(record) + 1, wordsHash(asked, words.shown, words.answer), memory, due,
+                    firstDay};
+    card.asked = asked;
+    return {card, {asked, std::string(words.shown), std::string(words.answer)}};
 }
 
 // The cards in the order asked, as "d3" (definition of record 3) or "t3".
@@ -106,24 +109,23 @@ TEST(ReviewQueue, StoredCardsFoundByHashAndWords) {
         {"a hash twice", {77, 3, 77}},
     };
     for (const auto& c : cases) {
-        std::vector<StoredCard> cards;
+        std::vector<CardWithWords> cards;
         for (size_t i = 0; i < c.hashes.size(); ++i) {
             StoredCard card;
             card.id = static_cast<std::int64_t>(i) + 1;
             card.hash = c.hashes[i];
-            card.words = {QuestionKind::AskDefinition, "w" + std::to_string(i), "a"};
-            cards.push_back(card);
+            cards.push_back({card, {QuestionKind::AskDefinition, "w" + std::to_string(i), "a"}});
         }
         const StoredByHash byHash = storedByHash(cards);
         const auto find = [&](std::uint64_t hash, const AskedWords& words) {
             return storedCardWithWords(byHash, hash, words.asked, words.shown, words.answer);
         };
-        for (const StoredCard& card : cards) {
+        for (const auto& [card, words] : cards) {
             // Each card by its own words, whatever other card shares its hash.
-            const StoredCard* found = find(card.hash, card.words);
+            const StoredCard* found = find(card.hash, words);
             ASSERT_NE(found, nullptr) << c.name << ": " << card.hash;
             EXPECT_EQ(found->id, card.id) << c.name << ": " << card.hash;
-            EXPECT_EQ(find(card.hash, {QuestionKind::AskTerm, card.words.shown, "a"}), nullptr) << c.name;
+            EXPECT_EQ(find(card.hash, {QuestionKind::AskTerm, words.shown, "a"}), nullptr) << c.name;
             EXPECT_EQ(find(card.hash, {QuestionKind::AskDefinition, "other", "a"}), nullptr) << c.name;
         }
         for (std::uint64_t absent : std::vector<std::uint64_t>{1, 12, 1ULL << 62, ~0ULL - 1})

@@ -141,9 +141,15 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }
 
+StoredByHash storedCardsOf(ReviewStore& store, StoreFailure& failure) {
+    std::string words;
+    std::vector<StoredCard> cards = storedCards(store, failure, &words);
+    return storedByHash(std::move(cards), std::move(words));
+}
+
 // Cards of the list due tomorrow and within a week, as the database has them now.
 bool tallyDue(Session& session) {
-    const StoredByHash stored = storedByHash(storedCards(session.store, session.failure));
+    const StoredByHash stored = storedCardsOf(session.store, session.failure);
     if (session.failure.problem != StoreProblem::None) return false;
     const std::int64_t today = session.start.day;
     for (std::int64_t due : dueTimesOf(session.vocabulary, stored, session.settings.sides)) {
@@ -172,12 +178,12 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
     StoreFailure failure;
     // Every card's values checked as read, then every page, before the day
     // of the check is written.
-    StoredByHash stored = storedByHash(storedCards(store, failure));
+    StoredByHash stored = storedCardsOf(store, failure);
     if (failure.problem != StoreProblem::None || !checkedToday(store, start.day, failure))
         return {SessionEnd::CannotRead, failure};
     // Told as a database that cannot be read: nothing was asked yet.
     if (carriedTypoFixes(store, vocabulary, stored, settings.sides, failure))
-        stored = storedByHash(storedCards(store, failure));
+        stored = storedCardsOf(store, failure);
     if (failure.problem != StoreProblem::None) return {SessionEnd::CannotRead, failure};
     const QueueSettings queueSettings{settings.sides, settings.newPerDay, start.seconds, start.day, start.dayEnds,
                                       settings.scheduler.w, settings.leechAfter};

@@ -560,6 +560,13 @@ bool checked(ReviewStore& store, StoreFailure& failure) { return foundSound(stor
 
 namespace {
 
+// A text column as it stands in the row, copied by the caller.
+std::string_view textOf(const Statement& row, int column) {
+    const auto* bytes = sqlite3_column_text(row.get(), column);
+    return {bytes ? reinterpret_cast<const char*>(bytes) : "",
+            static_cast<size_t>(sqlite3_column_bytes(row.get(), column))};
+}
+
 // The card in the row: id, hash, memory (five columns), due, first day,
 // words (three columns) and lapses.
 const char kCardColumns[] =
@@ -567,11 +574,13 @@ const char kCardColumns[] =
 
 StoredCard cardOf(const Statement& row, StoreFailure& failure) {
     const std::int64_t id = row.integer(0);
-    StoredCard card{id, static_cast<std::uint64_t>(row.integer(1)), memoryOf(row, 2, id, failure), row.integer(7),
+    StoredCard card{id,
+                    static_cast<std::uint64_t>(row.integer(1)),
+                    memoryOf(row, 2, id, failure),
+                    row.integer(7),
                     row.integer(8),
-                    {row.integer(9) == 0 ? QuestionKind::AskDefinition : QuestionKind::AskTerm, row.text(10),
-                     row.text(11)},
-                    lapsesOf(row, 12, id, failure)};
+                    lapsesOf(row, 12, id, failure),
+                    row.integer(9) == 0 ? QuestionKind::AskDefinition : QuestionKind::AskTerm};
     if (!within(card.due, kMostSeconds) || !within(card.firstDay, kMostDays))
         failure = {StoreProblem::Damaged, "card " + std::to_string(id) + " has a day out of range"};
     return card;
@@ -579,8 +588,15 @@ StoredCard cardOf(const Statement& row, StoreFailure& failure) {
 
 }  // namespace
 
-bool sameWords(const AskedWords& a, QuestionKind asked, std::string_view shown, std::string_view answer) {
-    return a.asked == asked && a.shown == shown && a.answer == answer;
+void keepWords(StoredCard& card, std::string_view shown, std::string_view answer, std::string& allWords) {
+    card.wordsAt = allWords.size();
+    card.shownSize = shown.size();
+    card.answerSize = answer.size();
+    allWords.append(shown).append(answer);
+}
+
+AskedText wordsOf(const StoredCard& card, std::string_view allWords) {
+    return {allWords.substr(card.wordsAt, card.shownSize), allWords.substr(card.wordsAt + card.shownSize, card.answerSize)};
 }
 
 bool isLeech(int lapses, int leechAfter) { return leechAfter > 0 && lapses >= leechAfter; }
@@ -589,7 +605,7 @@ int lapsesAfter(const SavedAnswer& saved, Rating rating) {
     return saved.lapsesBefore + (rating == Rating::Again && saved.before.state == CardState::Review ? 1 : 0);
 }
 
-std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
+std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure, std::string* allWords) {
     std::vector<StoredCard> cards;
     // Ids count up from 1 and cards are never removed: the largest is their
     // number, found in the table's last page. Room made for them at once
@@ -601,8 +617,10 @@ std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     Statement select(store.connection().db,
                      ("SELECT " + std::string(kCardColumns) + " FROM cards WHERE carried_to IS NULL").c_str());
     int code;
-    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW)
+    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW) {
         cards.push_back(cardOf(select, failure));
+        if (allWords) keepWords(cards.back(), textOf(select, 10), textOf(select, 11), *allWords);
+    }
     if (failure.problem == StoreProblem::None) failed(store.connection().db, code, failure);
     return cards;
 }
@@ -676,8 +694,10 @@ std::vector<Leech> leeches(ReviewStore& store, int leechAfter, StoreFailure& fai
                           " FROM cards WHERE carried_to IS NULL AND lapses >= ? ORDER BY id").c_str());
     select.bind(1, std::int64_t{leechAfter});
     int code;
-    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW)
-        found.push_back({cardOf(select, failure), {}});
+    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW) {
+        found.push_back({cardOf(select, failure), {}, {}});
+        found.back().words = {found.back().card.asked, select.text(10), select.text(11)};
+    }
     if (failure.problem == StoreProblem::None) failed(db, code, failure);
     // One pass over the log for them all: it has no index by card.
     Statement wrong(db,

@@ -29,11 +29,18 @@ struct StoredCard {
     CardMemory memory;
     std::int64_t due = 0;       // Unix seconds
     std::int64_t firstDay = 0;  // the day it was first answered
-    AskedWords words{};
-    int lapses = 0;  // the times it was forgotten once learnt
+    int lapses = 0;             // the times it was forgotten once learnt
+    QuestionKind asked = QuestionKind::AskDefinition;
+    // Its words shown and its answer, one after the other in a text kept
+    // beside the cards: one text for all, not two strings for each card.
+    size_t wordsAt = 0, shownSize = 0, answerSize = 0;
 };
 
-bool sameWords(const AskedWords& a, QuestionKind asked, std::string_view shown, std::string_view answer);
+// Gives the card the words, put at the end of the text of all cards' words.
+void keepWords(StoredCard& card, std::string_view shown, std::string_view answer, std::string& allWords);
+
+// The card's words in the text of all cards' words.
+AskedText wordsOf(const StoredCard& card, std::string_view allWords);
 
 // Cards forgotten this many times are leeches, set aside: asking them again
 // the same way teaches nothing. 0: never.
@@ -103,8 +110,9 @@ bool checkedToday(ReviewStore& store, std::int64_t today, StoreFailure& failure)
 // The same check, whatever the day.
 bool checked(ReviewStore& store, StoreFailure& failure);
 
-// Every answered card, without its words.
-std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure);
+// Every answered card in use, with its words put in allWords when it is
+// given (a session needs them, the statistics do not).
+std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure, std::string* allWords = nullptr);
 
 // When a card answered at this moment is due again: a step's seconds after
 // the answer, or the start of the day its interval of days ends on (days
@@ -145,6 +153,7 @@ size_t leechCount(ReviewStore& store, int leechAfter, StoreFailure& failure);
 // A leech and the wrong answers typed to it, each once, in the order first typed.
 struct Leech {
     StoredCard card;
+    AskedWords words;
     std::vector<std::string> wrongTyped;
 };
 

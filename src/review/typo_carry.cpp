@@ -30,9 +30,10 @@ size_t editsWithin(const std::vector<std::string>& a, const std::vector<std::str
         std::vector<size_t>& row = rows[i % 3];
         const std::vector<size_t>& above = rows[(i + 2) % 3];
         const std::vector<size_t>& twoAbove = rows[(i + 1) % 3];
-        std::fill(row.begin(), row.end(), kBeyond);
-        if (i <= kMostEdits) row[0] = i;
         const size_t first = i > kMostEdits ? i - kMostEdits : 1;
+        // Only the cells beside the band, which the next rows read, are reset.
+        row[first - 1] = i <= kMostEdits ? i : kBeyond;
+        if (i + kMostEdits + 1 <= b.size()) row[i + kMostEdits + 1] = kBeyond;
         for (size_t j = first; j <= std::min(b.size(), i + kMostEdits); ++j) {
             size_t best = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) best = std::min(best, twoAbove[j - 2] + 1);
@@ -63,7 +64,7 @@ bool isTypoFix(std::string_view oldAnswer, std::string_view newAnswer) {
     const std::vector<std::string> before = comparedCharacters(oldAnswer), after = comparedCharacters(newAnswer);
     const size_t edits = editsWithin(before, after);
     // "ox" for "ax" is another word, not a typo fixed.
-    return edits == 0 || (edits <= kMostEdits && 2 * edits < std::min(before.size(), after.size()));
+    return edits == 0 || (edits <= kMostEdits && 2 * edits < std::max(before.size(), after.size()));
 }
 
 std::vector<Carry> typoFixes(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
@@ -80,12 +81,12 @@ std::vector<Carry> typoFixes(const Vocabulary& vocabulary, const StoredByHash& s
     if (unanswered.empty()) return carries;
     std::unordered_multimap<std::string_view, size_t> gone;  // by the words shown
     for (size_t i = 0; i < stored.cards.size(); ++i)
-        if (!inList[i]) gone.emplace(stored.cards[i].words.shown, i);
+        if (!inList[i]) gone.emplace(wordsOf(stored.cards[i], stored.words).shown, i);
     for (AskedWords& words : unanswered) {
         const auto [from, to] = gone.equal_range(words.shown);
         const auto fixed = std::find_if(from, to, [&](const auto& entry) {
-            const AskedWords& old = stored.cards[entry.second].words;
-            return old.asked == words.asked && isTypoFix(old.answer, words.answer);
+            const StoredCard& old = stored.cards[entry.second];
+            return old.asked == words.asked && isTypoFix(wordsOf(old, stored.words).answer, words.answer);
         });
         if (fixed == to) continue;
         carries.push_back({stored.cards[fixed->second].id, std::move(words)});

@@ -17,7 +17,8 @@ std::vector<std::string> comparedCharacters(std::string_view answer);
 
 // Whether the new answer is the old one with a typo fixed: the same but for
 // case, blanks, punctuation and notes in parentheses, and at most two
-// characters added, left out, changed or swapped, fewer than half of them.
+// characters added, left out, changed or swapped, fewer than half of the
+// longer.
 bool isTypoFix(std::string_view oldAnswer, std::string_view newAnswer);
 
 struct Carry {
