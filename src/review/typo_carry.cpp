@@ -85,8 +85,10 @@ std::vector<Carry> typoFixes(const Vocabulary& vocabulary, const StoredByHash& s
     for (AskedWords& words : unanswered) {
         const auto [from, to] = gone.equal_range(words.shown);
         const auto fixed = std::find_if(from, to, [&](const auto& entry) {
+            // The same words unmatched are a hash written wrong, not a fix.
             const StoredCard& old = stored.cards[entry.second];
-            return old.asked == words.asked && isTypoFix(wordsOf(old, stored.words).answer, words.answer);
+            const std::string_view oldAnswer = wordsOf(old, stored.words).answer;
+            return old.asked == words.asked && oldAnswer != words.answer && isTypoFix(oldAnswer, words.answer);
         });
         if (fixed == to) continue;
         carries.push_back({stored.cards[fixed->second].id, std::move(words)});

@@ -62,7 +62,10 @@ TEST(TypoCarry, OnlyFromACardTheListNoLongerAsksAndOnlyOnce) {
     // "hello|hallo" fixed to "hello|hallo!"; "cat|Katze" is still in the list
     // beside "cat|Katzen"; "dog|Hund" fixed twice over into two records.
     const Vocabulary list = vocabularyOf("hello|Hallo\ncat|Katze\ncat|Katzen\ndog|Hunde\ndog|Hunds\nsun|Mond");
+    CardWithWords hashWrittenWrong = stored(6, QuestionKind::AskDefinition, "sun", "Mond");
+    hashWrittenWrong.first.hash = 1;  // its own words unmatched: no fix of itself
     const StoredByHash byHash = storedByHash({
+        hashWrittenWrong,
         stored(1, QuestionKind::AskDefinition, "hello", "hallo"),
         stored(2, QuestionKind::AskDefinition, "cat", "Katze"),
         stored(3, QuestionKind::AskDefinition, "dog", "Hund"),
