@@ -70,6 +70,7 @@ std::string leechesText(const std::vector<Leech>& leeches, const Vocabulary* lis
 }
 
 std::string setAsideLine(int lapses, bool keysToCome) {
-    return "Forgotten " + counted(static_cast<std::uint64_t>(lapses), "time") + ": set aside as a leech" +
-           (keysToCome ? " unless rated otherwise" : "") + "; brevlin-review --leeches lists leeches.";
+    // Kept within a row of 80 columns for the counts a learner reaches.
+    return "Forgotten " + counted(static_cast<std::uint64_t>(lapses), "time") + ": a leech, set aside" +
+           (keysToCome ? " unless rated otherwise" : "") + "; see --leeches.";
 }

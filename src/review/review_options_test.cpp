@@ -16,7 +16,7 @@ std::optional<ReviewOptions> parsed(std::vector<const char*> arguments, std::str
 TEST(ReviewOptions, Given) {
     std::string problem;
     const auto options = parsed({"--ask", "terms", "--new=5", "--retention", "0.85", "--no-fuzz", "--database",
-                                 "db", "--export-log=log.csv", "german"},
+                                 "db", "--export-log=log.csv", "--leech-after", "0", "--leeches", "german"},
                                 problem);
     ASSERT_TRUE(options) << problem;
     EXPECT_EQ(options->session.sides, AskedSides::Terms);
@@ -26,18 +26,22 @@ TEST(ReviewOptions, Given) {
     EXPECT_EQ(options->database, "db");
     EXPECT_EQ(options->exportLog, "log.csv");
     EXPECT_EQ(options->list, "german");
+    EXPECT_EQ(options->session.leechAfter, 0);
+    EXPECT_TRUE(options->leeches);
     const auto defaults = parsed({"--", "--stats"}, problem);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->list, "--stats");
     EXPECT_FALSE(defaults->stats);
     EXPECT_EQ(defaults->session.sides, AskedSides::Both);
     EXPECT_EQ(defaults->session.newPerDay, 20);
+    EXPECT_EQ(defaults->session.leechAfter, 8);
+    EXPECT_FALSE(defaults->leeches);
     EXPECT_TRUE(defaults->session.scheduler.fuzz);
 }
 
 TEST(ReviewOptions, Refused) {
     const std::vector<std::vector<const char*>> refused = {
-        {"--ask", "all"}, {"--new", "-1"}, {"--new", "x"}, {"--retention", "1.5"}, {"--retention"},
+        {"--ask", "all"}, {"--new", "-1"}, {"--new", "x"}, {"--leech-after", "-1"}, {"--leech-after"}, {"--retention", "1.5"}, {"--retention"},
         {"--parameters", "1,2,3"}, {"--frobnicate"}, {"one", "two"}, {"--database", ""}, {"--export-log="},
     };
     for (const auto& arguments : refused) {

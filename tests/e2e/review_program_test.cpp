@@ -544,8 +544,7 @@ TEST_F(ReviewProgram, ALeechSetAsideListedAndTakenBackByATypoFix) {
     EXPECT_EQ(run("hallo\n4\n", "2026-12-14 12:00:00", options).status, 0);  // Easy: 8 days
     ReviewRun day = run("DANKE\n\n", "2026-12-22 12:00:00", "--new 0 --ask definitions --leech-after 1 german");
     EXPECT_EQ(day.status, 0) << day.errors;
-    EXPECT_NE(day.output.find("Forgotten 1 time: set aside as a leech unless rated otherwise; "
-                              "brevlin-review --leeches lists leeches.\n"),
+    EXPECT_NE(day.output.find("Forgotten 1 time: a leech, set aside unless rated otherwise; see --leeches.\n"),
               std::string::npos)
         << day.output;
     EXPECT_EQ(occurrences(day.output, "What is the definition of hello"), 1u) << "not asked again after its step";
