@@ -541,7 +541,8 @@ TEST_F(ReviewProgram, ADatabaseOfSchemaTwoIsBroughtUpToDateWithNothingLost) {
 // card, which is asked again.
 TEST_F(ReviewProgram, ALeechSetAsideListedAndTakenBackByATypoFix) {
     const std::string options = "--new 1 --ask definitions --leech-after 1 german";
-    EXPECT_EQ(run("hallo\n4\n", "2026-12-14 12:00:00", options).status, 0);  // Easy: 8 days
+    const ReviewRun first = run("hallo\n4\n", "2026-12-14 12:00:00", options);  // Easy: 8 days
+    EXPECT_EQ(first.status, 0) << first.errors;
     ReviewRun day = run("DANKE\n\n", "2026-12-22 12:00:00", "--new 0 --ask definitions --leech-after 1 german");
     EXPECT_EQ(day.status, 0) << day.errors;
     EXPECT_NE(day.output.find("Forgotten 1 time: a leech, set aside unless rated otherwise; see --leeches.\n"),
