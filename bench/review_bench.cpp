@@ -94,9 +94,10 @@ size_t startSession() {
     std::string words;
     std::vector<StoredCard> cards = storedCards(*store, failure, &words);
     const StoredByHash stored = storedByHash(std::move(cards), std::move(words));
+    const ListCards listCards = cardsOfList(*vocabulary, stored, AskedSides::Both);
     // A typo fixed is looked for among the cards never answered: none here.
-    if (!typoFixes(*vocabulary, stored, AskedSides::Both).empty()) return 0;
-    ReviewQueue queue = planReview(*vocabulary, stored, {AskedSides::Both, 20, kNow, kToday, kNow + 3600});
+    if (!typoFixes(*vocabulary, stored, listCards, AskedSides::Both).empty()) return 0;
+    ReviewQueue queue = planReview(*vocabulary, listCards, {AskedSides::Both, 20, kNow, kToday, kNow + 3600});
     return nextCard(queue, kNow).value_or(0);
 }
 

@@ -88,13 +88,14 @@ struct Today {
 
 // Puts the list's stored cards that may come today into the queue: due
 // ones, and learning ones after their step.
-Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings,
+Today storedCardsOfToday(const Vocabulary& vocabulary, const ListCards& cards, const QueueSettings& settings,
                          ReviewQueue& queue) {
     Today today;
     today.answered.resize(vocabulary.size());
-    for (size_t record = 0; record < vocabulary.size(); ++record) {
-        for (QuestionKind asked : sidesAsked(settings.sides)) {
-            const StoredCard* card = storedCardOf(stored, vocabulary, record, asked);
+    const std::vector<QuestionKind> sides = sidesAsked(settings.sides);
+    for (size_t record = 0, at = 0; record < vocabulary.size(); ++record) {
+        for (QuestionKind asked : sides) {
+            const StoredCard* card = cards[at++];
             if (!card) {
                 today.unknown.emplace_back(record, asked);
                 continue;
@@ -121,9 +122,22 @@ void orderByRecall(ReviewQueue& queue, const QueueSettings& settings) {
 
 }  // namespace
 
+ListCards cardsOfList(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
+    const std::vector<QuestionKind> asked = sidesAsked(sides);
+    ListCards cards;
+    cards.reserve(vocabulary.size() * asked.size());
+    for (size_t record = 0; record < vocabulary.size(); ++record)
+        for (QuestionKind side : asked) cards.push_back(storedCardOf(stored, vocabulary, record, side));
+    return cards;
+}
+
 ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings) {
+    return planReview(vocabulary, cardsOfList(vocabulary, stored, settings.sides), settings);
+}
+
+ReviewQueue planReview(const Vocabulary& vocabulary, const ListCards& cards, const QueueSettings& settings) {
     ReviewQueue queue;
-    const Today today = storedCardsOfToday(vocabulary, stored, settings, queue);
+    const Today today = storedCardsOfToday(vocabulary, cards, settings, queue);
     orderByRecall(queue, settings);
     // One side of a record a day, and none of a record answered today:
     // learning cards first, then due ones, then new ones.

@@ -64,6 +64,13 @@ StoredByHash storedByHash(const std::vector<CardWithWords>& cards);
 const StoredCard* storedCardWithWords(const StoredByHash& stored, std::uint64_t hash, QuestionKind asked,
                                       std::string_view shown, std::string_view answer);
 
+// The stored card of each of the list's questions, record by record, the
+// sides of each in the order sidesAsked gives; null for one never answered.
+// Found once for all a session's start needs.
+using ListCards = std::vector<const StoredCard*>;
+ListCards cardsOfList(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides);
+
+ReviewQueue planReview(const Vocabulary& vocabulary, const ListCards& cards, const QueueSettings& settings);
 ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings);
 
 // How long a learning card may be waited for when nothing else is left.

@@ -20,9 +20,13 @@ Vocabulary vocabularyOf(int records) {
 CardWithWords stored(const Vocabulary& v, size_t record, QuestionKind asked, CardMemory memory, std::int64_t due,
                      std::int64_t firstDay = kToday - 100) {
     const AskedText words = askedText(v, record, asked);
-    StoredCard card{static_cast<std::int64_t>(record) + 1, wordsHash(asked, words.shown, words.answer), memory, due,
-                    firstDay};
+    StoredCard card;
+    card.id = static_cast<std::int64_t>(record) + 1;
+    card.hash = wordsHash(asked, words.shown, words.answer);
     card.asked = asked;
+    card.memory = memory;
+    card.due = due;
+    card.firstDay = firstDay;
     return {card, {asked, std::string(words.shown), std::string(words.answer)}};
 }
 
@@ -76,7 +80,7 @@ TEST(ReviewQueue, DailyNewLimitCountsCardsStartedToday) {
 
 TEST(ReviewQueue, WrongAnswersComeBackAfterTheirStep) {
     const Vocabulary v = vocabularyOf(2);
-    ReviewQueue queue = planReview(v, {}, {AskedSides::Definitions, 20, kNow, kToday, kDayEnds});
+    ReviewQueue queue = planReview(v, StoredByHash{}, {AskedSides::Definitions, 20, kNow, kToday, kDayEnds});
     const auto first = nextCard(queue, kNow);
     ASSERT_TRUE(first);
     noteAnswer(queue, *first, {CardState::Learning, 0, 0.2, 6, kToday}, kNow + 60, kDayEnds);

@@ -162,9 +162,9 @@ bool tallyDue(Session& session) {
 }
 
 // Gives the list's typo fixes their old cards' memory; true when any was.
-bool carriedTypoFixes(ReviewStore& store, const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides,
-                      StoreFailure& failure) {
-    const std::vector<Carry> carries = typoFixes(vocabulary, stored, sides);
+bool carriedTypoFixes(ReviewStore& store, const Vocabulary& vocabulary, const StoredByHash& stored,
+                      const ListCards& cards, AskedSides sides, StoreFailure& failure) {
+    const std::vector<Carry> carries = typoFixes(vocabulary, stored, cards, sides);
     for (const Carry& carry : carries)
         if (!carryMemory(store, carry.fromCard, carry.to, failure)) return false;
     return !carries.empty();
@@ -182,12 +182,15 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
     if (failure.problem != StoreProblem::None || !checkedToday(store, start.day, failure))
         return {SessionEnd::CannotRead, failure};
     // Told as a database that cannot be read: nothing was asked yet.
-    if (carriedTypoFixes(store, vocabulary, stored, settings.sides, failure))
+    ListCards cards = cardsOfList(vocabulary, stored, settings.sides);
+    if (carriedTypoFixes(store, vocabulary, stored, cards, settings.sides, failure)) {
         stored = storedCardsOf(store, failure);
+        cards = cardsOfList(vocabulary, stored, settings.sides);
+    }
     if (failure.problem != StoreProblem::None) return {SessionEnd::CannotRead, failure};
     const QueueSettings queueSettings{settings.sides, settings.newPerDay, start.seconds, start.day, start.dayEnds,
                                       settings.scheduler.w, settings.leechAfter};
-    Session session{store, vocabulary, settings, clock, start, planReview(vocabulary, stored, queueSettings)};
+    Session session{store, vocabulary, settings, clock, start, planReview(vocabulary, cards, queueSettings)};
     for (;;) {
         // What is left counts the card about to be asked.
         const QueueCounts left = countsLeft(session.queue);

@@ -574,13 +574,14 @@ const char kCardColumns[] =
 
 StoredCard cardOf(const Statement& row, StoreFailure& failure) {
     const std::int64_t id = row.integer(0);
-    StoredCard card{id,
-                    static_cast<std::uint64_t>(row.integer(1)),
-                    memoryOf(row, 2, id, failure),
-                    row.integer(7),
-                    row.integer(8),
-                    lapsesOf(row, 12, id, failure),
-                    row.integer(9) == 0 ? QuestionKind::AskDefinition : QuestionKind::AskTerm};
+    StoredCard card;
+    card.id = id;
+    card.hash = static_cast<std::uint64_t>(row.integer(1));
+    card.asked = row.integer(9) == 0 ? QuestionKind::AskDefinition : QuestionKind::AskTerm;
+    card.lapses = lapsesOf(row, 12, id, failure);
+    card.memory = memoryOf(row, 2, id, failure);
+    card.due = row.integer(7);
+    card.firstDay = row.integer(8);
     if (!within(card.due, kMostSeconds) || !within(card.firstDay, kMostDays))
         failure = {StoreProblem::Damaged, "card " + std::to_string(id) + " has a day out of range"};
     return card;

@@ -26,14 +26,15 @@ std::uint64_t wordsHash(QuestionKind asked, std::string_view shown, std::string_
 struct StoredCard {
     std::int64_t id = 0;
     std::uint64_t hash = 0;
+    // What a card is found by first, beside its hash: its words shown and its
+    // answer, one after the other in a text kept beside the cards (one text
+    // for all, not two strings for each card).
+    QuestionKind asked = QuestionKind::AskDefinition;
+    int lapses = 0;  // the times it was forgotten once learnt
+    size_t wordsAt = 0, shownSize = 0, answerSize = 0;
     CardMemory memory;
     std::int64_t due = 0;       // Unix seconds
     std::int64_t firstDay = 0;  // the day it was first answered
-    int lapses = 0;             // the times it was forgotten once learnt
-    QuestionKind asked = QuestionKind::AskDefinition;
-    // Its words shown and its answer, one after the other in a text kept
-    // beside the cards: one text for all, not two strings for each card.
-    size_t wordsAt = 0, shownSize = 0, answerSize = 0;
 };
 
 // Gives the card the words, put at the end of the text of all cards' words.

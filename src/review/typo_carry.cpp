@@ -67,15 +67,14 @@ bool isTypoFix(std::string_view oldAnswer, std::string_view newAnswer) {
     return edits == 0 || (edits <= kMostEdits && 2 * edits < std::max(before.size(), after.size()));
 }
 
-std::vector<Carry> typoFixes(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
+std::vector<Carry> typoFixes(const Vocabulary& vocabulary, const StoredByHash& stored, const ListCards& cards,
+                             AskedSides sides) {
     std::vector<bool> inList(stored.cards.size());
     std::vector<AskedWords> unanswered;
-    for (size_t record = 0; record < vocabulary.size(); ++record) {
-        for (QuestionKind asked : sidesAsked(sides)) {
-            if (const StoredCard* card = storedCardOf(stored, vocabulary, record, asked))
-                inList[static_cast<size_t>(card - stored.cards.data())] = true;
-            else unanswered.push_back(askedWords(vocabulary, record, asked));
-        }
+    const std::vector<QuestionKind> asked = sidesAsked(sides);
+    for (size_t at = 0; at < cards.size(); ++at) {
+        if (cards[at]) inList[static_cast<size_t>(cards[at] - stored.cards.data())] = true;
+        else unanswered.push_back(askedWords(vocabulary, at / asked.size(), asked[at % asked.size()]));
     }
     std::vector<Carry> carries;
     if (unanswered.empty()) return carries;

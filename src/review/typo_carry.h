@@ -28,4 +28,6 @@ struct Carry {
 
 // The list's cards never answered that carry a stored card's memory: one
 // that no record of the list asks any more, each taken once, in list order.
-std::vector<Carry> typoFixes(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides);
+// cards are the list's, as cardsOfList finds them.
+std::vector<Carry> typoFixes(const Vocabulary& vocabulary, const StoredByHash& stored, const ListCards& cards,
+                             AskedSides sides);

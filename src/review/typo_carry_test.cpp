@@ -72,12 +72,13 @@ TEST(TypoCarry, OnlyFromACardTheListNoLongerAsksAndOnlyOnce) {
         stored(4, QuestionKind::AskTerm, "Hallo", "hello"),    // the other side: not this card's
         stored(5, QuestionKind::AskDefinition, "sun", "Sonne"),  // too far
     });
-    const std::vector<Carry> carries = typoFixes(list, byHash, AskedSides::Both);
+    const std::vector<Carry> carries =
+        typoFixes(list, byHash, cardsOfList(list, byHash, AskedSides::Both), AskedSides::Both);
     std::vector<std::pair<std::int64_t, std::string>> found;
     for (const Carry& carry : carries)
         found.emplace_back(carry.fromCard, (carry.to.asked == QuestionKind::AskDefinition ? "d " : "t ") +
                                                carry.to.shown + "|" + carry.to.answer);
     const std::vector<std::pair<std::int64_t, std::string>> expected{{1, "d hello|Hallo"}, {3, "d dog|Hunde"}};
     EXPECT_EQ(found, expected);
-    EXPECT_TRUE(typoFixes(list, byHash, AskedSides::Terms).empty());
+    EXPECT_TRUE(typoFixes(list, byHash, cardsOfList(list, byHash, AskedSides::Terms), AskedSides::Terms).empty());
 }
