@@ -4,6 +4,16 @@
 
 namespace {
 
+// Asks for the memory ahead of its use where the compiler can; elsewhere
+// only a hint left out.
+void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 bool learningState(CardState state) { return state == CardState::Learning || state == CardState::Relearning; }
 
 double recallAt(const QueueCard& card, const QueueSettings& settings) {
@@ -124,10 +134,31 @@ void orderByRecall(ReviewQueue& queue, const QueueSettings& settings) {
 
 ListCards cardsOfList(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
     const std::vector<QuestionKind> asked = sidesAsked(sides);
-    ListCards cards;
-    cards.reserve(vocabulary.size() * asked.size());
-    for (size_t record = 0; record < vocabulary.size(); ++record)
-        for (QuestionKind side : asked) cards.push_back(storedCardOf(stored, vocabulary, record, side));
+    const size_t count = vocabulary.size() * asked.size();
+    const auto textOf = [&](size_t at) { return askedText(vocabulary, at / asked.size(), asked[at % asked.size()]); };
+    std::vector<std::uint64_t> hashes(count);
+    for (size_t at = 0; at < count; ++at) {
+        const AskedText text = textOf(at);
+        hashes[at] = wordsHash(asked[at % asked.size()], text.shown, text.answer);
+    }
+    ListCards cards(count, nullptr);
+    if (stored.cards.empty()) return cards;
+    // Each card is found through three places no cache holds, asked for
+    // ahead of their use one after the other: the group's start, its first
+    // place, and then the card itself.
+    constexpr size_t kGroupsAhead = 24, kPlacesAhead = 16, kCardsAhead = 8;
+    const auto groupOf = [&](size_t at) { return hashes[at] >> stored.shift; };
+    for (size_t at = 0; at < count; ++at) {
+        if (at + kGroupsAhead < count) prefetch(&stored.starts[groupOf(at + kGroupsAhead)]);
+        if (at + kPlacesAhead < count) prefetch(&stored.places[stored.starts[groupOf(at + kPlacesAhead)]]);
+        if (at + kCardsAhead < count) {
+            const size_t group = groupOf(at + kCardsAhead);
+            if (stored.starts[group] < stored.starts[group + 1])
+                prefetch(&stored.cards[stored.places[stored.starts[group]]]);
+        }
+        const AskedText text = textOf(at);
+        cards[at] = storedCardWithWords(stored, hashes[at], asked[at % asked.size()], text.shown, text.answer);
+    }
     return cards;
 }
 
