@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "large_buffers.h"
 
-// Asks for the memory ahead of its use where the compiler can; elsewhere
-// only a hint left out.
-void prefetch(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
+namespace {
 
 bool learningState(CardState state) { return state == CardState::Learning || state == CardState::Relearning; }
 
