@@ -23,6 +23,7 @@
 #include "review_queue.h"
 #include "review_bench_store.h"
 #include "store.h"
+#include "typo_carry.h"
 
 constexpr int kRecords = 100000;
 constexpr int kReviews = 1000000;
@@ -115,15 +116,20 @@ void makeFullStore() {
 
 namespace {
 
-// What a session does before its first question, the database checked
-// today already.
+// What a session does before its first question: the cards read with their
+// words, the typo fixes looked for, the queue planned.
 size_t startSession() {
     const auto vocabulary = loadVocabulary(kList);
     StoreFailure failure;
     auto store = openStore(kFull, failure);
-    const StoredByHash stored = storedByHash(storedCards(*store, failure));
+    std::string words;
+    std::vector<StoredCard> cards = storedCards(*store, failure, &words);
+    const StoredByHash stored = storedByHash(std::move(cards), std::move(words));
+    const ListCards listCards = cardsOfList(*vocabulary, stored, AskedSides::Both);
+    // A typo fixed is looked for among the cards never answered: none here.
+    if (!typoFixes(*vocabulary, stored, listCards, AskedSides::Both).empty()) return 0;
     checkedToday(*store, kToday, failure);
-    ReviewQueue queue = planReview(*vocabulary, stored, {AskedSides::Both, 20, kNow, kToday, kDayEnds});
+    ReviewQueue queue = planReview(*vocabulary, listCards, {AskedSides::Both, 20, kNow, kToday, kDayEnds});
     return nextCard(queue, kNow).value_or(0);
 }
 

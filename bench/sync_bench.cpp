@@ -129,7 +129,7 @@ size_t startSession(const std::string& folder) {
     std::vector<std::string> notes;
     replayedForParameters(*store, {}, false, failure);
     if (!folder.empty()) syncedWithFolder(*store, folder, {}, notes, failure);
-    ReviewQueue queue = planReview(*vocabulary, storedByHash(storedCards(*store, failure)),
+    ReviewQueue queue = planReview(*vocabulary, storedCardsByWords(*store, failure),
                                    {AskedSides::Both, 20, kFirstMs / 1000, 20800, kFirstMs / 1000 + 3600});
     return nextCard(queue, kFirstMs / 1000).value_or(0) + notes.size();
 }

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Asks for the memory ahead of its use where the compiler can; MSVC has no
-// such builtin, and there it is only a hint left out.
-void prefetch(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
-
 bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 void warn(std::vector<Finding>& findings, size_t line, FindingKind kind, std::string text) {

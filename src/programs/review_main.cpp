@@ -15,6 +15,7 @@
 #include "database_place.h"
 #include "files.h"
 #include "input.h"
+#include "leeches.h"
 #include "list_check.h"
 #include "list_file.h"
 #include "local_time.h"
@@ -63,6 +64,9 @@ const char kHelpEnd[] =
     "  --stats            show progress (of LIST, else of every card), and end\n"
     "  --optimize         fit the parameters to the review log (of LIST, else of\n"
     "                     every card), keep them if better, advise a retention; end\n"
+    "  --leech-after N    set aside cards forgotten N times, leeches (8; 0: never)\n"
+    "  --leeches          list the leeches (of LIST, else all) with the wrong answers\n"
+    "                     typed, and end\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -175,7 +179,8 @@ int statsShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& 
     StoreFailure failure;
     const Moment now = momentAt(systemClock().unixMilliseconds());
     if (!checked(store, failure) ||
-        !showStats(store, list, options.session.sides, options.session.scheduler.retention, now, failure) ||
+        !showStats(store, list, options.session.sides, options.session.scheduler.retention,
+                   options.session.leechAfter, now, failure) ||
         !machinesShown(store, failure))
         return storeFailed(failure);
     return kDone;
@@ -241,6 +246,17 @@ bool broughtUpToDate(ReviewStore& store, const std::string& folder, const Review
     sayNotes(notes);
     if (!done) storeFailed(failure);
     return done;
+}
+
+// Each line as the terminal may show it: a word's control bytes in caret notation.
+int leechesShown(ReviewStore& store, const Vocabulary* list, const ReviewOptions& options) {
+    StoreFailure failure;
+    const int leechAfter = options.session.leechAfter;
+    const std::vector<Leech> found = leeches(store, leechAfter, failure);
+    if (failure.problem != StoreProblem::None) return storeFailed(failure);
+    std::istringstream lines(leechesText(found, list, leechAfter));
+    for (std::string line; std::getline(lines, line);) std::cout << shownText(line) << '\n';
+    return statusAfterOutput(kProgram, kDone);
 }
 
 int reviewed(ReviewStore& store, const Vocabulary& list, const ReviewOptions& options, const std::string& folder) {
@@ -313,7 +329,7 @@ int exported(ReviewStore& store, const ReviewOptions& options) {
 // The cards of a list's questions that have been answered.
 std::unordered_set<std::int64_t> cardsOf(ReviewStore& store, const Vocabulary& list, AskedSides sides,
                                          StoreFailure& failure) {
-    const StoredByHash stored = storedByHash(storedCards(store, failure));
+    const StoredByHash stored = storedCardsByWords(store, failure);
     std::unordered_set<std::int64_t> cards;
     for (size_t record = 0; record < list.size(); ++record)
         for (QuestionKind asked : sidesAsked(sides))
@@ -342,7 +358,7 @@ int review(ReviewOptions options) {
         return kFailed;
     }
     if (refusedInFolder(options.sync, options)) return kFailed;
-    const bool readingAlone = options.stats || !options.exportLog.empty();
+    const bool readingAlone = options.stats || options.leeches || !options.exportLog.empty();
     auto store = openedStore(options, readingAlone);
     std::string folder;
     if (!store || !sharedFolder(*store, options, folder)) return kFailed;
@@ -356,12 +372,14 @@ int review(ReviewOptions options) {
     if (!options.exportLog.empty()) return exported(*store, options);
     if (options.stats && options.list.empty()) return statsShown(*store, nullptr, options);
     if (options.optimize && options.list.empty()) return optimized(*store, nullptr, options);
+    if (options.leeches && options.list.empty()) return leechesShown(*store, nullptr, options);
     const std::string path = chosenListPath(options.list);
     if (path.empty()) return kDone;  // input ended before a list was named
     const std::optional<Vocabulary> vocabulary = acceptedList(path);
     if (!vocabulary) return kFailed;
     if (options.stats) return statsShown(*store, &*vocabulary, options);
     if (options.optimize) return optimized(*store, &*vocabulary, options);
+    if (options.leeches) return leechesShown(*store, &*vocabulary, options);
     if (!options.ankiPackage.empty())
         return importedAnkiHistory(*store, options.ankiPackage, *vocabulary, options.session.scheduler);
     return reviewed(*store, *vocabulary, options, folder);

@@ -72,19 +72,26 @@ std::vector<ComingDay> comingDays(const std::vector<RecordCard>& cards, std::int
     return days;
 }
 
-std::vector<RecordCard> recordCardsOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides,
-                                      std::vector<std::pair<size_t, QuestionKind>>* unanswered) {
-    std::vector<RecordCard> cards;
+std::vector<RecordCard> recordCardsFrom(const ListCards& cards, AskedSides sides, int leechAfter,
+                                        std::vector<std::pair<size_t, QuestionKind>>* unanswered) {
+    std::vector<RecordCard> answered;
     const std::vector<QuestionKind> asked = sidesAsked(sides);
-    cards.reserve(vocabulary.size() * asked.size());
-    for (size_t record = 0; record < vocabulary.size(); ++record)
-        for (QuestionKind side : asked) {
-            if (const StoredCard* card = storedCardOf(stored, vocabulary, record, side))
-                cards.push_back({record, side, card});
-            else if (unanswered)
-                unanswered->emplace_back(record, side);
+    answered.reserve(cards.size());
+    for (size_t at = 0; at < cards.size(); ++at) {
+        const size_t record = at / asked.size();
+        const QuestionKind side = asked[at % asked.size()];
+        if (const StoredCard* card = cards[at]) {
+            if (!isLeech(card->lapses, leechAfter)) answered.push_back({record, side, card});
+        } else if (unanswered) {
+            unanswered->emplace_back(record, side);
         }
-    return cards;
+    }
+    return answered;
+}
+
+std::vector<RecordCard> recordCardsOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides,
+                                      int leechAfter, std::vector<std::pair<size_t, QuestionKind>>* unanswered) {
+    return recordCardsFrom(cardsOfList(vocabulary, stored, sides), sides, leechAfter, unanswered);
 }
 
 std::vector<DayCount> dueCountsFrom(const std::vector<ComingDay>& days, std::int64_t today, size_t dayCount) {

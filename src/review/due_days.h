@@ -33,10 +33,14 @@ struct ComingDay {
 // side when both would fall on one day.
 std::vector<ComingDay> comingDays(const std::vector<RecordCard>& cards, std::int64_t today, std::int64_t dayEnds);
 
-// The list's answered cards, record by record, the sides in the order
-// asked; those never answered, in list order, into unanswered when given.
+// The list's answered cards but its leeches (set aside), record by record,
+// the sides in the order asked; those never answered, in list order, into
+// unanswered when given. From the cards found for the list's questions, or
+// found here.
+std::vector<RecordCard> recordCardsFrom(const ListCards& cards, AskedSides sides, int leechAfter,
+                                        std::vector<std::pair<size_t, QuestionKind>>* unanswered = nullptr);
 std::vector<RecordCard> recordCardsOf(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides,
-                                      std::vector<std::pair<size_t, QuestionKind>>* unanswered = nullptr);
+                                      int leechAfter, std::vector<std::pair<size_t, QuestionKind>>* unanswered = nullptr);
 
 // How many cards come up on a day, and how many of them later than they are
 // due because of their other side.

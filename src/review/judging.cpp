@@ -412,39 +412,39 @@ MeaningsMatch meaningsCompared(std::string_view typed, std::string_view right) {
 
 bool byStart(const MarkedSpan& a, const MarkedSpan& b) { return a.start < b.start; }
 
-Judgement judgementOf(Match match, Verdict verdict) {
+Judgement judgementOf(Match match, JudgedAs verdict) {
     Judgement judgement;
     judgement.verdict = verdict;
     judgement.closeness = match.closeness;
-    if (verdict == Verdict::NearMiss) {
+    if (verdict == JudgedAs::NearMiss) {
         judgement.rating = Rating::Hard;
         judgement.marked = std::move(match.marked);
         judgement.typedMarked = std::move(match.typedMarked);
         std::sort(judgement.marked.begin(), judgement.marked.end(), byStart);
         std::sort(judgement.typedMarked.begin(), judgement.typedMarked.end(), byStart);
-    } else if (verdict == Verdict::Right || verdict == Verdict::RightInPart) {
+    } else if (verdict == JudgedAs::Right || verdict == JudgedAs::RightInPart) {
         judgement.rating = Rating::Good;
     }
     return judgement;
 }
 
-Verdict verdictOf(Closeness closeness) {
-    if (closeness == Closeness::Same) return Verdict::Right;
-    return closeness <= Closeness::Slip ? Verdict::NearMiss : Verdict::Wrong;
+JudgedAs verdictOf(Closeness closeness) {
+    if (closeness == Closeness::Same) return JudgedAs::Right;
+    return closeness <= Closeness::Slip ? JudgedAs::NearMiss : JudgedAs::Wrong;
 }
 
 }  // namespace
 
 Judgement judgeAnswer(std::string_view typed, std::string_view right) {
-    if (answerIsRight(typed, right)) return judgementOf({Closeness::Same, {}, {}}, Verdict::Right);
+    if (answerIsRight(typed, right)) return judgementOf({Closeness::Same, {}, {}}, JudgedAs::Right);
     const Match whole =
         meaningCompared(typedForms(charactersOf(typed, {0, typed.size()})), charactersOf(right, trimmed(right)));
-    if (whole.closeness == Closeness::Same) return judgementOf(whole, Verdict::Right);
+    if (whole.closeness == Closeness::Same) return judgementOf(whole, JudgedAs::Right);
     const MeaningsMatch meanings = meaningsCompared(typed, right);
     if (meanings.match.closeness >= whole.closeness) return judgementOf(whole, verdictOf(whole.closeness));
     if (meanings.match.closeness == Closeness::Same)
-        return judgementOf(meanings.match, meanings.every ? Verdict::Right : Verdict::RightInPart);
-    return judgementOf(meanings.match, Verdict::NearMiss);
+        return judgementOf(meanings.match, meanings.every ? JudgedAs::Right : JudgedAs::RightInPart);
+    return judgementOf(meanings.match, JudgedAs::NearMiss);
 }
 
 AnswerIndex answerIndexOf(const Vocabulary& vocabulary, QuestionKind asked) {
@@ -500,12 +500,12 @@ Judgement judgeInList(std::string_view typed, const Vocabulary& vocabulary, cons
     if (judgement.rating == Rating::Good) return judgement;
     if (isTheWordAsked(typed, words.shown)) {
         Judgement notJudged;
-        notJudged.verdict = Verdict::TheWordAsked;
+        notJudged.verdict = JudgedAs::TheWordAsked;
         return notJudged;
     }
     if (const auto other = nearerRecord(typed, judgement.closeness, vocabulary, index, record)) {
         Judgement confused;
-        confused.verdict = Verdict::AnotherRecords;
+        confused.verdict = JudgedAs::AnotherRecords;
         confused.otherRecord = *other;
         return confused;
     }

@@ -16,7 +16,7 @@
 #include "question_exchange.h"
 #include "vocabulary.h"
 
-enum class Verdict {
+enum class JudgedAs {
     Right,           // the answer, or every one of its meanings
     RightInPart,     // some of its meanings: the whole answer is shown beside
     NearMiss,        // a slip: rated Hard, the differing characters marked
@@ -35,12 +35,12 @@ enum class Closeness {
 };
 
 struct Judgement {
-    Verdict verdict = Verdict::Wrong;
+    JudgedAs verdict = JudgedAs::Wrong;
     Rating rating = Rating::Again;
     Closeness closeness = Closeness::Far;
     std::vector<MarkedSpan> marked;       // bytes of the right answer that differ from what was typed
     std::vector<MarkedSpan> typedMarked;  // bytes typed that the right answer lacks
-    size_t otherRecord = 0;               // the record named, for Verdict::AnotherRecords
+    size_t otherRecord = 0;               // the record named, for JudgedAs::AnotherRecords
 };
 
 // Meanings are the parts of an answer separated by ';', ',' or '/' (not

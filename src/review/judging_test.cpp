@@ -24,22 +24,22 @@ std::string bracketed(std::string_view text, const std::vector<MarkedSpan>& mark
 std::string verdictShown(const Judgement& judgement, std::string_view right, std::string_view typed,
                          const Vocabulary& list) {
     switch (judgement.verdict) {
-    case Verdict::Right: return "right";
-    case Verdict::RightInPart: return "right; also: " + std::string(right);
-    case Verdict::NearMiss:
+    case JudgedAs::Right: return "right";
+    case JudgedAs::RightInPart: return "right; also: " + std::string(right);
+    case JudgedAs::NearMiss:
         return "hard: " + bracketed(right, judgement.marked) +
                (judgement.typedMarked.empty() ? "" : "; typed " + bracketed(typed, judgement.typedMarked));
-    case Verdict::Wrong: return "wrong";
-    case Verdict::AnotherRecords:
+    case JudgedAs::Wrong: return "wrong";
+    case JudgedAs::AnotherRecords:
         return "wrong: the answer of " + std::string(askedText(list, judgement.otherRecord, QuestionKind::AskTerm).answer);
-    case Verdict::TheWordAsked: return "the word asked";
+    case JudgedAs::TheWordAsked: return "the word asked";
     }
     return "";
 }
 
-Rating ratingOf(Verdict verdict) {
-    if (verdict == Verdict::Right || verdict == Verdict::RightInPart) return Rating::Good;
-    return verdict == Verdict::NearMiss ? Rating::Hard : Rating::Again;
+Rating ratingOf(JudgedAs verdict) {
+    if (verdict == JudgedAs::Right || verdict == JudgedAs::RightInPart) return Rating::Good;
+    return verdict == JudgedAs::NearMiss ? Rating::Hard : Rating::Again;
 }
 
 // The answer of the record asked, "Maus|answer", the records around it in
@@ -62,12 +62,12 @@ void expectJudged(const JudgingCase& c) {
     const std::string right(askedText(list, 0, c.asked).answer);
     const Judgement judgement = judgeInList(c.typed, list, answerIndexOf(list, c.asked), 0);
     EXPECT_EQ(verdictShown(judgement, right, c.typed, list), expected) << c.typed << " for " << right;
-    if (judgement.verdict != Verdict::TheWordAsked) {
+    if (judgement.verdict != JudgedAs::TheWordAsked) {
         EXPECT_EQ(judgement.rating, ratingOf(judgement.verdict)) << c.typed << " for " << right;
     }
     // Alone, without its list, the answer is judged as it is in the list,
     // but for the two judgements only a list can give.
-    if (judgement.verdict != Verdict::AnotherRecords && judgement.verdict != Verdict::TheWordAsked) {
+    if (judgement.verdict != JudgedAs::AnotherRecords && judgement.verdict != JudgedAs::TheWordAsked) {
         EXPECT_EQ(verdictShown(judgeAnswer(c.typed, right), right, c.typed, list), expected) << c.typed;
     }
 }

@@ -39,6 +39,7 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
     else if (name == "--version") options.version = true;
     else if (name == "--stats") options.stats = true;
     else if (name == "--optimize") options.optimize = true;
+    else if (name == "--leeches") options.leeches = true;
     else if (name == "--no-fuzz") scheduler.fuzz = false;
     else if (name == "--force") options.force = true;
     else if (name == "--reschedule") options.reschedule = true;
@@ -53,6 +54,8 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
         return bad("--ask takes definitions, terms or both");
     else if (name == "--new" && !wholeNumber(value, options.session.newPerDay))
         return bad("--new takes a whole number");
+    else if (name == "--leech-after" && !wholeNumber(value, options.session.leechAfter))
+        return bad("--leech-after takes a whole number (0: never)");
     else if (name == "--retention" && !retention(value, scheduler.retention))
         return bad("--retention takes a number from 0.7 to 0.99");
     else if (name == "--parameters") {
@@ -69,9 +72,10 @@ std::string taken(const GivenOption& option, ReviewOptions& options) {
 }  // namespace
 
 std::optional<ReviewOptions> reviewOptionsFrom(int argc, const char* const* argv, std::string& problem) {
-    const OptionNames names{{"--help", "--version", "--stats", "--optimize", "--no-fuzz", "--force", "--reschedule"},
-                            {"--ask", "--new", "--retention", "--parameters", "--database", "--export-log", "--sync",
-                             "--import-anki"}};
+    const OptionNames names{{"--help", "--version", "--stats", "--optimize", "--leeches", "--no-fuzz", "--force",
+                             "--reschedule"},
+                            {"--ask", "--new", "--leech-after", "--retention", "--parameters", "--database",
+                             "--export-log", "--sync", "--import-anki"}};
     const CommandLine line = commandLineOf(argc, argv, names);
     problem = line.problem;
     if (problem.empty() && line.operands.size() > 1) problem = "one list at most: " + line.operands[1];

@@ -16,7 +16,7 @@ struct ReviewOptions {
     std::string sync;        // the folder machines share their logs through; empty: the one remembered
     bool force = false;      // the log may replace a file that is there
     bool reschedule = false; // new parameters move the due days too
-    bool stats = false, help = false, version = false;
+    bool stats = false, leeches = false, help = false, version = false;
     bool optimize = false;           // fit the parameters to the log, and end
     bool parametersGiven = false;    // --parameters: for this run, over those kept
     std::vector<std::string> notes;  // what was changed in the values given, to be said

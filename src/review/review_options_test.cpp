@@ -17,7 +17,7 @@ TEST(ReviewOptions, Given) {
     std::string problem;
     const auto options = parsed({"--ask", "terms", "--new=5", "--retention", "0.85", "--no-fuzz", "--database",
                                  "db", "--export-log=log.csv", "--optimize", "--sync", "Sync/brevlin", "--reschedule",
-                                 "--import-anki", "deck.apkg", "german"},
+                                 "--import-anki", "deck.apkg", "--leech-after", "0", "--leeches", "german"},
                                 problem);
     ASSERT_TRUE(options) << problem;
     EXPECT_EQ(options->session.sides, AskedSides::Terms);
@@ -32,6 +32,8 @@ TEST(ReviewOptions, Given) {
     EXPECT_EQ(options->sync, "Sync/brevlin");
     EXPECT_TRUE(options->reschedule);
     EXPECT_EQ(options->ankiPackage, "deck.apkg");
+    EXPECT_EQ(options->session.leechAfter, 0);
+    EXPECT_TRUE(options->leeches);
     const auto defaults = parsed({"--", "--stats"}, problem);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->list, "--stats");
@@ -39,6 +41,8 @@ TEST(ReviewOptions, Given) {
     EXPECT_FALSE(defaults->optimize);
     EXPECT_EQ(defaults->session.sides, AskedSides::Both);
     EXPECT_EQ(defaults->session.newPerDay, 20);
+    EXPECT_EQ(defaults->session.leechAfter, 8);
+    EXPECT_FALSE(defaults->leeches);
     EXPECT_TRUE(defaults->session.scheduler.fuzz);
     EXPECT_TRUE(defaults->sync.empty());
     EXPECT_FALSE(defaults->reschedule);
@@ -46,7 +50,7 @@ TEST(ReviewOptions, Given) {
 
 TEST(ReviewOptions, Refused) {
     const std::vector<std::vector<const char*>> refused = {
-        {"--ask", "all"}, {"--new", "-1"}, {"--new", "x"}, {"--retention", "1.5"}, {"--retention"},
+        {"--ask", "all"}, {"--new", "-1"}, {"--new", "x"}, {"--leech-after", "-1"}, {"--leech-after"}, {"--retention", "1.5"}, {"--retention"},
         {"--parameters", "1,2,3"}, {"--frobnicate"}, {"one", "two"}, {"--database", ""}, {"--export-log="}, {"--sync"}, {"--sync="}, {"--import-anki", "deck.apkg"}, {"--import-anki="},
     };
     for (const auto& arguments : refused) {

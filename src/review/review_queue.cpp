@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "due_days.h"
+#include "large_buffers.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::vector<QuestionKind> sidesAsked(AskedSides sides) {
     return {QuestionKind::AskDefinition, QuestionKind::AskTerm};
 }
 
-StoredByHash storedByHash(std::vector<StoredCard> cards) {
+StoredByHash storedByHash(std::vector<StoredCard> cards, std::string words) {
     StoredByHash byHash;
     int bits = 1;
     while (bits < 32 && (size_t{1} << bits) < cards.size()) ++bits;
@@ -38,21 +39,43 @@ StoredByHash storedByHash(std::vector<StoredCard> cards) {
     for (size_t i = 0; i < cards.size(); ++i)
         byHash.places[next[cards[i].hash >> byHash.shift]++] = static_cast<std::uint32_t>(i);
     byHash.cards = std::move(cards);
+    byHash.words = std::move(words);
     return byHash;
 }
 
-const StoredCard* storedCardWithHash(const StoredByHash& stored, std::uint64_t hash) {
+StoredByHash storedByHash(const std::vector<CardWithWords>& cards) {
+    std::vector<StoredCard> kept;
+    std::string words;
+    for (auto [card, cardWords] : cards) {
+        keepWords(card, cardWords.shown, cardWords.answer, words);
+        kept.push_back(card);
+    }
+    return storedByHash(std::move(kept), std::move(words));
+}
+
+const StoredCard* storedCardWithWords(const StoredByHash& stored, std::uint64_t hash, QuestionKind asked,
+                                      std::string_view shown, std::string_view answer) {
     if (stored.cards.empty()) return nullptr;
     const size_t group = hash >> stored.shift;
-    for (std::uint32_t i = stored.starts[group]; i < stored.starts[group + 1]; ++i)
-        if (stored.cards[stored.places[i]].hash == hash) return &stored.cards[stored.places[i]];
+    for (std::uint32_t i = stored.starts[group]; i < stored.starts[group + 1]; ++i) {
+        const StoredCard& card = stored.cards[stored.places[i]];
+        if (card.hash != hash || card.asked != asked) continue;
+        const AskedText words = wordsOf(card, stored.words);
+        if (words.shown == shown && words.answer == answer) return &card;
+    }
     return nullptr;
+}
+
+StoredByHash storedCardsByWords(ReviewStore& store, StoreFailure& failure) {
+    std::string words;
+    std::vector<StoredCard> cards = storedCards(store, failure, &words);
+    return storedByHash(std::move(cards), std::move(words));
 }
 
 const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
                                QuestionKind asked) {
     const AskedText text = askedText(vocabulary, record, asked);
-    return storedCardWithHash(stored, wordsHash(asked, text.shown, text.answer));
+    return storedCardWithWords(stored, wordsHash(asked, text.shown, text.answer), asked, text.shown, text.answer);
 }
 
 namespace {
@@ -77,11 +100,11 @@ void lowestRecallFirst(std::vector<RecordCard>& cards, const QueueSettings& sett
 
 // Puts the list's stored cards that come up today into the queue, as
 // comingDays tells them: due ones, and learning ones after their step.
-Today storedCardsOfToday(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings,
+Today storedCardsOfToday(const Vocabulary& vocabulary, const ListCards& cards, const QueueSettings& settings,
                          ReviewQueue& queue) {
     Today today;
     today.answered.resize(vocabulary.size());
-    std::vector<RecordCard> answered = recordCardsOf(vocabulary, stored, settings.sides, &today.unknown);
+    std::vector<RecordCard> answered = recordCardsFrom(cards, settings.sides, settings.leechAfter, &today.unknown);
     lowestRecallFirst(answered, settings);
     const std::vector<ComingDay> days = comingDays(answered, settings.today, settings.dayEnds);
     for (size_t i = 0; i < answered.size(); ++i) {
@@ -107,9 +130,43 @@ void orderByRecall(ReviewQueue& queue, const QueueSettings& settings) {
 
 }  // namespace
 
+ListCards cardsOfList(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides) {
+    const std::vector<QuestionKind> asked = sidesAsked(sides);
+    const size_t count = vocabulary.size() * asked.size();
+    const auto textOf = [&](size_t at) { return askedText(vocabulary, at / asked.size(), asked[at % asked.size()]); };
+    std::vector<std::uint64_t> hashes(count);
+    for (size_t at = 0; at < count; ++at) {
+        const AskedText text = textOf(at);
+        hashes[at] = wordsHash(asked[at % asked.size()], text.shown, text.answer);
+    }
+    ListCards cards(count, nullptr);
+    if (stored.cards.empty()) return cards;
+    // Each card is found through three places no cache holds, asked for
+    // ahead of their use one after the other: the group's start, its first
+    // place, and then the card itself.
+    constexpr size_t kGroupsAhead = 24, kPlacesAhead = 16, kCardsAhead = 8;
+    const auto groupOf = [&](size_t at) { return hashes[at] >> stored.shift; };
+    for (size_t at = 0; at < count; ++at) {
+        if (at + kGroupsAhead < count) prefetch(&stored.starts[groupOf(at + kGroupsAhead)]);
+        if (at + kPlacesAhead < count) prefetch(&stored.places[stored.starts[groupOf(at + kPlacesAhead)]]);
+        if (at + kCardsAhead < count) {
+            const size_t group = groupOf(at + kCardsAhead);
+            if (stored.starts[group] < stored.starts[group + 1])
+                prefetch(&stored.cards[stored.places[stored.starts[group]]]);
+        }
+        const AskedText text = textOf(at);
+        cards[at] = storedCardWithWords(stored, hashes[at], asked[at % asked.size()], text.shown, text.answer);
+    }
+    return cards;
+}
+
 ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings) {
+    return planReview(vocabulary, cardsOfList(vocabulary, stored, settings.sides), settings);
+}
+
+ReviewQueue planReview(const Vocabulary& vocabulary, const ListCards& cards, const QueueSettings& settings) {
     ReviewQueue queue;
-    const Today today = storedCardsOfToday(vocabulary, stored, settings, queue);
+    const Today today = storedCardsOfToday(vocabulary, cards, settings, queue);
     orderByRecall(queue, settings);
     // A new card only of a record neither answered today nor asked today by
     // its other side.
@@ -159,6 +216,11 @@ void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::
     auto& learning = queue.learning;
     learning.erase(std::remove(learning.begin(), learning.end(), card), learning.end());
     if (due < dayEnds || learningState(memory.state)) learning.push_back(card);
+}
+
+void setAside(ReviewQueue& queue, size_t card) {
+    auto& learning = queue.learning;
+    learning.erase(std::remove(learning.begin(), learning.end(), card), learning.end());
 }
 
 QueueCounts countsLeft(const ReviewQueue& queue) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fsrs.h"
@@ -29,6 +31,7 @@ struct QueueSettings {
     int newPerDay = 20;
     std::int64_t now = 0, today = 0, dayEnds = 0;
     Parameters parameters = kDefaultParameters;  // for the recall that orders due cards
+    int leechAfter = kDefaultLeechAfter;         // leeches are set aside
 };
 
 struct ReviewQueue {
@@ -44,16 +47,33 @@ struct ReviewQueue {
 // one allocation per card.
 struct StoredByHash {
     std::vector<StoredCard> cards;
+    std::string words;                  // the cards' words, as storedCards gives them
     std::vector<std::uint32_t> places;  // into cards, group by group, each in the order read
     std::vector<std::uint32_t> starts;  // group g is places[starts[g]] up to places[starts[g + 1]]
     int shift = 63;                     // a hash's group is hash >> shift
 };
 
-StoredByHash storedByHash(std::vector<StoredCard> cards);
+StoredByHash storedByHash(std::vector<StoredCard> cards, std::string words);
 
-// The card with this hash, the first stored when two share it; null for none.
-const StoredCard* storedCardWithHash(const StoredByHash& stored, std::uint64_t hash);
+// The same made from cards and their words one by one (a test's).
+using CardWithWords = std::pair<StoredCard, AskedWords>;
+StoredByHash storedByHash(const std::vector<CardWithWords>& cards);
 
+// Every answered card in use, read from the store with its words.
+StoredByHash storedCardsByWords(ReviewStore& store, StoreFailure& failure);
+
+// The card with these words (and their hash); null for none. Another
+// card's words with the same hash are never taken for them.
+const StoredCard* storedCardWithWords(const StoredByHash& stored, std::uint64_t hash, QuestionKind asked,
+                                      std::string_view shown, std::string_view answer);
+
+// The stored card of each of the list's questions, record by record, the
+// sides of each in the order sidesAsked gives; null for one never answered.
+// Found once for all a session's start needs.
+using ListCards = std::vector<const StoredCard*>;
+ListCards cardsOfList(const Vocabulary& vocabulary, const StoredByHash& stored, AskedSides sides);
+
+ReviewQueue planReview(const Vocabulary& vocabulary, const ListCards& cards, const QueueSettings& settings);
 ReviewQueue planReview(const Vocabulary& vocabulary, const StoredByHash& stored, const QueueSettings& settings);
 
 // How long a learning card may be waited for when nothing else is left.
@@ -71,6 +91,9 @@ std::optional<std::int64_t> firstLearningDue(const ReviewQueue& queue);
 // before the day ends, or is on a learning step, which a session asks within
 // its look-ahead even when the day has turned meanwhile.
 void noteAnswer(ReviewQueue& queue, size_t card, const CardMemory& memory, std::int64_t due, std::int64_t dayEnds);
+
+// Takes a card that has become a leech out of the session.
+void setAside(ReviewQueue& queue, size_t card);
 
 struct QueueCounts {
     size_t due, fresh, learning;

@@ -16,10 +16,18 @@ Vocabulary vocabularyOf(int records) {
     return *vocabularyFrom(text);
 }
 
-StoredCard stored(const Vocabulary& v, size_t record, QuestionKind asked, CardMemory memory, std::int64_t due,
-                  std::int64_t firstDay = kToday - 100) {
+// A card stored with the words of a record.
+CardWithWords stored(const Vocabulary& v, size_t record, QuestionKind asked, CardMemory memory, std::int64_t due,
+                     std::int64_t firstDay = kToday - 100) {
     const AskedText words = askedText(v, record, asked);
-    return {static_cast<std::int64_t>(record) + 1, wordsHash(asked, words.shown, words.answer), memory, due, firstDay};
+    StoredCard card;
+    card.id = static_cast<std::int64_t>(record) + 1;
+    card.hash = wordsHash(asked, words.shown, words.answer);
+    card.asked = asked;
+    card.memory = memory;
+    card.due = due;
+    card.firstDay = firstDay;
+    return {card, {asked, std::string(words.shown), std::string(words.answer)}};
 }
 
 // The cards in the order asked, as "d3" (definition of record 3) or "t3".
@@ -72,7 +80,7 @@ TEST(ReviewQueue, DailyNewLimitCountsCardsStartedToday) {
 
 TEST(ReviewQueue, WrongAnswersComeBackAfterTheirStep) {
     const Vocabulary v = vocabularyOf(2);
-    ReviewQueue queue = planReview(v, {}, {AskedSides::Definitions, 20, kNow, kToday, kDayEnds});
+    ReviewQueue queue = planReview(v, StoredByHash{}, {AskedSides::Definitions, 20, kNow, kToday, kDayEnds});
     const auto first = nextCard(queue, kNow);
     ASSERT_TRUE(first);
     noteAnswer(queue, *first, {CardState::Learning, 0, 0.2, 6, kToday}, kNow + 60, kDayEnds);
@@ -94,10 +102,10 @@ TEST(ReviewQueue, WrongAnswersComeBackAfterTheirStep) {
     EXPECT_EQ(firstLearningDue(queue), std::nullopt);
 }
 
-// Every stored card is found by its hash, whatever group it falls in and
-// however many share one; a hash never stored finds none; of two cards with
-// one hash, the first stored is found.
-TEST(ReviewQueue, StoredCardsFoundByHash) {
+// Every stored card is found by its hash and words, whatever group it falls
+// in and however many share one; a hash never stored finds none; of two
+// cards with one hash, each is found by its own words, never the other.
+TEST(ReviewQueue, StoredCardsFoundByHashAndWords) {
     const struct {
         const char* name;
         std::vector<std::uint64_t> hashes;
@@ -111,23 +119,27 @@ TEST(ReviewQueue, StoredCardsFoundByHash) {
         {"a hash twice", {77, 3, 77}},
     };
     for (const auto& c : cases) {
-        std::vector<StoredCard> cards;
+        std::vector<CardWithWords> cards;
         for (size_t i = 0; i < c.hashes.size(); ++i) {
             StoredCard card;
             card.id = static_cast<std::int64_t>(i) + 1;
             card.hash = c.hashes[i];
-            cards.push_back(card);
+            cards.push_back({card, {QuestionKind::AskDefinition, "w" + std::to_string(i), "a"}});
         }
         const StoredByHash byHash = storedByHash(cards);
-        for (const StoredCard& card : cards) {
-            const StoredCard* found = storedCardWithHash(byHash, card.hash);
+        const auto find = [&](std::uint64_t hash, const AskedWords& words) {
+            return storedCardWithWords(byHash, hash, words.asked, words.shown, words.answer);
+        };
+        for (const auto& [card, words] : cards) {
+            // Each card by its own words, whatever other card shares its hash.
+            const StoredCard* found = find(card.hash, words);
             ASSERT_NE(found, nullptr) << c.name << ": " << card.hash;
-            const auto first = std::find_if(cards.begin(), cards.end(),
-                                             [&](const StoredCard& other) { return other.hash == card.hash; });
-            EXPECT_EQ(found->id, first->id) << c.name << ": " << card.hash;
+            EXPECT_EQ(found->id, card.id) << c.name << ": " << card.hash;
+            EXPECT_EQ(find(card.hash, {QuestionKind::AskTerm, words.shown, "a"}), nullptr) << c.name;
+            EXPECT_EQ(find(card.hash, {QuestionKind::AskDefinition, "other", "a"}), nullptr) << c.name;
         }
         for (std::uint64_t absent : std::vector<std::uint64_t>{1, 12, 1ULL << 62, ~0ULL - 1})
-            EXPECT_EQ(storedCardWithHash(byHash, absent), nullptr) << c.name << ": " << absent;
+            EXPECT_EQ(find(absent, {QuestionKind::AskDefinition, "w0", "a"}), nullptr) << c.name << ": " << absent;
     }
 }
 

@@ -9,11 +9,13 @@
 #include "due_days.h"
 #include "input.h"
 #include "judging.h"
+#include "leeches.h"
 #include "question_exchange.h"
 #include "review_colours.h"
 #include "review_texts.h"
 #include "screens.h"
 #include "terminal.h"
+#include "typo_carry.h"
 
 namespace {
 
@@ -70,12 +72,12 @@ std::string confusedWith(const Session& session, const QueueCard& card, size_t o
 void showVerdict(const Session& session, const QueueCard& card, const Judgement& judgement, const std::string& typed,
                  const std::string& right) {
     switch (judgement.verdict) {
-    case Verdict::Right: showBand(kRightBand, kRightVerdict); return;
-    case Verdict::RightInPart:
+    case JudgedAs::Right: showBand(kRightBand, kRightVerdict); return;
+    case JudgedAs::RightInPart:
         showBand(kRightBand, kRightVerdict);
         std::cout << "Also: " << visibleText(right) << '\n';
         return;
-    case Verdict::NearMiss:
+    case JudgedAs::NearMiss:
         showBand(kNearMissBand, "Almost! Counted as hard.");
         showRightAnswer(right, judgement.marked, kAnswerText, kMarkedText);
         // What was typed too, where it holds more than the right answer.
@@ -83,13 +85,13 @@ void showVerdict(const Session& session, const QueueCard& card, const Judgement&
         std::cout << "You typed ";
         showMarkedText(typed, judgement.typedMarked, kAnswerText, kMarkedText);
         return;
-    case Verdict::AnotherRecords:
+    case JudgedAs::AnotherRecords:
         showBand(kWrongBand, kWrongVerdict);
         showRightAnswer(right, {}, kAnswerText, kMarkedText);
         std::cout << confusedWith(session, card, judgement.otherRecord) << '\n';
         return;
-    case Verdict::Wrong:
-    case Verdict::TheWordAsked:
+    case JudgedAs::Wrong:
+    case JudgedAs::TheWordAsked:
         showBand(kWrongBand, kWrongVerdict);
         showRightAnswer(right, {}, kAnswerText, kMarkedText);
         return;
@@ -157,6 +159,15 @@ bool ratedOtherwise(Session& session, SavedAnswer& saved, Rating judged, std::op
     return changeRating(session.store, saved, *chosen, session.settings.scheduler, session.failure);
 }
 
+// Whether this rating makes the card a leech, said when it does.
+bool becameLeech(const Session& session, const SavedAnswer& saved, Rating rating, bool keysToCome) {
+    const int lapses = lapsesAfter(saved, rating), after = session.settings.leechAfter;
+    if (!isLeech(lapses, after) || isLeech(saved.lapsesBefore, after)) return false;
+    useColour(Colour::Notification);
+    std::cout << setAsideLine(lapses, keysToCome) << '\n';
+    return true;
+}
+
 // Asks one card and saves the answer, and the rating the learner gives
 // instead, if any.
 CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
@@ -171,25 +182,31 @@ CardOutcome askCard(Session& session, size_t index, const QueueCounts& left) {
     for (;;) {
         if (!readLine(typed)) return CardOutcome::InputEnded;
         judgement = judged(session, card, typed, words.answer);
-        if (judgement.verdict != Verdict::TheWordAsked) break;
+        if (judgement.verdict != JudgedAs::TheWordAsked) break;
         showTheWordAsked(words);
     }
     const Moment answered = momentAt(session.clock.unixMilliseconds());
     const std::int64_t took = std::clamp<std::int64_t>(session.clock.steadyMilliseconds() - asked, 0, kMostAnswerMs);
-    const Answer answer{judgement.rating, answered.milliseconds, answered.day, took};
+    const Answer answer{judgement.rating, answered.milliseconds, answered.day, took, typed};
     auto saved = saveAnswer(session.store, words, answer, session.settings.scheduler, session.failure);
     if (!saved) return notSaved(session);
     ++session.kept;
     showVerdict(session, card, judgement, typed, words.answer);
     showNext(saved->after.intervalSeconds);
     const std::array<Scheduled, 4> choices = choicesAfter(session, saved->before, answered.day, saved->fuzzDraw);
+    const bool leechJudged = becameLeech(session, *saved, judgement.rating, true);
     bool ended = false;
     const std::optional<Rating> chosen = overridingRating(choices, judgement.rating, ended);
     if (!ratedOtherwise(session, *saved, judgement.rating, chosen)) return notSaved(session);
     if (chosen && *chosen != judgement.rating) showNext(saved->after.intervalSeconds);
     if (session.settings.answerLogged) session.settings.answerLogged();
-    tallyAnswer(session, index, saved->before.state, chosen.value_or(judgement.rating));
-    noteAnswer(session.queue, index, saved->after.memory, saved->due, session.start.dayEnds);
+    const Rating final = chosen.value_or(judgement.rating);
+    tallyAnswer(session, index, saved->before.state, final);
+    if (leechJudged ? isLeech(lapsesAfter(*saved, final), session.settings.leechAfter)
+                    : becameLeech(session, *saved, final, false))
+        setAside(session.queue, index);
+    else
+        noteAnswer(session.queue, index, saved->after.memory, saved->due, session.start.dayEnds);
     clearScreen();
     return ended ? CardOutcome::InputEnded : CardOutcome::Answered;
 }
@@ -228,14 +245,24 @@ std::string learningLeft(const Session& session) {
 // Cards of the list due tomorrow and within a week, as the database has
 // them now and as the band and the statistics count them.
 bool tallyDue(Session& session) {
-    const StoredByHash stored = storedByHash(storedCards(session.store, session.failure));
+    const StoredByHash stored = storedCardsByWords(session.store, session.failure);
     if (session.failure.problem != StoreProblem::None) return false;
-    const std::vector<ComingDay> days = comingDays(recordCardsOf(session.vocabulary, stored, session.settings.sides),
+    const std::vector<ComingDay> days = comingDays(recordCardsOf(session.vocabulary, stored, session.settings.sides,
+                                                                 session.settings.leechAfter),
                                                    session.start.day, session.start.dayEnds);
     const std::vector<DayCount> counts = dueCountsFrom(days, session.start.day, 8);
     session.tally.dueTomorrow = counts[1];
     for (size_t ahead = 1; ahead < counts.size(); ++ahead) session.tally.dueWithinWeek += counts[ahead].cards;
     return true;
+}
+
+// Gives the list's typo fixes their old cards' memory; true when any was.
+bool carriedTypoFixes(ReviewStore& store, const Vocabulary& vocabulary, const StoredByHash& stored,
+                      const ListCards& cards, AskedSides sides, StoreFailure& failure) {
+    const std::vector<Carry> carries = typoFixes(vocabulary, stored, cards, sides);
+    for (const Carry& carry : carries)
+        if (!carryMemory(store, carry.fromCard, carry.to, failure)) return false;
+    return !carries.empty();
 }
 
 }  // namespace
@@ -246,12 +273,19 @@ SessionOutcome runReviewSession(ReviewStore& store, const Vocabulary& vocabulary
     StoreFailure failure;
     // Every card's values checked as read, then every page, before the day
     // of the check is written.
-    const StoredByHash stored = storedByHash(storedCards(store, failure));
+    StoredByHash stored = storedCardsByWords(store, failure);
     if (failure.problem != StoreProblem::None || !checkedToday(store, start.day, failure))
         return {SessionEnd::CannotRead, failure};
+    // Told as a database that cannot be read: nothing was asked yet.
+    ListCards cards = cardsOfList(vocabulary, stored, settings.sides);
+    if (carriedTypoFixes(store, vocabulary, stored, cards, settings.sides, failure)) {
+        stored = storedCardsByWords(store, failure);
+        cards = cardsOfList(vocabulary, stored, settings.sides);
+    }
+    if (failure.problem != StoreProblem::None) return {SessionEnd::CannotRead, failure};
     const QueueSettings queueSettings{settings.sides, settings.newPerDay, start.seconds, start.day, start.dayEnds,
-                                      settings.scheduler.w};
-    Session session{store, vocabulary, settings, clock, start, planReview(vocabulary, stored, queueSettings)};
+                                      settings.scheduler.w, settings.leechAfter};
+    Session session{store, vocabulary, settings, clock, start, planReview(vocabulary, cards, queueSettings)};
     for (;;) {
         // What is left counts the card about to be asked.
         const QueueCounts left = countsLeft(session.queue);

@@ -14,6 +14,7 @@
 struct SessionSettings {
     AskedSides sides = AskedSides::Both;
     int newPerDay = 20;
+    int leechAfter = kDefaultLeechAfter;
     SchedulerSettings scheduler;
     std::function<void()> answerLogged;  // after each answer is saved, its rating final: writes the shared log
 };

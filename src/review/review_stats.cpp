@@ -80,13 +80,20 @@ void tallyAnswers(const std::vector<LoggedAnswer>& answers, ReviewStats& stats) 
 }  // namespace
 
 ReviewStats statsOf(const std::vector<RecordCard>& cards, const std::vector<ComingDay>& coming, size_t unanswered,
-                    const std::vector<LoggedAnswer>& answers, std::int64_t today, double desiredRetention) {
+                    const std::vector<LoggedAnswer>& answers, std::int64_t today, double desiredRetention,
+                    int leechAfter) {
     ReviewStats stats;
     stats.today = today;
     stats.desiredRetention = desiredRetention;
     stats.fresh = unanswered;
     tallyCards(cards, stats);
-    stats.duePerDay = dueCountsFrom(coming, today, kForecastDays);
+    // coming is in the order of cards.
+    std::vector<ComingDay> asked;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (isLeech(cards[i].card->lapses, leechAfter)) ++stats.leeches;
+        else if (i < coming.size()) asked.push_back(coming[i]);
+    }
+    stats.duePerDay = dueCountsFrom(asked, today, kForecastDays);
     tallyAnswers(answers, stats);
     return stats;
 }
@@ -112,7 +119,10 @@ std::string durationText(std::int64_t ms) {
 std::string cardsText(const ReviewStats& stats) {
     return "Cards: new " + std::to_string(stats.fresh) + ", learning " + std::to_string(stats.learning) +
            ", relearning " + std::to_string(stats.relearning) + ", young " + std::to_string(stats.young) +
-           ", mature " + std::to_string(stats.mature) + "\n";
+           ", mature " + std::to_string(stats.mature) + "\n" +
+           (stats.leeches ? "Of them set aside as leeches: " + std::to_string(stats.leeches) +
+                                " (brevlin-review --leeches lists them)\n"
+                          : "");
 }
 
 std::string passesText(const Passes& passes) {
@@ -279,15 +289,18 @@ void keepAnswersTo(std::vector<LoggedAnswer>& answers, const std::vector<RecordC
 
 }  // namespace
 
-bool showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides, double desiredRetention, const Moment& now,
-               StoreFailure& failure) {
-    std::vector<StoredCard> every = storedCards(store, failure);
+bool showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides, double desiredRetention, int leechAfter,
+               const Moment& now, StoreFailure& failure) {
+    // A list's cards are found by their words, which every card's figures need not.
+    std::string words;
+    std::vector<StoredCard> every = storedCards(store, failure, list ? &words : nullptr);
     StoredByHash stored;
     std::vector<std::pair<size_t, QuestionKind>> unanswered;
     std::vector<RecordCard> cards;
     if (list) {
-        stored = storedByHash(std::move(every));
-        cards = recordCardsOf(*list, stored, sides, &unanswered);
+        stored = storedByHash(std::move(every), std::move(words));
+        // Leeches among them: their answers count, their due days do not.
+        cards = recordCardsOf(*list, stored, sides, 0, &unanswered);
     } else {
         cards = everyRecordCard(every, cardRecords(store, failure));
     }
@@ -297,7 +310,7 @@ bool showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides, dou
     const bool charts = outputAtConsole();  // what is read there, wherever the input comes from
     const bool utf8 = readsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     const ReviewStats stats = statsOf(cards, comingDays(cards, now.day, now.dayEnds), unanswered.size(), answers,
-                                      now.day, desiredRetention);
+                                      now.day, desiredRetention, leechAfter);
     std::cout << statsText(stats, charts, utf8);
     return true;
 }

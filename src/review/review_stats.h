@@ -28,6 +28,7 @@ struct Passes {
 
 struct ReviewStats {
     size_t fresh = 0, learning = 0, relearning = 0, young = 0, mature = 0;  // cards by state
+    size_t leeches = 0;  // of those, set aside: never asked, so in no forecast
     // By period, then young and mature: of each card's first answer on a
     // day, in review, young or mature by the days since its answer before.
     std::array<std::array<Passes, 2>, kRetentionPeriods.size()> retention{};
@@ -46,7 +47,8 @@ struct ReviewStats {
 // given, on the day today, beside the desired retention. Pure but for the
 // local zone, which tells a card's due day.
 ReviewStats statsOf(const std::vector<RecordCard>& cards, const std::vector<ComingDay>& coming, size_t unanswered,
-                    const std::vector<LoggedAnswer>& answers, std::int64_t today, double desiredRetention);
+                    const std::vector<LoggedAnswer>& answers, std::int64_t today, double desiredRetention,
+                    int leechAfter = 0);
 
 // The figures as text: charts (shades and bars in UTF-8 or ASCII) for a
 // terminal, else plain lines.
@@ -55,5 +57,5 @@ std::string statsText(const ReviewStats& stats, bool charts, bool utf8);
 // Shows the statistics of the list's cards (every card when list is null)
 // as they stand at now. False, with the failure, when the database cannot be
 // read.
-bool showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides, double desiredRetention, const Moment& now,
-               StoreFailure& failure);
+bool showStats(ReviewStore& store, const Vocabulary* list, AskedSides sides, double desiredRetention, int leechAfter,
+               const Moment& now, StoreFailure& failure);

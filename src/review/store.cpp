@@ -104,6 +104,17 @@ CREATE TABLE log_files (
 CREATE INDEX reviews_by_card ON reviews (card, reviewed_at);
 )";
 
+// What was typed (NULL for answers from before it was kept); the times a
+// card was forgotten once learnt, counted from the log it already has; and
+// the card an old one carried its memory over to when its answer was fixed.
+const char kTypedLapsesAndCarries[] = R"(
+ALTER TABLE reviews ADD COLUMN typed TEXT;
+ALTER TABLE cards ADD COLUMN lapses INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE cards ADD COLUMN carried_to INTEGER REFERENCES cards (id);
+UPDATE cards SET lapses = (SELECT count(*) FROM reviews WHERE reviews.card = cards.id AND rating = 1 AND state = 2);
+CREATE INDEX cards_by_carried_to ON cards (carried_to) WHERE carried_to IS NOT NULL;
+)";
+
 // A prepared statement, finalised when it goes.
 class Statement {
 public:
@@ -398,6 +409,8 @@ void bindWords(Statement& statement, int first, const AskedWords& words) {
 // thousand years of 1970, so that no sum of them can overflow.
 constexpr std::int64_t kMostDays = 3650000;
 constexpr std::int64_t kMostSeconds = kMostDays * kSecondsPerDay;
+// More lapses than a card could have in ten thousand years of answers.
+constexpr std::int64_t kMostLapses = 100000000;
 // The longest an answer read from the log is counted as having taken.
 constexpr std::int64_t kMostCountedAnswerMs = kSecondsPerDay * 1000;
 
@@ -417,6 +430,14 @@ std::string flawOf(const CardMemory& m) {
     return "";
 }
 
+// The lapses of the card in the row; a count no answer makes is damage.
+int lapsesOf(const Statement& row, int column, std::int64_t card, StoreFailure& failure) {
+    const std::int64_t lapses = row.integer(column);
+    if ((lapses < 0 || lapses > kMostLapses) && failure.problem == StoreProblem::None)
+        failure = {StoreProblem::Damaged, "card " + std::to_string(card) + " has " + std::to_string(lapses) + " lapses"};
+    return static_cast<int>(std::clamp<std::int64_t>(lapses, 0, kMostLapses));
+}
+
 // The memory of the card in the row, from column first on; a flaw makes the
 // database damaged.
 CardMemory memoryOf(const Statement& row, int first, std::int64_t card, StoreFailure& failure) {
@@ -430,17 +451,18 @@ CardMemory memoryOf(const Statement& row, int first, std::int64_t card, StoreFai
     return memory;
 }
 
-// The card's id and memory as the database holds them now; id 0 for a card
-// never answered.
-bool currentCard(sqlite3* db, const AskedWords& words, std::int64_t& id, CardMemory& memory, StoreFailure& failure) {
+// The card's id, memory and lapses as the database holds them now; id 0 for
+// a card never answered.
+bool currentCard(sqlite3* db, const AskedWords& words, SavedAnswer& saved, StoreFailure& failure) {
     Statement select(db,
-                     "SELECT id, state, step, stability, difficulty, last_day FROM cards "
+                     "SELECT id, state, step, stability, difficulty, last_day, lapses FROM cards "
                      "WHERE asked = ? AND shown = ? AND answer = ?");
     bindWords(select, 1, words);
     const int code = select.step();
     if (code == SQLITE_ROW) {
-        id = select.integer(0);
-        memory = memoryOf(select, 1, id, failure);
+        saved.cardId = select.integer(0);
+        saved.before = memoryOf(select, 1, saved.cardId, failure);
+        saved.lapsesBefore = lapsesOf(select, 6, saved.cardId, failure);
     }
     return !failed(db, code == SQLITE_ROW ? SQLITE_OK : code, failure) && failure.problem == StoreProblem::None;
 }
@@ -456,6 +478,13 @@ bool insertCard(sqlite3* db, Statement& insert, const AskedWords& words, std::in
     return true;
 }
 
+// An answered card is in use again, even one that had carried its memory
+// over (a list whose typo fix was taken back).
+bool backInUse(sqlite3* db, std::int64_t card, StoreFailure& failure) {
+    Statement update(db, "UPDATE cards SET carried_to = NULL WHERE id = ? AND carried_to IS NOT NULL");
+    return !failed(db, update.bind(1, card).step(), failure);
+}
+
 const char kInsertCard[] =
     "INSERT INTO cards (asked, shown, answer, words_hash, state, step, stability, difficulty, due, last_day, "
     "first_day) VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0, 0, 0)";
@@ -463,53 +492,68 @@ const char kInsertCard[] =
 // The statements a replay of cards runs, prepared once for them all.
 struct ReplayStatements {
     explicit ReplayStatements(sqlite3* db)
-        : reviews(db,
-                  "SELECT r.id, r.reviewed_at, r.day, r.rating, r.state, c.words_hash FROM cards c "
-                  "JOIN reviews r ON r.card = c.id LEFT JOIN review_origins o ON o.review = r.id WHERE c.id = ? "
+        : hash(db, "SELECT words_hash FROM cards WHERE id = ?"),
+          // The card's reviews, and those of the cards that carried their
+          // memory over to it (typos fixed in a list), in time order.
+          reviews(db,
+                  "WITH RECURSIVE chain(id) AS (SELECT ?1 UNION SELECT c.id FROM cards c JOIN chain "
+                  "ON c.carried_to = chain.id) "
+                  "SELECT r.id, r.reviewed_at, r.day, r.rating, r.state, r.card = ?1 FROM chain "
+                  "JOIN reviews r ON r.card = chain.id LEFT JOIN review_origins o ON o.review = r.id "
                   "ORDER BY r.reviewed_at, o.machine, o.sequence, r.id"),
           card(db,
                "UPDATE cards SET state = ?, step = ?, stability = ?, difficulty = ?, last_day = ?, first_day = ?, "
-               "due = CASE WHEN ? THEN due ELSE ? END WHERE id = ?"),
+               "due = CASE WHEN ? THEN due ELSE ? END, lapses = ? WHERE id = ?"),
           state(db, "UPDATE reviews SET state = ? WHERE id = ?") {}
-    Statement reviews, card, state;
+    Statement hash, reviews, card, state;
 };
 
-// Computes the card's memory and due time from its reviews and writes them,
-// and each review's state before it where that changed; the due time as it
-// was when keepDue.
+// A review of a card, read for its replay.
+struct ReplayedReview {
+    std::int64_t id, stateBefore;
+    bool ownCard;  // not one of a card that carried its memory over
+};
+
+// Computes the card's memory, due time and lapses from its reviews and
+// writes them, and each of its own reviews' state before it where that
+// changed; the due time as it was when keepDue. Only its own reviews count
+// as lapses, so that a record mended in the list takes a leech back in.
 bool replayCard(sqlite3* db, ReplayStatements& s, std::int64_t card, const SchedulerSettings& settings, bool keepDue,
                 Replay& replay, StoreFailure& failure) {
-    std::uint64_t hash = 0;
+    s.hash.reset().bind(1, card);
+    int code = s.hash.step();
+    if (code != SQLITE_ROW) return !failed(db, code, failure);
+    const auto hash = static_cast<std::uint64_t>(s.hash.integer(0));
     std::vector<LoggedRating> ratings;
-    std::vector<std::int64_t> ids;
-    std::vector<std::int64_t> states;
+    std::vector<ReplayedReview> reviews;
     s.reviews.reset().bind(1, card);
-    int code;
     while ((code = s.reviews.step()) == SQLITE_ROW) {
         const std::int64_t rating = s.reviews.integer(3), day = s.reviews.integer(2);
         if (rating < 1 || rating > 4 || !within(day, kMostDays) || !within(s.reviews.integer(1), kMostSeconds * 1000)) {
             failure = {StoreProblem::Damaged, "review " + std::to_string(s.reviews.integer(0)) + " is out of range"};
             return false;
         }
-        hash = static_cast<std::uint64_t>(s.reviews.integer(5));
-        ids.push_back(s.reviews.integer(0));
+        reviews.push_back({s.reviews.integer(0), s.reviews.integer(4), s.reviews.integer(5) != 0});
         ratings.push_back({s.reviews.integer(1), day, static_cast<Rating>(rating)});
-        states.push_back(s.reviews.integer(4));
     }
     if (failed(db, code, failure)) return false;
     if (ratings.empty()) return true;  // another hand's card without a review: nothing to replay
     replay = replayed(ratings, hash, settings);
+    std::int64_t lapses = 0;
+    for (size_t i = 0; i < reviews.size(); ++i) {
+        if (!reviews[i].ownCard) continue;
+        const CardState before = replay.statesBefore[i];
+        lapses += ratings[i].rating == Rating::Again && before == CardState::Review;
+        const auto stateBefore = static_cast<std::int64_t>(before);
+        if (reviews[i].stateBefore != stateBefore &&
+            failed(db, s.state.reset().bind(1, stateBefore).bind(2, reviews[i].id).step(), failure))
+            return false;
+    }
     const CardMemory& m = replay.last.memory;
     s.card.reset().bind(1, static_cast<std::int64_t>(m.state)).bind(2, std::int64_t{m.step}).bind(3, m.stability);
     s.card.bind(4, m.difficulty).bind(5, m.lastDay).bind(6, ratings.front().day);
-    s.card.bind(7, std::int64_t{keepDue}).bind(8, replay.due).bind(9, card);
-    if (failed(db, s.card.step(), failure)) return false;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const auto before = static_cast<std::int64_t>(replay.statesBefore[i]);
-        if (states[i] != before && failed(db, s.state.reset().bind(1, before).bind(2, ids[i]).step(), failure))
-            return false;
-    }
-    return true;
+    s.card.bind(7, std::int64_t{keepDue}).bind(8, replay.due).bind(9, lapses).bind(10, card);
+    return !failed(db, s.card.step(), failure);
 }
 
 // A review of this machine's: the next number in its log.
@@ -519,10 +563,11 @@ const char kOwnOrigin[] =
 
 bool writeReview(sqlite3* db, SavedAnswer& saved, const Answer& answer, StoreFailure& failure) {
     Statement insert(db,
-                     "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) VALUES (?, ?, ?, ?, ?, ?)");
+                     "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration, typed) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, saved.cardId).bind(2, answer.reviewedAtMs).bind(3, answer.day);
     insert.bind(4, static_cast<std::int64_t>(answer.rating)).bind(5, static_cast<std::int64_t>(saved.before.state));
-    insert.bind(6, answer.durationMs);
+    insert.bind(6, answer.durationMs).bind(7, answer.typed);
     if (failed(db, insert.step(), failure)) return false;
     saved.reviewId = sqlite3_last_insert_rowid(db);
     // Numbered at once in this machine's log, whether it is shared yet or not.
@@ -551,7 +596,8 @@ ReviewStore::ReviewStore(ReviewStore&&) noexcept = default;
 ReviewStore::~ReviewStore() = default;
 
 const SchemaPatches& schemaPatches() {
-    static const SchemaPatches patches{kCardsAndReviews, kChecks, kFittedParameters, kSharedLog};
+    static const SchemaPatches patches{kCardsAndReviews, kChecks, kFittedParameters, kSharedLog,
+                                       kTypedLapsesAndCarries};
     return patches;
 }
 
@@ -631,7 +677,55 @@ bool checkedToday(ReviewStore& store, std::int64_t today, StoreFailure& failure)
 
 bool checked(ReviewStore& store, StoreFailure& failure) { return foundSound(store.connection().db, failure); }
 
-std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
+namespace {
+
+// A text column as it stands in the row, copied by the caller.
+std::string_view textOf(const Statement& row, int column) {
+    const auto* bytes = sqlite3_column_text(row.get(), column);
+    return {bytes ? reinterpret_cast<const char*>(bytes) : "",
+            static_cast<size_t>(sqlite3_column_bytes(row.get(), column))};
+}
+
+// The card in the row: id, hash, memory (five columns), due, first day,
+// words (three columns) and lapses.
+const char kCardColumns[] =
+    "id, words_hash, state, step, stability, difficulty, last_day, due, first_day, asked, shown, answer, lapses";
+
+StoredCard cardOf(const Statement& row, StoreFailure& failure) {
+    const std::int64_t id = row.integer(0);
+    StoredCard card;
+    card.id = id;
+    card.hash = static_cast<std::uint64_t>(row.integer(1));
+    card.asked = row.integer(9) == 0 ? QuestionKind::AskDefinition : QuestionKind::AskTerm;
+    card.lapses = lapsesOf(row, 12, id, failure);
+    card.memory = memoryOf(row, 2, id, failure);
+    card.due = row.integer(7);
+    card.firstDay = row.integer(8);
+    if (!within(card.due, kMostSeconds) || !within(card.firstDay, kMostDays))
+        failure = {StoreProblem::Damaged, "card " + std::to_string(id) + " has a day out of range"};
+    return card;
+}
+
+}  // namespace
+
+void keepWords(StoredCard& card, std::string_view shown, std::string_view answer, std::string& allWords) {
+    card.wordsAt = allWords.size();
+    card.shownSize = shown.size();
+    card.answerSize = answer.size();
+    allWords.append(shown).append(answer);
+}
+
+AskedText wordsOf(const StoredCard& card, std::string_view allWords) {
+    return {allWords.substr(card.wordsAt, card.shownSize), allWords.substr(card.wordsAt + card.shownSize, card.answerSize)};
+}
+
+bool isLeech(int lapses, int leechAfter) { return leechAfter > 0 && lapses >= leechAfter; }
+
+int lapsesAfter(const SavedAnswer& saved, Rating rating) {
+    return saved.lapsesBefore + (rating == Rating::Again && saved.before.state == CardState::Review ? 1 : 0);
+}
+
+std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure, std::string* allWords) {
     std::vector<StoredCard> cards;
     // Ids count up from 1 and cards are never removed: the largest is their
     // number, found in the table's last page. Room made for them at once
@@ -641,14 +735,11 @@ std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure) {
     cards.reserve(static_cast<size_t>(
         std::clamp<std::int64_t>(pragmaValue(store.connection().db, "SELECT max(id) FROM cards", failure), 0, kMostReserved)));
     Statement select(store.connection().db,
-                     "SELECT id, words_hash, state, step, stability, difficulty, last_day, due, first_day FROM cards");
+                     ("SELECT " + std::string(kCardColumns) + " FROM cards WHERE carried_to IS NULL").c_str());
     int code;
     while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW) {
-        const std::int64_t id = select.integer(0);
-        cards.push_back({id, static_cast<std::uint64_t>(select.integer(1)), memoryOf(select, 2, id, failure),
-                         select.integer(7), select.integer(8)});
-        if (!within(cards.back().due, kMostSeconds) || !within(cards.back().firstDay, kMostDays))
-            failure = {StoreProblem::Damaged, "card " + std::to_string(id) + " has a day out of range"};
+        cards.push_back(cardOf(select, failure));
+        if (allWords) keepWords(cards.back(), textOf(select, 10), textOf(select, 11), *allWords);
     }
     if (failure.problem == StoreProblem::None) failed(store.connection().db, code, failure);
     return cards;
@@ -659,11 +750,12 @@ std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& word
     sqlite3* db = store.connection().db;
     SavedAnswer saved;
     const bool done = inTransaction(db, failure, [&] {
-        if (!currentCard(db, words, saved.cardId, saved.before, failure)) return false;
+        if (!currentCard(db, words, saved, failure)) return false;
         Statement insert(db, kInsertCard);
         ReplayStatements statements(db);
         Replay replay;
-        if ((saved.cardId == 0 && !insertCard(db, insert, words, saved.cardId, failure)) ||
+        if ((saved.cardId == 0 ? !insertCard(db, insert, words, saved.cardId, failure)
+                               : !backInUse(db, saved.cardId, failure)) ||
             !writeReview(db, saved, answer, failure) ||
             !replayCard(db, statements, saved.cardId, settings, false, replay, failure))
             return false;
@@ -691,6 +783,67 @@ bool changeRating(ReviewStore& store, SavedAnswer& saved, Rating rating, const S
         saved.due = replay.due;
         return true;
     });
+}
+
+bool carryMemory(ReviewStore& store, std::int64_t fromCard, const AskedWords& to, StoreFailure& failure) {
+    sqlite3* db = store.connection().db;
+    return inTransaction(db, failure, [&] {
+        // The new words may be a card's already, one that carried its
+        // memory away before (a fix taken back): it takes it back.
+        Statement copy(db,
+                       "INSERT INTO cards (asked, shown, answer, words_hash, state, step, stability, difficulty, due, "
+                       "last_day, first_day, lapses) SELECT ?, ?, ?, ?, state, step, stability, difficulty, due, "
+                       "last_day, first_day, 0 FROM cards WHERE id = ? AND carried_to IS NULL "
+                       "ON CONFLICT (asked, shown, answer) DO UPDATE SET state = excluded.state, step = excluded.step, "
+                       "stability = excluded.stability, difficulty = excluded.difficulty, due = excluded.due, "
+                       "last_day = excluded.last_day, lapses = 0, carried_to = NULL");
+        bindWords(copy, 1, to);
+        copy.bind(4, static_cast<std::int64_t>(wordsHash(to.asked, to.shown, to.answer))).bind(5, fromCard);
+        if (failed(db, copy.step(), failure)) return false;
+        Statement mark(db,
+                       "UPDATE cards SET carried_to = (SELECT id FROM cards WHERE asked = ? AND shown = ? AND "
+                       "answer = ?) WHERE id = ?");
+        bindWords(mark, 1, to);
+        mark.bind(4, fromCard);
+        return !failed(db, mark.step(), failure);
+    });
+}
+
+size_t leechCount(ReviewStore& store, int leechAfter, StoreFailure& failure) {
+    if (leechAfter <= 0) return 0;
+    Statement count(store.connection().db, "SELECT count(*) FROM cards WHERE carried_to IS NULL AND lapses >= ?");
+    count.bind(1, std::int64_t{leechAfter});
+    const int code = count.step();
+    failed(store.connection().db, code, failure);
+    return code == SQLITE_ROW ? static_cast<size_t>(count.integer(0)) : 0;
+}
+
+std::vector<Leech> leeches(ReviewStore& store, int leechAfter, StoreFailure& failure) {
+    std::vector<Leech> found;
+    if (leechAfter <= 0) return found;
+    sqlite3* db = store.connection().db;
+    Statement select(db, ("SELECT " + std::string(kCardColumns) +
+                          " FROM cards WHERE carried_to IS NULL AND lapses >= ? ORDER BY id").c_str());
+    select.bind(1, std::int64_t{leechAfter});
+    int code;
+    while (failure.problem == StoreProblem::None && (code = select.step()) == SQLITE_ROW) {
+        found.push_back({cardOf(select, failure), {}, {}});
+        found.back().words = {found.back().card.asked, select.text(10), select.text(11)};
+    }
+    if (failure.problem == StoreProblem::None) failed(db, code, failure);
+    // One pass over the log for them all: it has no index by card.
+    Statement wrong(db,
+                    "SELECT card, typed FROM reviews WHERE rating = 1 AND typed IS NOT NULL AND typed != '' AND card IN "
+                    "(SELECT id FROM cards WHERE carried_to IS NULL AND lapses >= ?) GROUP BY card, typed "
+                    "ORDER BY min(id)");
+    wrong.bind(1, std::int64_t{leechAfter});
+    while (failure.problem == StoreProblem::None && (code = wrong.step()) == SQLITE_ROW) {
+        const auto leech = std::find_if(found.begin(), found.end(),
+                                        [&](const Leech& l) { return l.card.id == wrong.integer(0); });
+        if (leech != found.end()) leech->wrongTyped.push_back(wrong.text(1));
+    }
+    if (failure.problem == StoreProblem::None) failed(db, code, failure);
+    return found;
 }
 
 bool exportLog(ReviewStore& store, std::ostream& out, StoreFailure& failure) {
@@ -847,7 +1000,8 @@ std::vector<LogLine> ownLinesToWrite(ReviewStore& store, StoreFailure& failure) 
     sqlite3* db = store.connection().db;
     std::vector<LogLine> lines;
     Statement select(db,
-                     "SELECT o.sequence, c.asked, c.shown, c.answer, r.reviewed_at, r.rating, r.duration "
+                     "SELECT o.sequence, c.asked, c.shown, c.answer, r.reviewed_at, r.rating, r.duration, "
+                     "coalesce(r.typed, '') "
                      "FROM review_origins o JOIN reviews r ON r.id = o.review JOIN cards c ON c.id = r.card "
                      "WHERE o.machine = (SELECT machine FROM log_place) "
                      "AND o.sequence > (SELECT logged_through FROM log_place) ORDER BY o.sequence");
@@ -863,7 +1017,7 @@ std::vector<LogLine> ownLinesToWrite(ReviewStore& store, StoreFailure& failure) 
                          select.integer(4),
                          static_cast<Rating>(rating),
                          std::clamp<std::int64_t>(select.integer(6), 0, kMostCountedAnswerMs),
-                         ""});
+                         select.text(7)});
     }
     failed(db, code, failure);
     return lines;
@@ -894,7 +1048,9 @@ struct MergeStatements {
           latest(db, "SELECT coalesce(max(sequence), 0) FROM review_origins WHERE machine = ?"),
           card(db, "SELECT id FROM cards WHERE asked = ? AND shown = ? AND answer = ?"),
           newCard(db, kInsertCard),
-          review(db, "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration) VALUES (?, ?, ?, ?, 0, ?)"),
+          review(db,
+                 "INSERT INTO reviews (card, reviewed_at, day, rating, state, duration, typed) "
+                 "VALUES (?, ?, ?, ?, 0, ?, ?)"),
           origin(db, "INSERT INTO review_origins (review, machine, sequence) VALUES (?, ?, ?)"),
           ownOrigin(db, kOwnOrigin),
           sameMoment(db, "SELECT 1 FROM reviews WHERE card = ? AND reviewed_at = ?") {}
@@ -944,7 +1100,7 @@ bool mergedOne(sqlite3* db, MergeStatements& s, const MachineReview& merged, Loc
     else if (failed(db, found, failure) || !insertCard(db, s.newCard, line.words, card, failure)) return false;
     if (own && s.sameMoment.reset().bind(1, card).bind(2, line.reviewedAtMs).step() == SQLITE_ROW) return true;
     s.review.reset().bind(1, card).bind(2, line.reviewedAtMs).bind(3, days.of(line.reviewedAtMs / 1000));
-    s.review.bind(4, static_cast<std::int64_t>(line.rating)).bind(5, line.durationMs);
+    s.review.bind(4, static_cast<std::int64_t>(line.rating)).bind(5, line.durationMs).bind(6, line.typed);
     if (failed(db, s.review.step(), failure)) return false;
     const auto review = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db));
     Statement& origin = own ? s.ownOrigin.reset().bind(1, review)

@@ -18,17 +18,36 @@
 #include "sync_log.h"
 
 // A quick, stable hash of a card's words, kept beside them so that a session
-// finds its list's cards among all without reading their texts.
+// finds its list's cards among all with a read or two; the words themselves
+// then decide, since two cards' hashes may be equal.
 std::uint64_t wordsHash(QuestionKind asked, std::string_view shown, std::string_view answer);
 
-// A card that has been answered before.
+// A card that has been answered before, and has not carried its memory over
+// to another (a typo fixed in its answer).
 struct StoredCard {
     std::int64_t id = 0;
     std::uint64_t hash = 0;
+    // What a card is found by first, beside its hash: its words shown and its
+    // answer, one after the other in a text kept beside the cards (one text
+    // for all, not two strings for each card).
+    QuestionKind asked = QuestionKind::AskDefinition;
+    int lapses = 0;  // the times it was forgotten once learnt
+    size_t wordsAt = 0, shownSize = 0, answerSize = 0;
     CardMemory memory;
     std::int64_t due = 0;       // Unix seconds
     std::int64_t firstDay = 0;  // the day it was first answered
 };
+
+// Gives the card the words, put at the end of the text of all cards' words.
+void keepWords(StoredCard& card, std::string_view shown, std::string_view answer, std::string& allWords);
+
+// The card's words in the text of all cards' words.
+AskedText wordsOf(const StoredCard& card, std::string_view allWords);
+
+// Cards forgotten this many times are leeches, set aside: asking them again
+// the same way teaches nothing. 0: never.
+constexpr int kDefaultLeechAfter = 8;
+bool isLeech(int lapses, int leechAfter);
 
 // One answer, as the review log keeps it.
 struct Answer {
@@ -36,6 +55,7 @@ struct Answer {
     std::int64_t reviewedAtMs;  // Unix milliseconds
     std::int64_t day;
     std::int64_t durationMs;  // from question to answer
+    std::string typed{};      // the answer as typed
 };
 
 enum class StoreProblem {
@@ -92,8 +112,9 @@ bool checkedToday(ReviewStore& store, std::int64_t today, StoreFailure& failure)
 // The same check, whatever the day.
 bool checked(ReviewStore& store, StoreFailure& failure);
 
-// Every answered card, without its words.
-std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure);
+// Every answered card in use, with its words put in allWords when it is
+// given (a session needs them, the statistics do not).
+std::vector<StoredCard> storedCards(ReviewStore& store, StoreFailure& failure, std::string* allWords = nullptr);
 
 struct SavedAnswer {
     std::int64_t cardId = 0, reviewId = 0;
@@ -101,16 +122,38 @@ struct SavedAnswer {
     Scheduled after;    // what its reviews, this one among them, make of it
     std::int64_t due = 0;
     double fuzzDraw = 0;  // the answer's, so that every rating's wait can be told before one is chosen
+    int lapsesBefore = 0;
 };
 
-// Saves one answer in one transaction, and the card's schedule replayed from
-// all its reviews (another session's or machine's answers to it count).
+// The card's lapses once the saved answer has this rating: Again on a card
+// in review is a lapse.
+int lapsesAfter(const SavedAnswer& saved, Rating rating);
+
+// Saves one answer in one transaction, and the card's schedule and lapses
+// replayed from all its reviews (another session's or machine's answers to
+// it count).
 std::optional<SavedAnswer> saveAnswer(ReviewStore& store, const AskedWords& words, const Answer& answer,
                                       const SchedulerSettings& settings, StoreFailure& failure);
 
 // Gives a saved answer another rating and the schedule that follows from it.
 bool changeRating(ReviewStore& store, SavedAnswer& saved, Rating rating, const SchedulerSettings& settings,
                   StoreFailure& failure);
+
+// A list's card whose answer changed (a typo fixed) takes the memory of the
+// old card, which keeps its log and says where its memory went.
+bool carryMemory(ReviewStore& store, std::int64_t fromCard, const AskedWords& to, StoreFailure& failure);
+
+// How many cards are leeches now.
+size_t leechCount(ReviewStore& store, int leechAfter, StoreFailure& failure);
+
+// A leech and the wrong answers typed to it, each once, in the order first typed.
+struct Leech {
+    StoredCard card;
+    AskedWords words;
+    std::vector<std::string> wrongTyped;
+};
+
+std::vector<Leech> leeches(ReviewStore& store, int leechAfter, StoreFailure& failure);
 
 // The review log as FSRS's optimiser reads it: card, time of review (Unix
 // ms), rating, the state before, duration in ms.

@@ -402,3 +402,66 @@ TEST(DatabasePlace, StateFolderOrHome) {
     if (savedState) setenv("XDG_STATE_HOME", state.c_str(), 1);
     if (savedHome) setenv("HOME", home.c_str(), 1);
 }
+
+// Again on a card in review is a lapse, and a rating changed afterwards
+// counts as if given first; the wrong answers typed are kept, each once.
+TEST(ReviewStore, LapsesTypedAnswersAndLeeches) {
+    TemporaryFolder folder;
+    ReviewStore store = opened(folder.at("r.sqlite3"));
+    const auto typedAnswer = [&](const std::string& typed, Rating rating, std::int64_t day) {
+        StoreFailure failure;
+        auto saved = saveAnswer(store, kHallo, {rating, 1700000000000 + day, day, 1500, typed}, withoutFuzz(), failure);
+        EXPECT_TRUE(saved) << failure.detail;
+        return *saved;
+    };
+    typedAnswer("hallo", Rating::Easy, 20000);             // into review
+    typedAnswer("Haus", Rating::Again, 20010);             // a lapse
+    typedAnswer("hallo", Rating::Easy, 20011);             // back in review
+    SavedAnswer overridden = typedAnswer("halo", Rating::Again, 20030);
+    EXPECT_EQ(overridden.lapsesBefore, 1);
+    EXPECT_EQ(lapsesAfter(overridden, Rating::Again), 2);
+    StoreFailure failure;
+    EXPECT_EQ(leechCount(store, 2, failure), 1u);
+    ASSERT_TRUE(changeRating(store, overridden, Rating::Hard, withoutFuzz(), failure));
+    EXPECT_EQ(leechCount(store, 2, failure), 0u) << "Hard is no lapse";
+    ASSERT_TRUE(changeRating(store, overridden, Rating::Again, withoutFuzz(), failure));
+    typedAnswer("Haus", Rating::Again, 20031);  // relearning: Again here is no lapse
+    const struct {
+        int leechAfter;
+        size_t count;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 0}};
+    for (const auto& c : cases) EXPECT_EQ(leechCount(store, c.leechAfter, failure), c.count) << c.leechAfter;
+    const std::vector<Leech> found = leeches(store, 2, failure);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].card.lapses, 2);
+    EXPECT_EQ(found[0].words.answer, "hallo");
+    EXPECT_EQ(found[0].wrongTyped, (std::vector<std::string>{"Haus", "halo"}));
+    EXPECT_EQ(failure.problem, StoreProblem::None) << failure.detail;
+}
+
+// A typo fix takes the old card's memory, and the old row says where it went;
+// the fix taken back takes it back into the old row.
+TEST(ReviewStore, MemoryCarriedOverAndBack) {
+    TemporaryFolder folder;
+    const std::string path = folder.at("r.sqlite3");
+    ReviewStore store = opened(path);
+    const AskedWords fixed{QuestionKind::AskDefinition, "hello", "Hallo!"};
+    const auto old = answer(store, kHallo, Rating::Easy, 20000);
+    ASSERT_TRUE(old);
+    StoreFailure failure;
+    ASSERT_TRUE(carryMemory(store, old->cardId, fixed, failure)) << failure.detail;
+    auto cards = storedCards(store, failure);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].id, 2);
+    EXPECT_EQ(cards[0].memory.stability, old->after.memory.stability);
+    EXPECT_EQ(cards[0].due, dayStartsAt(20000 + 8));
+    EXPECT_EQ(sqlValue(path, "SELECT carried_to FROM cards WHERE id = 1"), 2);
+    ASSERT_TRUE(answer(store, fixed, Rating::Again, 20008));
+    ASSERT_TRUE(carryMemory(store, 2, kHallo, failure)) << failure.detail;
+    cards = storedCards(store, failure);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].id, 1);
+    EXPECT_EQ(cards[0].memory.state, CardState::Relearning);
+    EXPECT_EQ(cards[0].lapses, 0) << "a card's lapses are its own";
+    EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM cards WHERE carried_to IS NULL"), 1);
+}

@@ -21,7 +21,7 @@ struct LogLine {
     std::int64_t reviewedAtMs = 0;  // UTC
     Rating rating = Rating::Good;
     std::int64_t durationMs = 0;
-    std::string typed;  // the answer typed; empty until it is kept
+    std::string typed;  // the answer typed
 };
 
 // The line, its line end included.

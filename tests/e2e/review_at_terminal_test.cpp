@@ -211,6 +211,42 @@ TEST_F(AtATerminal, ReviewWithNoColorTellsTheVerdictsByTheirWords) {
     EXPECT_NE(out.find(kClearing), std::string::npos);
 }
 
+// A card forgotten as often as --leech-after says: the line saying it is set
+// aside comes with the verdict, before the keys that could still make it no
+// lapse.
+TEST_F(AtATerminal, ReviewALeechSetAsideIsSaidAtItsAnswer) {
+    sandbox.writeList("pets", kPets);
+    const auto at = [](const std::string& time) {
+        SessionOptions options;
+        options.command = "env TZ=UTC faketime '" + time + "' " + std::string(BREVLIN_REVIEW_PATH) +
+                          " --database reviews.sqlite3 --no-fuzz --new 1 --ask definitions --leech-after 1 pets";
+        return options;
+    };
+    {
+        TerminalSession session(sandbox.folder(), at("2026-12-14 12:00:00"));
+        ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
+        session.type("Katze\r");
+        ASSERT_TRUE(session.waitFor(kGoodKeys));
+        session.type("4");  // Easy: in review, for 8 days
+        expectExitedCleanly(session);
+    }
+    TerminalSession session(sandbox.folder(), at("2026-12-22 12:00:00"));
+    ASSERT_TRUE(session.waitFor("What is the definition of cat: "));
+    session.type("Hund\r");
+    EXPECT_TRUE(session.waitFor(kNotification + "Forgotten 1 time: a leech, set aside unless rated otherwise; "
+                                                "see --leeches.\r\n"))
+        << session.output();
+    ASSERT_TRUE(session.waitFor("Rate it yourself: [1 Again "));
+    session.type("x");
+    // The day's new card comes next.
+    ASSERT_TRUE(session.waitFor("What is the definition of horse: "));
+    session.type("\x04");
+    ASSERT_TRUE(session.waitFor("Reviewed 1 card, 0 of them new; right the first time: 0."));
+    expectExitedCleanly(session);
+    EXPECT_EQ(sql(sandbox, "SELECT lapses FROM cards"), "1\n");
+    EXPECT_EQ(sql(sandbox, "SELECT typed FROM reviews ORDER BY id"), "Katze\nHund\n");
+}
+
 // Ctrl-C while an answer is typed: the answers before it are kept, the one
 // being typed is not, and the terminal is as it was.
 TEST_F(AtATerminal, ReviewEndedByCtrlCKeepsEveryAnswerGivenAndPutsTheTerminalBack) {
@@ -276,7 +312,7 @@ TEST_F(AtATerminal, ReviewStatsDrawChartsOnlyWhenTheOutputIsATerminal) {
 TEST_F(AtATerminal, ReviewMessagesShowControlBytesInNames) {
     sandbox.writeFile("notes/bad\x1b]2;owned\x07.txt", "a|b\n");
     for (const std::string arguments :
-         {"'notes/bad\x1b]2;owned\x07.txt'", "--database 'none\x1b[2J/r.sqlite3' --stats"}) {
+         {"--database reviews.sqlite3 'notes/bad\x1b]2;owned\x07.txt'", "--database 'none\x1b[2J/r.sqlite3' --stats"}) {
         SessionOptions options;
         // The default database in the sandbox, never the user's own.
         options.command = "env XDG_STATE_HOME='" + sandbox.folder() + "/state' " + BREVLIN_REVIEW_PATH + " " + arguments;

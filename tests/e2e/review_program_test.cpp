@@ -579,14 +579,15 @@ TEST_F(ReviewProgram, TwoSessionsAtOnce) {
     // At noon: both sessions on one day.
     const std::string session = "TZ=UTC faketime '2026-12-14 12:00:00' " + std::string(BREVLIN_REVIEW_PATH) +
                                 " --database reviews.sqlite3 --ask definitions ";
-    const std::string command = "cd " + quoted(folder.path()) + " && (" + session + "german < in1 > out1 & " +
-                                session + "other < in2 > out2; wait)";
+    const std::string command = "cd " + quoted(folder.path()) + " && (" + session + "german < in1 > out1 2>&1 & " +
+                                session + "other < in2 > out2 2>&1; wait)";
     // Both sessions start on no database: one makes it while the other looks.
     // The window is narrow, so it is opened several times.
     for (int round = 0; round < 8; ++round) {
         std::system(("cd " + quoted(folder.path()) + " && rm -f reviews.sqlite3*").c_str());
         ASSERT_EQ(std::system(command.c_str()), 0) << "round " << round;
-        EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "6\n") << "round " << round;
+        EXPECT_EQ(sql("SELECT count(*) FROM reviews"), "6\n")
+            << "round " << round << ":\n" << fileBytes(folder.at("out1")) << "\n" << fileBytes(folder.at("out2"));
         EXPECT_EQ(sql("SELECT count(*) FROM cards WHERE state = 1"), "6\n") << "round " << round;
     }
 }
@@ -684,3 +685,128 @@ TEST_F(ReviewProgram, OptimizeFitsTheLogAndTheNextSessionUsesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database as brevlin-review wrote it at schema version 2: its statements
+// as that version made them, and a card answered three times, the last an
+// Again that made a lapse.
+const char kSchemaTwoDatabase[] = R"(
+PRAGMA application_id = 1114797676;
+CREATE TABLE cards (
+    id INTEGER PRIMARY KEY,
+    asked INTEGER NOT NULL,
+    shown TEXT NOT NULL,
+    answer TEXT NOT NULL,
+    words_hash INTEGER NOT NULL,
+    state INTEGER NOT NULL,
+    step INTEGER NOT NULL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    due INTEGER NOT NULL,
+    last_day INTEGER NOT NULL,
+    first_day INTEGER NOT NULL,
+    UNIQUE (asked, shown, answer)
+);
+CREATE TABLE reviews (
+    id INTEGER PRIMARY KEY,
+    card INTEGER NOT NULL REFERENCES cards (id),
+    reviewed_at INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    rating INTEGER NOT NULL,
+    state INTEGER NOT NULL,
+    duration INTEGER NOT NULL
+);
+CREATE INDEX reviews_by_day ON reviews (day);
+CREATE TABLE checks (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    day INTEGER NOT NULL
+);
+-- words_hash: FNV-1a of the side asked, then each text's length (8 bytes, the
+-- lowest first) and bytes.
+INSERT INTO cards VALUES (1, 0, 'hello', 'hallo', -7664085008116904375, 3, 0, 0.5, 7.5, 1797170600, 20800, 20780);
+INSERT INTO reviews VALUES (1, 1, 1795000000000, 20780, 4, 0, 3000);
+INSERT INTO reviews VALUES (2, 1, 1795900000000, 20790, 3, 2, 2500);
+INSERT INTO reviews VALUES (3, 1, 1797170000000, 20800, 1, 2, 4000);
+INSERT INTO checks VALUES (1, 20800);
+PRAGMA user_version = 2;
+)";
+
+}  // namespace
+
+// An older database is brought up to date in place: every card and answer
+// kept, the lapses counted from its log, and what is typed kept from now on.
+TEST_F(ReviewProgram, ADatabaseOfSchemaTwoIsBroughtUpToDateWithNothingLost) {
+    writeBytes(folder.at("old.sql"), kSchemaTwoDatabase);
+    ASSERT_EQ(std::system(("sqlite3 " + folder.at("reviews.sqlite3") + " < " + folder.at("old.sql")).c_str()), 0);
+    // 2026-12-14 (day 20801): the card, relearning, due since yesterday.
+    const ReviewRun day = run("hallo\n\n", "2026-12-14 12:00:00", "--new 0 --ask definitions german");
+    EXPECT_EQ(day.status, 0) << day.errors;
+    EXPECT_NE(day.output.find("Due 0  New 0  Learning 1"), std::string::npos) << day.output;
+    EXPECT_NE(day.output.find("What is the definition of hello: That's correct!"), std::string::npos);
+    EXPECT_EQ(sql("PRAGMA user_version"), "5\n");
+    EXPECT_EQ(sql("SELECT id, asked, shown, answer, first_day, lapses, carried_to IS NULL FROM cards"),
+              "1|0|hello|hallo|20780|1|1\n");
+    EXPECT_EQ(sql("SELECT id, card, reviewed_at, day, rating, state, duration, quote(typed) FROM reviews WHERE id <= 3"),
+              "1|1|1795000000000|20780|4|0|3000|NULL\n"
+              "2|1|1795900000000|20790|3|2|2500|NULL\n"
+              "3|1|1797170000000|20800|1|2|4000|NULL\n");
+    EXPECT_EQ(sql("SELECT rating, state, typed FROM reviews WHERE id = 4"), "3|3|hallo\n");
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
+}
+
+// A card forgotten as often as --leech-after says is set aside, said at
+// that answer and listed with what was typed and the record it is the
+// answer of; a typo fixed in its record carries its memory over to a new
+// card, which is asked again.
+TEST_F(ReviewProgram, ALeechSetAsideListedAndTakenBackByATypoFix) {
+    const std::string options = "--new 1 --ask definitions --leech-after 1 german";
+    const ReviewRun first = run("hallo\n4\n", "2026-12-14 12:00:00", options);  // Easy: 8 days
+    EXPECT_EQ(first.status, 0) << first.errors;
+    ReviewRun day = run("DANKE\n\n", "2026-12-22 12:00:00", "--new 0 --ask definitions --leech-after 1 german");
+    EXPECT_EQ(day.status, 0) << day.errors;
+    EXPECT_NE(day.output.find("Forgotten 1 time: a leech, set aside unless rated otherwise; see --leeches.\n"),
+              std::string::npos)
+        << day.output;
+    EXPECT_EQ(occurrences(day.output, "What is the definition of hello"), 1u) << "not asked again after its step";
+    EXPECT_EQ(sql("SELECT lapses, state FROM cards"), "1|3\n");
+    EXPECT_EQ(sql("SELECT rating, typed FROM reviews ORDER BY id"), "4|hallo\n1|DANKE\n");
+
+    const ReviewRun listed = run("", "2026-12-22 13:00:00", "--leech-after 1 --leeches german");
+    EXPECT_EQ(listed.status, 0) << listed.errors;
+    EXPECT_EQ(listed.output,
+              "What is the definition of hello: hallo (forgotten 1 time)\n"
+              "    typed DANKE: the definition of thank you\n"
+              "1 leech set aside, forgotten 1 time or more: changing a record's words in the list takes its card "
+              "back in.\n");
+    EXPECT_EQ(run("", "2026-12-22 13:00:00", "--leeches").output,
+              "No leeches: no card has been forgotten 8 times.\n");
+    EXPECT_EQ(run("", "2026-12-23 12:00:00", "--new 0 --ask definitions --leech-after 1 german").output.find("What is"),
+              std::string::npos);
+
+    // "hallo" fixed to "Hallo!": the card's memory, relearning, goes over to the new card.
+    writeBytes(folder.at("notes/german.txt"), "hello|Hallo!\nthank you|danke\ngood morning|guten Morgen");
+    day = run("Hallo!\n\n", "2026-12-23 12:00:00", "--new 0 --ask definitions --leech-after 1 german");
+    EXPECT_NE(day.output.find("Due 0  New 0  Learning 1"), std::string::npos) << day.output;
+    EXPECT_NE(day.output.find("What is the definition of hello: That's correct!"), std::string::npos);
+    EXPECT_EQ(sql("SELECT id, answer, state, lapses, quote(carried_to) FROM cards ORDER BY id"),
+              "1|hallo|3|1|2\n2|Hallo!|2|0|NULL\n");
+    EXPECT_EQ(sql("SELECT card, state FROM reviews ORDER BY id"), "1|0\n1|2\n2|3\n");
+    EXPECT_EQ(run("", "2026-12-23 13:00:00", "--leech-after 1 --leeches").output.find("leech set aside"),
+              std::string::npos);
+}
+
+// Cards are told apart by their words: a card whose hash is another's (here
+// written so by hand) never lends that card its progress.
+TEST_F(ReviewProgram, ACardWithAnotherCardsHashNeverTakesItsProgress) {
+    EXPECT_EQ(run("hallo\n4\ndanke\n4\n", "2026-12-14 12:00:00", "--new 2 --ask definitions german").status, 0);
+    // Read before it: id 0.
+    sql("INSERT INTO cards (id, asked, shown, answer, words_hash, state, step, stability, difficulty, due, last_day, "
+        "first_day) SELECT 0, 0, 'far', 'away', words_hash, 2, 0, 300, 5, 1900000000, 20801, 20700 FROM cards "
+        "WHERE shown = 'thank you'");
+    sql("UPDATE cards SET due = 1797000000 WHERE shown = 'thank you'");
+    const ReviewRun day = run("danke\n\n", "2026-12-15 12:00:00", "--new 0 --ask definitions german");
+    EXPECT_NE(day.output.find("Due 1  New 0  Learning 0"), std::string::npos) << day.output;
+    EXPECT_NE(day.output.find("What is the definition of thank you: That's correct!"), std::string::npos);
+    EXPECT_EQ(sql("SELECT shown, stability, due FROM cards WHERE id = 0"), "far|300.0|1900000000\n");
+}

@@ -40,13 +40,14 @@ protected:
         return runProgram({"sqlite3", machine + ".sqlite3", query}, folder.path()).output;
     }
 
-    // Every card by its words with its state, memory to the bit and due
-    // time, and every review in time order.
+    // Every card by its words with its state, memory to the bit, due time
+    // and lapses, and every review in time order with what was typed.
     std::string cardsAndReviews(const std::string& machine) const {
         return sql(machine,
                    "SELECT asked, shown, answer, state, step, printf('%!.17g', stability), "
-                   "printf('%!.17g', difficulty), due, last_day, first_day FROM cards ORDER BY asked, shown, answer;"
-                   "SELECT c.shown, r.reviewed_at, r.day, r.rating, r.state, r.duration FROM reviews r "
+                   "printf('%!.17g', difficulty), due, last_day, first_day, lapses FROM cards "
+                   "ORDER BY asked, shown, answer;"
+                   "SELECT c.shown, r.reviewed_at, r.day, r.rating, r.state, r.duration, quote(r.typed) FROM reviews r "
                    "JOIN cards c ON c.id = r.card ORDER BY r.reviewed_at, c.shown");
     }
 
