@@ -89,3 +89,27 @@ TEST(DueDays, CountsFromToday) {
     EXPECT_EQ(counts[2].cards, 1u);
     EXPECT_EQ(counts[2].heldBack, 0u);
 }
+
+// A list's questions become the cards that come up: a card never answered
+// is new, and a leech, set aside, comes up on no day at all (--leech-after 0
+// sets none aside).
+TEST(DueDays, LeechesAreSetAsideFromTheCardsThatComeUp) {
+    StoredCard asked = cardOf({CardState::Review, kToday - 3, kToday});
+    StoredCard leech = cardOf({CardState::Relearning, kToday - 1, kToday});
+    leech.lapses = 8;
+    const ListCards cards = {&asked, nullptr, &leech, &asked};
+    const struct {
+        int leechAfter;
+        std::vector<size_t> records;
+    } cases[] = {{8, {0, 1}}, {9, {0, 1, 1}}, {0, {0, 1, 1}}};
+    for (const auto& c : cases) {
+        std::vector<std::pair<size_t, QuestionKind>> unanswered;
+        std::vector<size_t> records;
+        for (const RecordCard& card : recordCardsFrom(cards, AskedSides::Both, c.leechAfter, &unanswered))
+            records.push_back(card.record);
+        EXPECT_EQ(records, c.records) << c.leechAfter;
+        ASSERT_EQ(unanswered.size(), 1u);
+        EXPECT_EQ(unanswered[0].first, 0u);
+        EXPECT_EQ(unanswered[0].second, QuestionKind::AskTerm);
+    }
+}

@@ -56,8 +56,8 @@ std::string fitReport(const ParameterChoice& choice, size_t reviews) {
     const std::string counted = countOf(reviews, "review", "reviews");
     switch (choice.fitted.reach) {
     case FitReach::Nothing:
-        return counted + ": too few to fit (" + std::to_string(kLeastItemsForInitialStabilities) +
-               " on later days are needed); the parameters in use stay.\n";
+        return counted + ": too few to fit, which needs " + std::to_string(kLeastItemsForInitialStabilities) +
+               " reviews each a day or more after the card's review before; the parameters in use stay.\n";
     case FitReach::InitialStabilities: break;
     case FitReach::All: break;
     }

@@ -84,7 +84,8 @@ TEST(Optimization, ReportsSayWhatWasFound) {
     choice.kept = false;
     EXPECT_NE(fitReport(choice, 312).find("no better: they are kept aside, unused.\n"), std::string::npos);
     choice.fitted.reach = FitReach::Nothing;
-    EXPECT_EQ(fitReport(choice, 1), "1 review: too few to fit (8 on later days are needed); the parameters in use stay.\n");
+    EXPECT_EQ(fitReport(choice, 1), "1 review: too few to fit, which needs 8 reviews each a day or more after the card's review "
+              "before; the parameters in use stay.\n");
 
     Simulation simulation;
     simulation.cards = 1;

@@ -158,10 +158,11 @@ TEST_F(ReviewProgram, TheBandTheSummaryAndTheStatisticsCountTheDueAlike) {
     // The two sides answered on one day, by sessions of one side each.
     // Each card's learning step of 10 minutes waited for in a session of its own.
     const char kTerms[] = "hello\n\nthank you\n\ngood morning\n\n";
-    run(kAllRight, "2026-12-14 12:00:00", "--ask definitions german");
-    run(kAllRight, "2026-12-14 12:10:30", "--ask definitions german");
-    run(kTerms, "2026-12-14 13:00:00", "--ask terms german");
-    run(kTerms, "2026-12-14 13:10:30", "--ask terms german");
+    // Without fuzz, every card's interval the same.
+    run(kAllRight, "2026-12-14 12:00:00", "--no-fuzz --ask definitions german");
+    run(kAllRight, "2026-12-14 12:10:30", "--no-fuzz --ask definitions german");
+    run(kTerms, "2026-12-14 13:00:00", "--no-fuzz --ask terms german");
+    run(kTerms, "2026-12-14 13:10:30", "--no-fuzz --ask terms german");
     ASSERT_EQ(sql("SELECT count(DISTINCT due) FROM cards"), "1\n");
     const char kHeldBack[] = "Due tomorrow: 3, 3 of them because their other side is asked today";
     const ReviewRun due = run("hallo\n\ndanke\n\nguten Morgen\n\n", "2026-12-16 12:00:00", "german");
@@ -650,7 +651,8 @@ TEST_F(ReviewProgram, OptimizeFitsTheLogAndTheNextSessionUsesIt) {
     ASSERT_EQ(early.status, 0) << early.errors;
     const ReviewRun few = run("", "2026-12-01 13:00:00", "--optimize");
     EXPECT_EQ(few.status, 0) << few.errors;
-    EXPECT_NE(few.output.find(" reviews: too few to fit (8 on later days are needed); the parameters in use stay.\n"),
+    EXPECT_NE(few.output.find(" reviews: too few to fit, which needs 8 reviews each a day or more after the card's "
+                               "review before; the parameters in use stay.\n"),
               std::string::npos) << few.output;
     for (int day = 2; day <= 30; ++day) {
         const std::string date = "2026-12-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + " 12:00:00";
