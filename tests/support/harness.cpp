@@ -21,6 +21,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// faketime's wrapper names a semaphore and a shared memory file after its
+// process id and leaves both behind when it is killed, as a test that ends
+// a session at a terminal kills it. A later wrapper that the system gives
+// the same id then refuses to start ("sem_open: File exists"), and the
+// program under it never runs. Those of processes gone are removed before
+// any test runs.
+void removeFaketimeFilesLeftBehind() {
+    const std::filesystem::path shared = "/dev/shm";
+    std::error_code error;
+    std::vector<std::filesystem::path> leftBehind;
+    for (const auto& entry : std::filesystem::directory_iterator(shared, error)) {
+        const std::string name = entry.path().filename().string();
+        for (const std::string prefix : {"sem.faketime_sem_", "faketime_shm_"}) {
+            if (name.compare(0, prefix.size(), prefix) != 0) continue;
+            const long id = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (id > 0 && kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH) leftBehind.push_back(entry.path());
+        }
+    }
+    for (const auto& path : leftBehind) std::filesystem::remove(path, error);
+}
+
+const bool faketimeFilesRemoved = (removeFaketimeFilesLeftBehind(), true);
+
 void fillResult(RunResult& result, int status) {
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
