@@ -329,11 +329,11 @@ int exported(ReviewStore& store, const ReviewOptions& options) {
 // The cards of a list's questions that have been answered.
 std::unordered_set<std::int64_t> cardsOf(ReviewStore& store, const Vocabulary& list, AskedSides sides,
                                          StoreFailure& failure) {
+    // The cards found point into stored, which outlives them.
     const StoredByHash stored = storedCardsByWords(store, failure);
     std::unordered_set<std::int64_t> cards;
-    for (size_t record = 0; record < list.size(); ++record)
-        for (QuestionKind asked : sidesAsked(sides))
-            if (const StoredCard* card = storedCardOf(stored, list, record, asked)) cards.insert(card->id);
+    for (const StoredCard* card : cardsOfList(list, stored, sides))
+        if (card) cards.insert(card->id);
     return cards;
 }
 
@@ -342,7 +342,7 @@ int optimized(ReviewStore& store, const Vocabulary* list, const ReviewOptions& o
     OptimizeRequest request;
     if (list) request.cards = cardsOf(store, *list, options.session.sides, failure);
     if (!checked(store, failure)) return storeFailed(failure);
-    request.inUse = options.session.scheduler.w;
+    request.scheduler = options.session.scheduler;
     request.newPerDay = options.session.newPerDay;
     request.now = systemClock().unixMilliseconds() / 1000;
     std::ostringstream report;

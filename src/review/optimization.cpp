@@ -88,22 +88,6 @@ std::string adviceReport(const std::vector<RetentionOutcome>& outcomes, const Si
     return report;
 }
 
-namespace {
-
-// Every card's stability and difficulty replayed from its log with w.
-std::vector<RecomputedMemory> recomputedMemories(const Parameters& w, const std::vector<LoggedAnswer>& log) {
-    std::vector<std::int64_t> cards;
-    const std::vector<RatingHistory> histories = ratingHistories(log, &cards);
-    std::vector<RecomputedMemory> memories;
-    for (size_t i = 0; i < histories.size(); ++i) {
-        const Memory<double> memory = memoryAfter(w, histories[i]);
-        memories.push_back({cards[i], memory.stability, memory.difficulty});
-    }
-    return memories;
-}
-
-}  // namespace
-
 bool optimizeParameters(ReviewStore& store, const OptimizeRequest& request, std::ostream& out, StoreFailure& failure) {
     const std::vector<LoggedAnswer> log = answersByCard(store, failure);
     if (failure.problem != StoreProblem::None) return false;
@@ -113,17 +97,19 @@ bool optimizeParameters(ReviewStore& store, const OptimizeRequest& request, std:
     const std::vector<RatingHistory> histories = ratingHistories(fitted);
     size_t reviews = 0;
     for (const RatingHistory& history : histories) reviews += history.size();
-    const ParameterChoice choice = chooseParameters(histories, request.inUse);
+    const ParameterChoice choice = chooseParameters(histories, request.scheduler.w);
     out << fitReport(choice, reviews);
     if (choice.fitted.reach != FitReach::Nothing) {
         const FittedRecord record{request.now, static_cast<std::int64_t>(reviews), choice.fitted.w, choice.fit.logLoss,
                                   choice.fit.rmse, choice.inUse.logLoss, choice.inUse.rmse, choice.kept};
         if (!keepFit(store, record, failure)) return false;
-        if (choice.kept && !rememberMemories(store, recomputedMemories(choice.fitted.w, log), failure)) return false;
+        SchedulerSettings fittedSettings = request.scheduler;
+        fittedSettings.w = choice.fitted.w;
+        if (choice.kept && !replayedForParameters(store, fittedSettings, false, failure)) return false;
     }
     if (histories.empty()) return true;
     Simulation simulation;
-    simulation.w = choice.kept ? choice.fitted.w : request.inUse;
+    simulation.w = choice.kept ? choice.fitted.w : request.scheduler.w;
     simulation.cards = histories.size();
     simulation.newPerDay = std::max(request.newPerDay, 1);
     simulation.shares = ratingSharesOf(histories);

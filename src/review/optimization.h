@@ -38,11 +38,11 @@ std::string adviceReport(const std::vector<RetentionOutcome>& outcomes, const Si
 
 struct OptimizeRequest {
     std::optional<std::unordered_set<std::int64_t>> cards;  // those of a list; every card when none
-    Parameters inUse = kDefaultParameters;
+    SchedulerSettings scheduler{};  // its parameters those in use
     int newPerDay = 20;
     std::int64_t now = 0;  // Unix seconds
 };
 
-// Fits, keeps the fit (in use only if better, the cards' memories then
-// recomputed from the log with it), and writes both reports to out.
+// Fits, keeps the fit (in use only if better, the cards then replayed from
+// the log with it, their due days kept), and writes both reports to out.
 bool optimizeParameters(ReviewStore& store, const OptimizeRequest& request, std::ostream& out, StoreFailure& failure);

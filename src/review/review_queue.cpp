@@ -72,12 +72,6 @@ StoredByHash storedCardsByWords(ReviewStore& store, StoreFailure& failure) {
     return storedByHash(std::move(cards), std::move(words));
 }
 
-const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
-                               QuestionKind asked) {
-    const AskedText text = askedText(vocabulary, record, asked);
-    return storedCardWithWords(stored, wordsHash(asked, text.shown, text.answer), asked, text.shown, text.answer);
-}
-
 namespace {
 
 // What a list's stored cards say of today.

@@ -99,7 +99,3 @@ struct QueueCounts {
     size_t due, fresh, learning;
 };
 QueueCounts countsLeft(const ReviewQueue& queue);
-
-// The stored card of a record's question, or null for one never answered.
-const StoredCard* storedCardOf(const StoredByHash& stored, const Vocabulary& vocabulary, size_t record,
-                               QuestionKind asked);

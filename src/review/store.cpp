@@ -919,19 +919,6 @@ std::optional<Parameters> parametersInUse(ReviewStore& store, StoreFailure& fail
     return parametersWithinRanges(*parameters);
 }
 
-bool rememberMemories(ReviewStore& store, const std::vector<RecomputedMemory>& memories, StoreFailure& failure) {
-    sqlite3* db = store.connection().db;
-    return inTransaction(db, failure, [&] {
-        Statement update(db, "UPDATE cards SET stability = ?, difficulty = ? WHERE id = ?");
-        for (const RecomputedMemory& memory : memories) {
-            update.bind(1, memory.stability).bind(2, memory.difficulty).bind(3, memory.card);
-            if (failed(db, update.step(), failure)) return false;
-            sqlite3_reset(update.get());
-        }
-        return true;
-    });
-}
-
 std::vector<CardRecord> cardRecords(ReviewStore& store, StoreFailure& failure) {
     std::vector<CardRecord> records;
     Statement select(store.connection().db, "SELECT id, asked, shown, answer FROM cards ORDER BY id");

@@ -187,13 +187,6 @@ bool keepFit(ReviewStore& store, const FittedRecord& fit, StoreFailure& failure)
 // The parameters of the latest fit in use, if any.
 std::optional<Parameters> parametersInUse(ReviewStore& store, StoreFailure& failure);
 
-// A card's stability and difficulty recomputed from its log.
-struct RecomputedMemory {
-    std::int64_t card;
-    double stability, difficulty;
-};
-bool rememberMemories(ReviewStore& store, const std::vector<RecomputedMemory>& memories, StoreFailure& failure);
-
 // A card's id and a hash of its record, the same for the record's two
 // cards (that of the card asking its definition): the statistics of every
 // card pair them without a list.

@@ -202,12 +202,6 @@ TEST(ReviewStore, FitsKeptAndTheLastInUseTaken) {
     EXPECT_EQ(parametersInUse(store, failure), fitted);
     EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM fits WHERE reviews = 310 AND log_loss = 0.36 AND in_use = 0"), 1);
 
-    ASSERT_TRUE(answer(store, kHallo, Rating::Good, 20000));
-    ASSERT_TRUE(rememberMemories(store, {{1, 4.5, 7.25}}, failure));
-    const auto cards = storedCards(store, failure);
-    EXPECT_EQ(cards[0].memory.stability, 4.5);
-    EXPECT_EQ(cards[0].memory.difficulty, 7.25);
-
     runSql(path, "UPDATE fits SET parameters = '1, 2, 3' WHERE id = 1");
     EXPECT_FALSE(parametersInUse(store, failure));
     EXPECT_EQ(failure.problem, StoreProblem::Damaged);
